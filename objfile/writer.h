@@ -1,0 +1,26 @@
+// The object file writer: one line "v X Y Z" per point of the table, each coordinate with six
+// decimals ("." whatever the locale), each line ended with CR LF; nothing of hues, zoom or shape.
+//
+// The new content goes to a temporary file beside the target, which replaces the target only once
+// every line was written and the file closed without error; on any failure the temporary file is
+// removed and the target is left exactly as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "scene/scene_state.h"
+
+namespace lumivex {
+
+// The line of one point, CR LF included: "v 1.000000 -2.500000 0.000000\r\n".
+std::string FormatVertexLine(const TPoint3D& point);
+
+struct TSaveResult {
+  bool Saved = false;             // false: the target is untouched
+  std::uint32_t LinesWritten = 0;  // when Saved, the lines written (PointCount at the start)
+};
+
+[[nodiscard]] TSaveResult SaveObjectFile(const TScene& scene, const std::string& path);
+
+}  // namespace lumivex

@@ -1,0 +1,29 @@
+#include "scene/scene_state.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace lumivex {
+
+TScene::TScene() : Points(MaxPoints), ScreenPoints(MaxPoints) {}
+
+void InitScene(TScene& scene, std::int32_t width, std::int32_t height) {
+  scene.ShapeKind = skPoints;
+  scene.Saturation = 100;
+  scene.Luminance = 50;
+  scene.MaxX = width - 1;
+  scene.MaxY = height - 1;
+  scene.CenterX = scene.MaxX / 2;
+  scene.CenterY = scene.MaxY / 2;
+}
+
+std::string FormatFixed(double value, std::uint8_t decimals) {
+  // The largest double has 309 integer digits; 255 decimals more still fit.
+  std::array<char, 640> buffer{};
+  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                              std::chars_format::fixed, decimals);
+  return std::string(buffer.data(), result.ptr);
+}
+
+}  // namespace lumivex

@@ -1,0 +1,61 @@
+// The scene: the two point tables, their count, the view parameters and the image geometry.
+//
+// One TScene is owned by the window; every core routine takes it by reference. Both tables are
+// allocated once, at full capacity, when the scene is made; nothing later allocates for points.
+// Tables are indexed from 0 here: entry i of the code is the system's point i + 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumivex {
+
+// One model point: coordinates in model units, hue in whole degrees (producers give 0 to 360).
+struct TPoint3D {
+  double X = 0.0;
+  double Y = 0.0;
+  double Z = 0.0;
+  std::int32_t Hue = 0;
+};
+
+// One projected point: pixel offsets from the image centre, +X right, +Y up.
+struct TScreenPoint {
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+  std::int32_t Hue = 0;
+};
+
+// How the table is drawn: each point with the tracer, or every eight points as one cube.
+enum TShapeKind : std::int32_t { skPoints = 0, skCubes = 1 };
+
+inline constexpr std::uint32_t MaxPoints = 120000;
+
+struct TScene {
+  TScene();
+
+  std::vector<TPoint3D> Points;            // MaxPoints entries; the first PointCount are in use
+  std::vector<TScreenPoint> ScreenPoints;  // MaxPoints entries; the renderer's scratch space
+  std::uint32_t PointCount = 0;
+  double Zoom = 0.0;        // pixels per model unit
+  double SceneAngle = 0.0;  // radians; the direction +Z recedes on screen
+  std::int32_t Saturation = 0;  // percent
+  std::int32_t Luminance = 0;   // percent
+  TShapeKind ShapeKind = skPoints;
+  std::int32_t MaxX = 0;  // largest pixel column: width - 1
+  std::int32_t MaxY = 0;  // largest pixel row: height - 1
+  std::int32_t CenterX = 0;  // column of the vertical axis
+  std::int32_t CenterY = 0;  // offset of the horizontal axis from the bottom row
+};
+
+// Start values for a showing of the window: points drawn as points, saturation 100, luminance
+// 50, and the geometry of an image of width x height pixels. Leaves the table, PointCount, Zoom
+// and SceneAngle alone. The window shows Saturation and Luminance itself.
+void InitScene(TScene& scene, std::int32_t width, std::int32_t height);
+
+// value in fixed notation with exactly `decimals` digits after a ".", whatever the locale:
+// FormatFixed(200, 2) is "200.00", FormatFixed(-1.5, 6) is "-1.500000". Infinity and NaN,
+// which no caller shows on purpose, come out as "inf", "-inf" and "nan".
+std::string FormatFixed(double value, std::uint8_t decimals);
+
+}  // namespace lumivex

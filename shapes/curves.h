@@ -1,0 +1,22 @@
+// The six built-in space curves. Each fills the table with samples of its curve from t = 0 on,
+// the parameter advanced by repeated addition of the step (never recomputed), while t stays at or
+// below the limit; hues count 0, 1, ..., 360 and start again at 0.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/scene_state.h"
+
+namespace lumivex {
+
+enum class TCurve { Hypotrochoid, Sinusoids, Knot, Solenoid, Astroid, ConicalSpiral };
+
+// Replaces the table with the curve's samples, sets PointCount, the curve's start Zoom and
+// ShapeKind skPoints. Draws nothing and touches no other field: the window brackets it with the
+// background, the texts and the redraw.
+void FillCurve(TScene& scene, TCurve curve);
+
+// The start zoom of a curve (200, 180, 30, 10, 80, 2).
+double CurveZoom(TCurve curve);
+
+}  // namespace lumivex
