@@ -53,3 +53,11 @@ fuzz: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The real binary in a private Xvfb display, driven by real X input.
+e2e: build
+	ctest --test-dir $(BUILD) --output-on-failure -R '^E2E\.'
+
+# Renders the window under Xvfb into docs/ for the README.
+screenshot: build
+	python3 tests/e2e/screenshots.py $(BUILD) docs
