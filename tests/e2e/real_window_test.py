@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""The real program in a private X server, driven only by real X input.
+
+Every picture the window shows is compared pixel for pixel with what the core alone draws for
+the same scene (the reference renderer); "Sauve Data" is checked through the file it writes, and
+the automatic rotation through the picture and the colour of its panel.
+
+Exit status: 0 passed, 1 failed, 77 no X server could be started here (skipped).
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from window_layout import IMAGE, Layout, group_offsets  # noqa: E402
+from xharness import Failure, NoXServer, Session, read_ppm  # noqa: E402
+
+SKIP = 77
+CREAM = (0xFF, 0xFB, 0xF0)  # 0xF0FBFF, red in the low byte
+LIME = (0x00, 0xFF, 0x00)
+MINUS_ONE_DEGREE = "6.265732"
+
+
+class Run:
+    def __init__(self, args):
+        self.args = args
+        self.work = os.path.abspath(args.work)
+        os.makedirs(self.work, exist_ok=True)
+        self.failures = []
+        self.session = None
+        self.layout = None
+        self.references = {}
+
+    def log(self, text):
+        print(text, flush=True)
+
+    def fail(self, text):
+        self.failures.append(text)
+        self.log("FAIL: " + text)
+
+    # -- the reference ---------------------------------------------------------------------------
+
+    def reference(self, label, *options):
+        """The picture the core draws for a scene, made once per label."""
+        path = os.path.join(self.work, f"{label}.reference.ppm")
+        done = subprocess.run([self.args.reference, *options, path], capture_output=True,
+                              text=True, timeout=60)
+        if done.returncode != 0:
+            raise Failure(f"reference renderer for {label}: {done.stderr.strip()}")
+        return read_ppm(path)
+
+    def reference_save(self, label, *options):
+        """The bytes "Sauve Data" should write for a scene."""
+        path = os.path.join(self.work, f"{label}.reference.o3d")
+        ppm = os.path.join(self.work, f"{label}.save-scene.ppm")
+        done = subprocess.run([self.args.reference, *options, "--save-o3d", path, ppm],
+                              capture_output=True, text=True, timeout=60)
+        if done.returncode != 0:
+            raise Failure(f"reference save for {label}: {done.stderr.strip()}")
+        with open(path, "rb") as f:
+            return f.read()
+
+    # -- checks ----------------------------------------------------------------------------------
+
+    def grab_image(self):
+        return self.session.grab(*IMAGE)
+
+    def expect_picture(self, label, *options):
+        expected = self.reference(label, *options)
+        same, seen = self.session.wait_for_picture(self.grab_image, expected)
+        if same:
+            self.log(f"ok   {label}: the picture equals the core's")
+            return
+        seen.write_ppm(os.path.join(self.work, f"{label}.window.ppm"))
+        count, first = seen.differences(expected)
+        self.fail(f"{label}: {count} pixels differ from the core's picture; first (x, y, window, "
+                  f"core): {first}; pictures in {self.work}")
+
+    def panel_colour(self, name):
+        """The commonest colour inside the panel, away from its bevel."""
+        x, y, w, h = self.layout.rect(name)
+        area = self.session.grab(x + 2, y + 2, w - 4, h - 4)
+        counts = {}
+        for i in range(0, len(area.rgb), 3):
+            colour = tuple(area.rgb[i:i + 3])
+            counts[colour] = counts.get(colour, 0) + 1
+        return max(counts, key=counts.get)
+
+    def expect_panel(self, name, colour, label, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        seen = None
+        while time.monotonic() < deadline:
+            seen = self.panel_colour(name)
+            if seen == colour:
+                self.log(f"ok   {label}: {name} is {colour}")
+                return
+            time.sleep(0.05)
+        self.fail(f"{label}: {name} is {seen}, not {colour}")
+
+    def click(self, name):
+        x, y = self.layout.centre(name)
+        self.session.click(x, y)
+
+    def click_box(self, name):
+        x, y = self.layout.left_middle(name)
+        self.session.click(x, y)
+
+    def save_and_check(self, label, expected):
+        target = os.path.join(self.session.scratch, "Objet.O3D")
+        before = os.path.getmtime(target) if os.path.exists(target) else None
+        self.click("SpSauve")
+        box = self.session.wait_for_message_box()
+        self.session.press_return(box)
+        self.session.wait_for_no_message_box()
+        if not os.path.isfile(target):
+            self.fail(f"{label}: no Objet.O3D beside the program after \"Sauve Data\"")
+            return
+        with open(target, "rb") as f:
+            written = f.read()
+        if before is not None and os.path.getmtime(target) == before and written != expected:
+            self.fail(f"{label}: Objet.O3D was not written again")
+        lines = written.split(b"\r\n")
+        want = expected.split(b"\r\n")
+        if written == expected:
+            self.log(f"ok   {label}: Objet.O3D holds the {len(want) - 1} lines of the table, "
+                     f"first {want[0].decode()!r}")
+            return
+        mismatch = next((i for i, (a, b) in enumerate(zip(lines, want)) if a != b),
+                        min(len(lines), len(want)))
+        self.fail(f"{label}: Objet.O3D has {len(lines) - 1} lines, wants {len(want) - 1}; "
+                  f"first line {lines[0][:60]!r}; line {mismatch + 1} is "
+                  f"{lines[mismatch][:60] if mismatch < len(lines) else None!r}, wants "
+                  f"{want[mismatch][:60] if mismatch < len(want) else None!r}")
+
+    def expect_rotation_runs(self, label):
+        """Two pictures some ticks apart differ, twice over."""
+        first = self.grab_image()
+        for step in (1, 2):
+            time.sleep(0.6)
+            later = self.grab_image()
+            if later == first:
+                self.fail(f"{label}: the picture did not change in 0.6 s (step {step})")
+                return
+            first = later
+        self.log(f"ok   {label}: the picture keeps changing")
+
+    # -- the tour --------------------------------------------------------------------------------
+
+    def model(self, name):
+        return os.path.join(self.session.scratch, name)
+
+    def tour(self):
+        ui = os.path.join(self.args.source, "app", "lumivex3d_main.ui")
+        offsets, faults = group_offsets(ui)
+        for fault in faults:
+            self.fail("layout: " + fault)
+        self.layout = Layout(offsets)
+        self.log(f"group client areas start at {offsets}")
+
+        s = self.session
+        if s.size != (814, 604):
+            self.fail(f"the client area is {s.size[0]}x{s.size[1]}, not 814x604")
+        self.expect_picture("start", "--curve", "hypotrochoid")
+        for name in ("PaAutoXYZ", "PaAutoXMoins", "PaAutoZPlus"):
+            self.expect_panel(name, CREAM, "start")
+
+        self.click_box("RdP")
+        self.expect_picture("hypotrochoid-1-point", "--curve", "hypotrochoid", "--tracer", "1")
+        self.click_box("Rd4P")
+        self.expect_picture("hypotrochoid-4-points", "--curve", "hypotrochoid", "--tracer", "4")
+
+        self.click("SpObj2")
+        self.expect_picture("knot-4-points", "--curve", "knot", "--tracer", "4")
+        self.click_box("RdR")
+        self.expect_picture("knot-square", "--curve", "knot")
+
+        cx, cy = Layout.image_centre()
+        s.wheel(cx, cy, up=True, turns=3)
+        s.wheel(cx, cy, up=False, turns=1)
+        self.expect_picture("knot-wheel", "--curve", "knot", "--zoom-steps", "2")
+        self.click("SpMoins")
+        self.expect_picture("knot-zoom-button", "--curve", "knot", "--zoom-steps", "1")
+
+        self.click("SpSatMoins")
+        self.click("SpLumPlus")
+        colour = ("--saturation", "95", "--luminance", "55")
+        self.expect_picture("knot-colour-steps", "--curve", "knot", "--zoom-steps", "1", *colour)
+
+        self.click("SpObjet7")
+        self.expect_picture("cubes", "--cubes", "1", *colour)
+
+        maya = ("--model", self.model("Maya.O3D"), "250", "--tracer", "1", "--black")
+        self.click("SpObjet10")
+        self.expect_picture("maya", *maya, *colour)
+        self.save_and_check("save maya", self.reference_save("maya", *maya))
+
+        self.click("SpRotXPlus")
+        turned = (*maya, "--rotate", "x", MINUS_ONE_DEGREE)
+        self.expect_picture("maya-x-plus", *turned, *colour)
+        self.save_and_check("save maya after X+", self.reference_save("maya-x-plus", *turned))
+
+        self.click("PaAutoXMoins")
+        self.expect_panel("PaAutoXMoins", LIME, "automatic rotation")
+        self.expect_panel("PaAutoXYZ", CREAM, "automatic rotation")
+        self.expect_rotation_runs("automatic rotation about X")
+        self.click("PaAutoXMoins")
+        self.expect_panel("PaAutoXMoins", CREAM, "rotation stopped")
+        stopped = s.settle(self.grab_image)
+        time.sleep(0.5)
+        if self.grab_image() != stopped:
+            self.fail("rotation stopped: the picture still changes")
+
+        self.click("SpQuitter")
+        try:
+            status = s.app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.fail("\"Quitter\" did not end the program within 10 s")
+        else:
+            if status != 0:
+                self.fail(f"\"Quitter\": the program ended with status {status}: "
+                          + s.program_output())
+            else:
+                self.log("ok   \"Quitter\" ends the program")
+
+    def main(self):
+        self.session = Session(self.args.app, log=self.log)
+        try:
+            try:
+                self.session.start_x()
+            except NoXServer as why:
+                print(f"SKIPPED: no X server can be started here: {why}")
+                return SKIP
+            self.session.start_app()
+            self.tour()
+        except Failure as error:
+            self.fail(str(error))
+            if self.session.app is not None:
+                self.log("program output: " + self.session.program_output())
+        finally:
+            self.session.close()
+        if self.failures:
+            self.log(f"{len(self.failures)} check(s) failed")
+            return 1
+        self.log("all checks passed")
+        return 0
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--app", required=True, help="the lumivex3d program")
+    parser.add_argument("--reference", required=True, help="the reference renderer")
+    parser.add_argument("--source", required=True, help="the source tree (for the window form)")
+    parser.add_argument("--work", required=True, help="a folder for pictures of failures")
+    return parser.parse_args()
+
+
+if __name__ == "__main__":
+    sys.exit(Run(parse_arguments()).main())

@@ -1,0 +1,235 @@
+// Draws one scene exactly as the window's picture would show it, with the core alone, and writes
+// it as a binary PPM (P6) of 636 x 600 pixels. The end-to-end test compares the window's
+// screenshots with these pictures pixel for pixel, so the steps follow the window's own order:
+// the scene's start values, the background with the angle index, the shape, the turns, the zoom
+// steps, then one redraw with the options.
+//
+//   render_reference [options] OUT.ppm
+//     --curve NAME          hypotrochoid | sinusoids | knot | solenoid | astroid | conical-spiral
+//     --cubes N             N fills of the random cubes from one generator seeded as at start
+//     --model PATH ZOOM     an object file loaded with that model zoom
+//     --rotate AXIS ANGLE   turn the table (AXIS x, y or z; ANGLE in radians), repeatable
+//     --zoom-steps N        N zoom-in steps (negative: zoom-out steps, which stop above 1)
+//     --tracer MODE         1 (one pixel), 4 (four pixels) or square (the default)
+//     --black               colour off
+//     --angle INDEX         the angle list's selected index (default 0)
+//     --saturation N, --luminance N   (default 100 and 50)
+//     --save-o3d PATH       also write the final table as the window's "Sauve Data" would
+//
+// Exit status: 0 written, 1 the scene could not be made or the file not written, 2 bad usage.
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "objfile/reader.h"
+#include "objfile/writer.h"
+#include "render/background.h"
+#include "render/canvas.h"
+#include "render/renderer.h"
+#include "scene/geometry.h"
+#include "scene/scene_state.h"
+#include "shapes/cubes.h"
+#include "shapes/curves.h"
+
+namespace {
+
+using namespace lumivex;
+
+constexpr std::int32_t ImageWidth = 636;
+constexpr std::int32_t ImageHeight = 600;
+
+struct TTurn {
+  TAxis Axis = axX;
+  double Angle = 0.0;
+};
+
+struct TRequest {
+  std::optional<TCurve> Curve;
+  int CubeFills = 0;
+  std::string ModelPath;
+  double ModelZoom = 0.0;
+  std::vector<TTurn> Turns;
+  int ZoomSteps = 0;
+  TDrawOptions Options;
+  std::int32_t Saturation = 100;
+  std::int32_t Luminance = 50;
+  std::string SavePath;
+  std::string OutPath;
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+  std::cerr << "render_reference: " << why << "\n";
+  std::exit(2);
+}
+
+std::optional<TCurve> CurveByName(const std::string& name) {
+  static const std::map<std::string, TCurve> curves = {
+      {"hypotrochoid", TCurve::Hypotrochoid}, {"sinusoids", TCurve::Sinusoids},
+      {"knot", TCurve::Knot},                 {"solenoid", TCurve::Solenoid},
+      {"astroid", TCurve::Astroid},           {"conical-spiral", TCurve::ConicalSpiral}};
+  const auto found = curves.find(name);
+  if (found == curves.end()) return std::nullopt;
+  return found->second;
+}
+
+TAxis AxisByName(const std::string& name) {
+  if (name == "x") return axX;
+  if (name == "y") return axY;
+  if (name == "z") return axZ;
+  Usage("axis must be x, y or z, not '" + name + "'");
+}
+
+TTracerMode TracerByName(const std::string& name) {
+  if (name == "1") return tmOnePoint;
+  if (name == "4") return tmFourPoints;
+  if (name == "square") return tmRectangle;
+  Usage("tracer must be 1, 4 or square, not '" + name + "'");
+}
+
+double ToDouble(const std::string& text) {
+  std::size_t used = 0;
+  double value = 0.0;
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || text.empty()) Usage("not a number: '" + text + "'");
+  return value;
+}
+
+int ToInt(const std::string& text) {
+  const double value = ToDouble(text);
+  if (value != static_cast<double>(static_cast<int>(value))) Usage("not an integer: " + text);
+  return static_cast<int>(value);
+}
+
+TRequest ParseArguments(int argc, char** argv) {
+  TRequest request;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::size_t i = 0;
+  auto next = [&](const std::string& option) -> std::string {
+    if (i + 1 >= args.size()) Usage(option + " needs a value");
+    return args[++i];
+  };
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--curve") {
+      const std::string name = next(a);
+      request.Curve = CurveByName(name);
+      if (!request.Curve) Usage("unknown curve '" + name + "'");
+    } else if (a == "--cubes") {
+      request.CubeFills = ToInt(next(a));
+    } else if (a == "--model") {
+      request.ModelPath = next(a);
+      request.ModelZoom = ToDouble(next(a));
+    } else if (a == "--rotate") {
+      const TAxis axis = AxisByName(next(a));
+      request.Turns.push_back({axis, ToDouble(next(a))});
+    } else if (a == "--zoom-steps") {
+      request.ZoomSteps = ToInt(next(a));
+    } else if (a == "--tracer") {
+      request.Options.Tracer = TracerByName(next(a));
+    } else if (a == "--black") {
+      request.Options.Rgb = false;
+    } else if (a == "--angle") {
+      request.Options.AngleIndex = ToInt(next(a));
+    } else if (a == "--saturation") {
+      request.Saturation = ToInt(next(a));
+    } else if (a == "--luminance") {
+      request.Luminance = ToInt(next(a));
+    } else if (a == "--save-o3d") {
+      request.SavePath = next(a);
+    } else if (!a.empty() && a[0] == '-') {
+      Usage("unknown option " + a);
+    } else if (request.OutPath.empty()) {
+      request.OutPath = a;
+    } else {
+      Usage("more than one output file");
+    }
+  }
+  const int shapes = (request.Curve ? 1 : 0) + (request.CubeFills > 0 ? 1 : 0) +
+                     (request.ModelPath.empty() ? 0 : 1);
+  if (shapes != 1) Usage("give exactly one of --curve, --cubes, --model");
+  if (request.OutPath.empty()) Usage("no output file");
+  return request;
+}
+
+// The shape step of the window's generators and loader, without their redraw.
+bool MakeShape(TScene& scene, const TRequest& request) {
+  if (request.Curve) {
+    FillCurve(scene, *request.Curve);
+  } else if (request.CubeFills > 0) {
+    std::mt19937 generator = MakeCubeGenerator();
+    for (int k = 0; k < request.CubeFills; ++k) FillCubes(scene, generator);
+  } else {
+    const TLoadResult loaded = LoadObjectFile(scene, request.ModelPath, request.ModelZoom);
+    if (loaded.Outcome != TLoadOutcome::Loaded) {
+      std::cerr << "render_reference: cannot load " << request.ModelPath << "\n";
+      return false;
+    }
+    scene.ShapeKind = skPoints;
+  }
+  return true;
+}
+
+// The zoom commands: +1 each step; a step down acts only while the zoom is above 1.
+void StepZoom(TScene& scene, int steps) {
+  for (int k = 0; k < steps; ++k) scene.Zoom += 1.0;
+  for (int k = 0; k > steps; --k) {
+    if (scene.Zoom > 1.0) scene.Zoom -= 1.0;
+  }
+}
+
+bool WritePpm(TCanvas& canvas, const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << canvas.Width() << " " << canvas.Height() << "\n255\n";
+  for (std::int32_t y = 0; y < canvas.Height(); ++y) {
+    const std::uint32_t* row = canvas.Row(y);
+    for (std::int32_t x = 0; x < canvas.Width(); ++x) {
+      const char rgb[3] = {static_cast<char>((row[x] >> 16) & 0xFFu),
+                           static_cast<char>((row[x] >> 8) & 0xFFu),
+                           static_cast<char>(row[x] & 0xFFu)};
+      out.write(rgb, 3);
+    }
+  }
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const TRequest request = ParseArguments(argc, argv);
+
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(ImageWidth) * ImageHeight, 0u);
+  TCanvas canvas(pixels.data(), ImageWidth, ImageHeight, ImageWidth);
+  auto scene = std::make_unique<TScene>();
+  InitScene(*scene, ImageWidth, ImageHeight);
+  scene->Saturation = request.Saturation;
+  scene->Luminance = request.Luminance;
+
+  DrawBackground(*scene, canvas, request.Options.AngleIndex);
+  if (!MakeShape(*scene, request)) return 1;
+  for (const TTurn& turn : request.Turns) RotateTable(*scene, turn.Axis, turn.Angle);
+  StepZoom(*scene, request.ZoomSteps);
+  DrawScene(*scene, canvas, request.Options);
+
+  if (!request.SavePath.empty() && !SaveObjectFile(*scene, request.SavePath).Saved) {
+    std::cerr << "render_reference: cannot write " << request.SavePath << "\n";
+    return 1;
+  }
+  if (!WritePpm(canvas, request.OutPath)) {
+    std::cerr << "render_reference: cannot write " << request.OutPath << "\n";
+    return 1;
+  }
+  return 0;
+}

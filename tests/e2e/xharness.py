@@ -1,0 +1,396 @@
+"""A private X server, the real program in a scratch folder, real X input and screenshots.
+
+Python 3 standard library only. Everything started here is ended by `Session.close()`, which
+the callers run in a `finally`; processes are ended by their own ids only.
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+SCREEN = (1280, 1024)
+WINDOW_NAME = "Lumivex 3D"
+MODEL_FILES = ("Maya.O3D", "C3PO.O3D")
+
+
+class NoXServer(Exception):
+    """No X server can be started on this machine: the caller skips, it does not fail."""
+
+
+class Failure(AssertionError):
+    pass
+
+
+# ---------------------------------------------------------------------------------------------
+# Pictures: RGB bytes, row by row, no padding.
+
+class Picture:
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = bytes(rgb)
+
+    def crop(self, x, y, width, height):
+        if x < 0 or y < 0 or x + width > self.width or y + height > self.height:
+            raise Failure(f"crop {width}x{height}+{x}+{y} leaves the {self.width}x{self.height} picture")
+        rows = []
+        for row in range(y, y + height):
+            start = (row * self.width + x) * 3
+            rows.append(self.rgb[start:start + width * 3])
+        return Picture(width, height, b"".join(rows))
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def differences(self, other, limit=8):
+        """(count of differing pixels, a few of them as (x, y, mine, theirs))."""
+        if (self.width, self.height) != (other.width, other.height):
+            return self.width * self.height, [("size", (self.width, self.height),
+                                               (other.width, other.height))]
+        if self.rgb == other.rgb:
+            return 0, []
+        count, first = 0, []
+        a, b = self.rgb, other.rgb
+        for i in range(0, len(a), 3):
+            if a[i:i + 3] != b[i:i + 3]:
+                count += 1
+                if len(first) < limit:
+                    p = i // 3
+                    first.append((p % self.width, p // self.width, tuple(a[i:i + 3]),
+                                  tuple(b[i:i + 3])))
+        return count, first
+
+    def __eq__(self, other):
+        return isinstance(other, Picture) and (self.width, self.height, self.rgb) == (
+            other.width, other.height, other.rgb)
+
+    def write_ppm(self, path):
+        with open(path, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (self.width, self.height))
+            f.write(self.rgb)
+
+    def write_png(self, path):
+        stride = self.width * 3
+        raw = b"".join(b"\x00" + self.rgb[r * stride:(r + 1) * stride] for r in range(self.height))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                    chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def read_ppm(path):
+    """A binary PPM with maxval 255, as the reference renderer writes it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure(f"{path}: not a P6 picture with maxval 255")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[pos + 1:pos + 1 + width * height * 3]
+    if len(pixels) != width * height * 3:
+        raise Failure(f"{path}: truncated")
+    return Picture(width, height, pixels)
+
+
+def parse_xwd(data):
+    """The root window as xwd dumps it from a TrueColor 24-bit screen (32 bits a pixel)."""
+    fields = struct.unpack(">25I", data[:100])
+    header_size, _, _, depth, width, height = fields[:6]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    red_mask, green_mask, blue_mask = fields[14:17]
+    ncolors = fields[19]
+    if bits_per_pixel != 32 or depth != 24 or (red_mask, green_mask, blue_mask) != (
+            0xFF0000, 0xFF00, 0xFF):
+        raise Failure(f"xwd: unexpected pixel format depth {depth}, {bits_per_pixel} bits")
+    offset = header_size + 12 * ncolors
+    body = data[offset:offset + bytes_per_line * height]
+    # LSB first: each pixel is B, G, R, pad in memory; MSB first: pad, R, G, B.
+    rgb = bytearray(width * height * 3)
+    for row in range(height):
+        line = body[row * bytes_per_line:row * bytes_per_line + width * 4]
+        out = row * width * 3
+        if byte_order == 0:
+            rgb[out:out + width * 3:3] = line[2::4]
+            rgb[out + 1:out + width * 3:3] = line[1::4]
+            rgb[out + 2:out + width * 3:3] = line[0::4]
+        else:
+            rgb[out:out + width * 3:3] = line[1::4]
+            rgb[out + 1:out + width * 3:3] = line[2::4]
+            rgb[out + 2:out + width * 3:3] = line[3::4]
+    return Picture(width, height, rgb)
+
+
+# ---------------------------------------------------------------------------------------------
+# The X server and the program.
+
+def _require(tool):
+    if shutil.which(tool) is None:
+        raise Failure(f"the tool '{tool}' is missing (tools/install-deps.sh installs it)")
+
+
+class Session:
+    """Xvfb on a display it chooses itself, and the program running in a scratch copy of its
+    folder. Coordinates given to the input methods are in the window's client area."""
+
+    def __init__(self, app_path, log=print):
+        self.app_path = os.path.abspath(app_path)
+        self.log = log
+        self.xvfb = None
+        self.app = None
+        self.display = None
+        self.scratch = None
+        self.window = None
+        self.origin = (0, 0)
+        self.size = (0, 0)
+        self.app_output = None
+
+    # -- start and stop ------------------------------------------------------------------------
+
+    def start_x(self):
+        if shutil.which("Xvfb") is None:
+            raise NoXServer("Xvfb is not installed")
+        for tool in ("xdotool", "xwd"):
+            _require(tool)
+        read_end, write_end = os.pipe()
+        try:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        except OSError as error:
+            raise NoXServer(f"Xvfb cannot be started: {error}")
+        finally:
+            os.close(write_end)
+        number = self._read_display_number(read_end)
+        if number is None:
+            _, err = self._end(self.xvfb)
+            self.xvfb = None
+            raise NoXServer("Xvfb did not come up: " + (err or b"").decode(errors="replace")[-400:])
+        self.display = f":{number}"
+        self._wait_for_server()
+        self.log(f"Xvfb on display {self.display}")
+
+    @staticmethod
+    def _read_display_number(fd, timeout=15.0):
+        import select
+        data, deadline = b"", time.monotonic() + timeout
+        try:
+            while not data.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([fd], [], [], left)[0]:
+                    return None
+                chunk = os.read(fd, 32)
+                if not chunk:
+                    return None
+                data += chunk
+        finally:
+            os.close(fd)
+        text = data.decode().strip()
+        return int(text) if text.isdigit() else None
+
+    def _wait_for_server(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            done = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.x_env(),
+                                  capture_output=True, timeout=5)
+            if done.returncode == 0:
+                return
+            time.sleep(0.1)
+        raise NoXServer(f"Xvfb on {self.display} does not answer")
+
+    def x_env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.pop("XAUTHORITY", None)
+        return env
+
+    def start_app(self):
+        """Copies the program and its model files into a scratch folder and starts it there."""
+        app_dir = os.path.dirname(self.app_path)
+        self.scratch = tempfile.mkdtemp(prefix="lumivex-e2e-")
+        binary = os.path.join(self.scratch, os.path.basename(self.app_path))
+        shutil.copy2(self.app_path, binary)
+        for name in MODEL_FILES:
+            source = os.path.join(app_dir, name)
+            if not os.path.isfile(source):
+                raise Failure(f"model file {source} is missing beside the program")
+            shutil.copy2(source, self.scratch)
+        env = self.x_env()
+        env["QT_QPA_PLATFORM"] = "xcb"
+        # The picture is compared pixel for pixel: no scaling of any kind.
+        for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"):
+            env.pop(name, None)
+        self.app_output = open(os.path.join(self.scratch, "program-output.txt"), "w+b")
+        # A folder outside the scratch one, so a program that wrote relative to the working
+        # directory instead of its own would be caught.
+        self.app = subprocess.Popen([binary], cwd="/", env=env, stdout=self.app_output,
+                                    stderr=subprocess.STDOUT)
+        self.window = self._find_window()
+        self.origin, self.size = self.window_geometry(self.window)
+        self.log(f"window {self.window} at {self.origin}, client area {self.size}")
+
+    def _find_window(self, timeout=20.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.app.poll() is not None:
+                raise Failure(f"the program ended at start with status {self.app.returncode}: "
+                              + self.program_output())
+            found = self.xdotool("search", "--onlyvisible", "--name", WINDOW_NAME, check=False)
+            ids = [int(w) for w in found.split()]
+            mine = [w for w in ids if self.window_pid(w) in (self.app.pid, None)]
+            if mine:
+                return mine[0]
+            time.sleep(0.1)
+        raise Failure(f"no visible window named '{WINDOW_NAME}' within {timeout:.0f} s")
+
+    def close(self):
+        """Ends the program and the X server, whatever state they are in."""
+        if self.app is not None:
+            self._end(self.app)
+            self.app = None
+        if self.xvfb is not None:
+            self._end(self.xvfb)
+            self.xvfb = None
+        if self.app_output is not None:
+            self.app_output.close()
+            self.app_output = None
+        if self.scratch is not None:
+            shutil.rmtree(self.scratch, ignore_errors=True)
+            self.scratch = None
+
+    @staticmethod
+    def _end(process):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                return process.communicate(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        try:
+            return process.communicate(timeout=5)
+        except (subprocess.TimeoutExpired, ValueError):
+            return None, None
+
+    def program_output(self):
+        if self.app_output is None:
+            return ""
+        self.app_output.flush()
+        self.app_output.seek(0)
+        return self.app_output.read().decode(errors="replace")[-2000:]
+
+    # -- X tools -------------------------------------------------------------------------------
+
+    def xdotool(self, *args, check=True):
+        done = subprocess.run(["xdotool", *[str(a) for a in args]], env=self.x_env(),
+                              capture_output=True, timeout=20)
+        if check and done.returncode != 0:
+            raise Failure(f"xdotool {' '.join(map(str, args))}: "
+                          f"{done.stderr.decode(errors='replace').strip()}")
+        return done.stdout.decode()
+
+    def window_pid(self, window):
+        out = self.xdotool("getwindowpid", window, check=False).strip()
+        return int(out) if out.isdigit() else None
+
+    def window_geometry(self, window):
+        values = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value) if value.lstrip("-").isdigit() else value
+        return (values["X"], values["Y"]), (values["WIDTH"], values["HEIGHT"])
+
+    def visible_windows(self):
+        found = self.xdotool("search", "--onlyvisible", "--pid", self.app.pid, check=False)
+        return [int(w) for w in found.split()]
+
+    # -- input ---------------------------------------------------------------------------------
+
+    def click(self, x, y, button=1):
+        """A real press and release at client (x, y)."""
+        self.xdotool("mousemove", "--sync", self.origin[0] + x, self.origin[1] + y,
+                     "click", button)
+
+    def wheel(self, x, y, up, turns=1):
+        self.xdotool("mousemove", "--sync", self.origin[0] + x, self.origin[1] + y,
+                     "click", "--repeat", turns, "--delay", 50, 4 if up else 5)
+
+    def press_return(self, window):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", "Return")
+
+    def wait_for_message_box(self, timeout=10.0):
+        """The id of the first visible window of the program besides the main one."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            others = [w for w in self.visible_windows() if w != self.window]
+            if others:
+                return others[0]
+            time.sleep(0.05)
+        raise Failure(f"no message box appeared within {timeout:.0f} s")
+
+    def wait_for_no_message_box(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if not [w for w in self.visible_windows() if w != self.window]:
+                return
+            time.sleep(0.05)
+        raise Failure("the message box is still open")
+
+    # -- screenshots ---------------------------------------------------------------------------
+
+    def screen(self):
+        done = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
+                              capture_output=True, timeout=20)
+        if done.returncode != 0:
+            raise Failure("xwd: " + done.stderr.decode(errors="replace"))
+        return parse_xwd(done.stdout)
+
+    def grab(self, x, y, width, height):
+        """A rectangle of the client area."""
+        return self.screen().crop(self.origin[0] + x, self.origin[1] + y, width, height)
+
+    def grab_window(self):
+        return self.grab(0, 0, self.size[0], self.size[1])
+
+    def settle(self, grab, timeout=10.0, interval=0.08, changed_from=None):
+        """Polls `grab()` until two pictures in a row are equal (and, if given, differ from
+        `changed_from`); returns the last one. Fails on timeout."""
+        deadline = time.monotonic() + timeout
+        last = grab()
+        while time.monotonic() < deadline:
+            time.sleep(interval)
+            now = grab()
+            if now == last and (changed_from is None or now != changed_from):
+                return now
+            last = now
+        raise Failure(f"the picture did not settle within {timeout:.0f} s")
+
+    def wait_for_picture(self, grab, expected, timeout=15.0, interval=0.08):
+        """Polls until `grab()` equals `expected`; returns (True, picture) or, once the time is
+        up, (False, the last picture)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            now = grab()
+            if now == expected:
+                return True, now
+            if time.monotonic() >= deadline:
+                return False, now
+            time.sleep(interval)
