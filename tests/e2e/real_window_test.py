@@ -10,6 +10,7 @@ Exit status: 0 passed, 1 failed, 77 no X server could be started here (skipped).
 
 import argparse
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -258,5 +259,11 @@ def parse_arguments():
     return parser.parse_args()
 
 
+def end_on_terminate(signum, frame):
+    # A terminated test still ends what it started: SystemExit runs the clean-up.
+    raise SystemExit(f"terminated by signal {signum}")
+
+
 if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, end_on_terminate)
     sys.exit(Run(parse_arguments()).main())

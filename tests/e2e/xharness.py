@@ -110,35 +110,48 @@ def read_ppm(path):
 
 
 def parse_xwd(data):
-    """The root window as xwd dumps it from a TrueColor 24-bit screen (32 bits a pixel)."""
+    """A window as xwd dumps it from a TrueColor screen of depth 24, packed in 24 or 32 bits a
+    pixel (the server chooses), in either byte order."""
     fields = struct.unpack(">25I", data[:100])
     header_size, _, _, depth, width, height = fields[:6]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     red_mask, green_mask, blue_mask = fields[14:17]
     ncolors = fields[19]
-    if bits_per_pixel != 32 or depth != 24 or (red_mask, green_mask, blue_mask) != (
+    if bits_per_pixel not in (24, 32) or depth != 24 or (red_mask, green_mask, blue_mask) != (
             0xFF0000, 0xFF00, 0xFF):
         raise Failure(f"xwd: unexpected pixel format depth {depth}, {bits_per_pixel} bits")
+    size = bits_per_pixel // 8
     offset = header_size + 12 * ncolors
     body = data[offset:offset + bytes_per_line * height]
-    # LSB first: each pixel is B, G, R, pad in memory; MSB first: pad, R, G, B.
+    if len(body) < bytes_per_line * height:
+        raise Failure("xwd: truncated picture")
+    # Least significant byte first: blue, green, red (, pad); else (pad,) red, green, blue.
+    if byte_order == 0:
+        red, green, blue = 2, 1, 0
+    else:
+        red, green, blue = size - 3, size - 2, size - 1
     rgb = bytearray(width * height * 3)
+    span = width * 3
     for row in range(height):
-        line = body[row * bytes_per_line:row * bytes_per_line + width * 4]
-        out = row * width * 3
-        if byte_order == 0:
-            rgb[out:out + width * 3:3] = line[2::4]
-            rgb[out + 1:out + width * 3:3] = line[1::4]
-            rgb[out + 2:out + width * 3:3] = line[0::4]
-        else:
-            rgb[out:out + width * 3:3] = line[1::4]
-            rgb[out + 1:out + width * 3:3] = line[2::4]
-            rgb[out + 2:out + width * 3:3] = line[3::4]
+        line = body[row * bytes_per_line:row * bytes_per_line + width * size]
+        out = row * span
+        rgb[out:out + span:3] = line[red::size]
+        rgb[out + 1:out + span:3] = line[green::size]
+        rgb[out + 2:out + span:3] = line[blue::size]
     return Picture(width, height, rgb)
 
 
 # ---------------------------------------------------------------------------------------------
 # The X server and the program.
+
+def _die_with_parent():
+    """Run in each child before it starts: the kernel ends it when this test process dies, even
+    by a signal that leaves no time for clean-up (a ctest timeout)."""
+    import ctypes
+    import signal
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
 
 def _require(tool):
     if shutil.which(tool) is None:
@@ -160,6 +173,7 @@ class Session:
         self.origin = (0, 0)
         self.size = (0, 0)
         self.app_output = None
+        self.xvfb_output = None
 
     # -- start and stop ------------------------------------------------------------------------
 
@@ -169,20 +183,26 @@ class Session:
         for tool in ("xdotool", "xwd"):
             _require(tool)
         read_end, write_end = os.pipe()
+        # A file, not a pipe: nobody reads the server's messages while it runs.
+        self.xvfb_output = tempfile.TemporaryFile()
         try:
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                  f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.xvfb_output,
+                preexec_fn=_die_with_parent)
         except OSError as error:
+            os.close(read_end)
             raise NoXServer(f"Xvfb cannot be started: {error}")
         finally:
             os.close(write_end)
         number = self._read_display_number(read_end)
         if number is None:
-            _, err = self._end(self.xvfb)
+            self._end(self.xvfb)
             self.xvfb = None
-            raise NoXServer("Xvfb did not come up: " + (err or b"").decode(errors="replace")[-400:])
+            self.xvfb_output.seek(0)
+            err = self.xvfb_output.read().decode(errors="replace")
+            raise NoXServer("Xvfb did not come up: " + err[-400:])
         self.display = f":{number}"
         self._wait_for_server()
         self.log(f"Xvfb on display {self.display}")
@@ -242,7 +262,7 @@ class Session:
         # A folder outside the scratch one, so a program that wrote relative to the working
         # directory instead of its own would be caught.
         self.app = subprocess.Popen([binary], cwd="/", env=env, stdout=self.app_output,
-                                    stderr=subprocess.STDOUT)
+                                    stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         self.window = self._find_window()
         self.origin, self.size = self.window_geometry(self.window)
         self.log(f"window {self.window} at {self.origin}, client area {self.size}")
@@ -269,9 +289,10 @@ class Session:
         if self.xvfb is not None:
             self._end(self.xvfb)
             self.xvfb = None
-        if self.app_output is not None:
-            self.app_output.close()
-            self.app_output = None
+        for output in (self.app_output, self.xvfb_output):
+            if output is not None:
+                output.close()
+        self.app_output = self.xvfb_output = None
         if self.scratch is not None:
             shutil.rmtree(self.scratch, ignore_errors=True)
             self.scratch = None
@@ -356,8 +377,10 @@ class Session:
 
     # -- screenshots ---------------------------------------------------------------------------
 
-    def screen(self):
-        done = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
+    def screen(self, window=None):
+        """The whole window (the main one unless another is given), with whatever covers it."""
+        window = self.window if window is None else window
+        done = subprocess.run(["xwd", "-id", str(window), "-silent", "-display", self.display],
                               capture_output=True, timeout=20)
         if done.returncode != 0:
             raise Failure("xwd: " + done.stderr.decode(errors="replace"))
@@ -365,10 +388,10 @@ class Session:
 
     def grab(self, x, y, width, height):
         """A rectangle of the client area."""
-        return self.screen().crop(self.origin[0] + x, self.origin[1] + y, width, height)
+        return self.screen().crop(x, y, width, height)
 
     def grab_window(self):
-        return self.grab(0, 0, self.size[0], self.size[1])
+        return self.screen()
 
     def settle(self, grab, timeout=10.0, interval=0.08, changed_from=None):
         """Polls `grab()` until two pictures in a row are equal (and, if given, differ from
