@@ -1,0 +1,47 @@
+#include "image_widget.h"
+
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+constexpr int WheelNotch = 120;  // angle delta of one notch, in eighths of a degree
+}
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+  // The bitmap covers the whole widget: nothing behind it needs painting first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+lumivex::TCanvas& TImage::Canvas() {
+  if (!canvas_) {
+    // An empty widget still gets a one-pixel bitmap, so the canvas always has pixels to point at.
+    image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    canvas_.emplace(reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(),
+                    image_.height(), static_cast<std::int32_t>(image_.bytesPerLine() / 4));
+  }
+  return *canvas_;
+}
+
+void TImage::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  if (image_.isNull()) {
+    painter.fillRect(rect(), palette().window());
+    return;
+  }
+  painter.drawImage(0, 0, image_);
+}
+
+void TImage::wheelEvent(QWheelEvent* event) {
+  wheelRemainder_ += event->angleDelta().y();
+  while (wheelRemainder_ >= WheelNotch) {
+    wheelRemainder_ -= WheelNotch;
+    emit MouseWheelUp();
+  }
+  while (wheelRemainder_ <= -WheelNotch) {
+    wheelRemainder_ += WheelNotch;
+    emit MouseWheelDown();
+  }
+  event->accept();
+}

@@ -1,0 +1,41 @@
+// TImage: the picture of the window. It owns one 32-bit bitmap, made at the widget's size at the
+// first request for its canvas and kept at that size afterwards (a later resize of the widget
+// neither grows nor clears it), and only shows it. The core draws straight into the bitmap's
+// pixels through the canvas; whoever draws calls update() to have it shown.
+//
+// Wheel turns arrive as angle deltas that a fine-grained device splits into many small events;
+// they are added up and reported as one MouseWheelUp or MouseWheelDown per whole notch of 120.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <optional>
+
+#include "render/canvas.h"
+
+class TImage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TImage(QWidget* parent = nullptr);
+
+  // The canvas over the bitmap; the first call makes the bitmap, white, at the current size.
+  // The same canvas (with its pen) serves every later call.
+  lumivex::TCanvas& Canvas();
+
+  // The bitmap as drawn so far; null before the first Canvas() call.
+  const QImage& Image() const { return image_; }
+
+ signals:
+  void MouseWheelUp();
+  void MouseWheelDown();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  QImage image_;
+  std::optional<lumivex::TCanvas> canvas_;
+  int wheelRemainder_ = 0;  // angle delta not yet worth a notch, in eighths of a degree
+};

@@ -1,0 +1,501 @@
+#include "lumivex3d_main.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFont>
+#include <QMessageBox>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "messages.h"
+#include "objfile/writer.h"
+#include "render/background.h"
+#include "shapes/cubes.h"
+#include "stepper_pictures.h"
+
+namespace {
+
+constexpr int RotationInterval = 100;  // ms between two ticks of an automatic rotation
+constexpr int OptionPanelWidth = 174;  // Pa2 keeps its size when the window is resized
+constexpr int OptionPanelHeight = 604;
+constexpr int PictureMargin = 2;  // Img sits inside the bevel of Pa1
+constexpr int StepperPictureSize = 15;
+
+constexpr std::int32_t ValueStep = 5;  // saturation and luminance
+constexpr std::int32_t LowerGuard = 5;
+constexpr std::int32_t UpperGuard = 95;
+constexpr double ZoomStep = 1.0;
+
+const char* const SaveFileName = "Objet.O3D";
+
+struct TModel {
+  const char* Name;
+  double Zoom;
+};
+constexpr TModel Models[] = {{"Maya.O3D", 250.0}, {"C3PO.O3D", 11.0}};
+
+// Only position `index` (0 = XYZ, then X-, X+, Y-, Y+, Z-, Z+) on.
+std::array<bool, 7> OnlyOn(std::size_t index) {
+  std::array<bool, 7> flags{};
+  flags[index] = true;
+  return flags;
+}
+
+// A file name as the file system spells it.
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCubeGenerator()) {
+  ui.setupUi(this);
+  ShowMessage = [this](const QString& text) { ShowModalMessage(text); };
+  SetUpControls();
+  MakeTimers();
+  ConnectShapeButtons();
+  ConnectSteppers();
+  ConnectRotationButtons();
+  ConnectOptions();
+  ConnectAutoRotation();
+}
+
+TWdMain::~TWdMain() = default;
+
+// ---- Construction -----------------------------------------------------------------------------
+
+void TWdMain::SetUpControls() {
+  // Designer fonts are in points; these sizes are character heights in pixels.
+  QFont large(QStringLiteral("Cambria"));
+  large.setPixelSize(16);
+  large.setFixedPitch(false);
+  for (QWidget* w : {static_cast<QWidget*>(ui.SpRotXMoins), static_cast<QWidget*>(ui.SpRotXPlus),
+                     static_cast<QWidget*>(ui.SpX90), static_cast<QWidget*>(ui.SpRotYMoins),
+                     static_cast<QWidget*>(ui.SpY90), static_cast<QWidget*>(ui.SpRotZMoins),
+                     static_cast<QWidget*>(ui.SpZ90), static_cast<QWidget*>(ui.PaAutoXYZ)})
+    w->setFont(large);
+  QFont small(QStringLiteral("Cambria"));
+  small.setPixelSize(13);
+  for (QWidget* w : {ui.PaAutoXMoins, ui.PaAutoYMoins, ui.PaAutoZMoins}) w->setFont(small);
+
+  const QIcon minus(MakeStepperPicture(TStepperSign::Minus));
+  const QIcon plus(MakeStepperPicture(TStepperSign::Plus));
+  for (QToolButton* b : {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins}) b->setIcon(minus);
+  for (QToolButton* b : {ui.SpPlus, ui.SpSatPlus, ui.SpLumPlus}) b->setIcon(plus);
+  for (QToolButton* b : {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins, ui.SpPlus, ui.SpSatPlus,
+                         ui.SpLumPlus})
+    b->setIconSize(QSize(StepperPictureSize, StepperPictureSize));
+}
+
+void TWdMain::MakeTimers() {
+  const std::pair<QTimer**, const char*> timers[] = {
+      {&TiRotXYZ, "TiRotXYZ"},       {&TiRotXMoins, "TiRotXMoins"}, {&TiRotXPlus, "TiRotXPlus"},
+      {&TiRotYMoins, "TiRotYMoins"}, {&TiRotYPlus, "TiRotYPlus"},   {&TiRotZMoins, "TiRotZMoins"},
+      {&TiRotZPlus, "TiRotZPlus"}};
+  for (const auto& [timer, name] : timers) {
+    *timer = new QTimer(this);
+    (*timer)->setObjectName(QString::fromLatin1(name));
+    (*timer)->setInterval(RotationInterval);
+  }
+}
+
+void TWdMain::ConnectShapeButtons() {
+  connect(ui.SpObj1, &QToolButton::clicked, this, &TWdMain::SpObj1Click);
+  connect(ui.SpObj2, &QToolButton::clicked, this, &TWdMain::SpObj2Click);
+  connect(ui.SpObj3, &QToolButton::clicked, this, &TWdMain::SpObj3Click);
+  connect(ui.SpObj4, &QToolButton::clicked, this, &TWdMain::SpObj4Click);
+  connect(ui.SpObjet5, &QToolButton::clicked, this, &TWdMain::SpObjet5Click);
+  connect(ui.SpObj6, &QToolButton::clicked, this, &TWdMain::SpObj6Click);
+  connect(ui.SpObjet7, &QToolButton::clicked, this, &TWdMain::SpObjet7Click);
+  connect(ui.SpObjet10, &QToolButton::clicked, this, &TWdMain::SpObjet10Click);
+  connect(ui.SpObj11, &QToolButton::clicked, this, &TWdMain::SpObj11Click);
+  connect(ui.SpSauve, &QToolButton::clicked, this, &TWdMain::SpSauveClick);
+  connect(ui.SpQuitter, &QToolButton::clicked, this, &TWdMain::SpQuitterClick);
+}
+
+void TWdMain::ConnectSteppers() {
+  connect(ui.SpPlus, &QToolButton::clicked, this, &TWdMain::SpPlusClick);
+  connect(ui.SpMoins, &QToolButton::clicked, this, &TWdMain::SpMoinsClick);
+  connect(ui.Img, &TImage::MouseWheelUp, this, &TWdMain::ImgMouseWheelUp);
+  connect(ui.Img, &TImage::MouseWheelDown, this, &TWdMain::ImgMouseWheelDown);
+  connect(ui.SpSatPlus, &QToolButton::clicked, this, &TWdMain::SpSatPlusClick);
+  connect(ui.SpSatMoins, &QToolButton::clicked, this, &TWdMain::SpSatMoinsClick);
+  connect(ui.SpLumPlus, &QToolButton::clicked, this, &TWdMain::SpLumPlusClick);
+  connect(ui.SpLumMoins, &QToolButton::clicked, this, &TWdMain::SpLumMoinsClick);
+}
+
+void TWdMain::ConnectRotationButtons() {
+  connect(ui.SpRotXMoins, &QToolButton::clicked, this, &TWdMain::SpRotXMoinsClick);
+  connect(ui.SpRotXPlus, &QToolButton::clicked, this, &TWdMain::SpRotXPlusClick);
+  connect(ui.SpRotYMoins, &QToolButton::clicked, this, &TWdMain::SpRotYMoinsClick);
+  connect(ui.SpRotYPlus, &QToolButton::clicked, this, &TWdMain::SpRotYPlusClick);
+  connect(ui.SpRotZMoins, &QToolButton::clicked, this, &TWdMain::SpRotZMoinsClick);
+  connect(ui.SpRotZplus, &QToolButton::clicked, this, &TWdMain::SpRotZplusClick);
+  connect(ui.SpX90, &QToolButton::clicked, this, &TWdMain::SpX90Click);
+  connect(ui.SpY90, &QToolButton::clicked, this, &TWdMain::SpY90Click);
+  connect(ui.SpZ90, &QToolButton::clicked, this, &TWdMain::SpZ90Click);
+}
+
+void TWdMain::ConnectOptions() {
+  // The edit text follows both a choice from the list and typing, so the change is seen either
+  // way; a typed text that is no item reads as no selection.
+  connect(ui.CbAngle, &QComboBox::editTextChanged, this, &TWdMain::CbAngleChange);
+  // toggled also comes from changes the program makes, as the load's unchecking of RGB needs.
+  connect(ui.CkRGB, &QCheckBox::toggled, this, &TWdMain::CkRGBChange);
+  connect(ui.CkTrace, &QCheckBox::toggled, this, &TWdMain::CkTraceChange);
+  connect(ui.RdP, &QRadioButton::toggled, this, &TWdMain::RdPChange);
+  connect(ui.Rd4P, &QRadioButton::toggled, this, &TWdMain::Rd4PChange);
+  connect(ui.RdR, &QRadioButton::toggled, this, &TWdMain::RdRChange);
+}
+
+void TWdMain::ConnectAutoRotation() {
+  connect(ui.PaAutoXMoins, &TClickPanel::clicked, this, &TWdMain::PaAutoXMoinsClick);
+  connect(ui.PaAutoXPlus, &TClickPanel::clicked, this, &TWdMain::PaAutoXPlusClick);
+  connect(ui.PaAutoYMoins, &TClickPanel::clicked, this, &TWdMain::PaAutoYMoinsClick);
+  connect(ui.PaAutoYPlus, &TClickPanel::clicked, this, &TWdMain::PaAutoYPlusClick);
+  connect(ui.PaAutoZMoins, &TClickPanel::clicked, this, &TWdMain::PaAutoZMoinsClick);
+  connect(ui.PaAutoZPlus, &TClickPanel::clicked, this, &TWdMain::PaAutoZPlusClick);
+  connect(ui.PaAutoXYZ, &TClickPanel::clicked, this, &TWdMain::PaAutoXYZClick);
+  connect(TiRotXYZ, &QTimer::timeout, this, &TWdMain::TiRotXYZTimer);
+  connect(TiRotXMoins, &QTimer::timeout, this, &TWdMain::TiRotXMoinsTimer);
+  connect(TiRotXPlus, &QTimer::timeout, this, &TWdMain::TiRotXPlusTimer);
+  connect(TiRotYMoins, &QTimer::timeout, this, &TWdMain::TiRotYMoinsTimer);
+  connect(TiRotYPlus, &QTimer::timeout, this, &TWdMain::TiRotYPlusTimer);
+  connect(TiRotZMoins, &QTimer::timeout, this, &TWdMain::TiRotZMoinsTimer);
+  connect(TiRotZPlus, &QTimer::timeout, this, &TWdMain::TiRotZPlusTimer);
+}
+
+// ---- Window events ----------------------------------------------------------------------------
+
+void TWdMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A restore from the task bar shows the window again; the start-up belongs to the first show.
+  if (shown_) return;
+  shown_ = true;
+  CentreOnScreen();
+  FormShow();
+}
+
+void TWdMain::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QWidget::closeEvent(event);
+}
+
+void TWdMain::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Pa2 keeps its size at the right-hand bottom corner (never above the top); Pa1 takes the rest.
+  const int panelLeft = std::max(0, width() - OptionPanelWidth);
+  ui.Pa2->setGeometry(panelLeft, std::max(0, height() - OptionPanelHeight), OptionPanelWidth,
+                      OptionPanelHeight);
+  ui.Pa1->setGeometry(0, 0, panelLeft, height());
+  ui.Img->setGeometry(PictureMargin, PictureMargin,
+                      std::max(0, panelLeft - 2 * PictureMargin),
+                      std::max(0, height() - 2 * PictureMargin));
+}
+
+void TWdMain::CentreOnScreen() {
+  const QScreen* s = screen();
+  if (s == nullptr) return;
+  QRect frame = frameGeometry();
+  frame.moveCenter(s->availableGeometry().center());
+  move(frame.topLeft());
+}
+
+void TWdMain::ShowModalMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Lumivex 3D"), text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+// ---- Start-up and shared routines -------------------------------------------------------------
+
+void TWdMain::FormShow() {
+  appDir_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+  InitScene();
+  DrawBackground();
+  MakeHypotrochoid();
+}
+
+void TWdMain::FormClose() { TiRotXYZ->stop(); }
+
+void TWdMain::SpQuitterClick() { close(); }
+
+void TWdMain::InitScene() {
+  // The bitmap is made here, at the picture's size; that size is the drawing geometry for good.
+  const lumivex::TCanvas& canvas = ui.Img->Canvas();
+  lumivex::InitScene(scene_, canvas.Width(), canvas.Height());
+  ui.EdSat->setText(QString::number(scene_.Saturation));
+  ui.EdLum->setText(QString::number(scene_.Luminance));
+}
+
+std::int32_t TWdMain::AngleIndex() const {
+  return ui.CbAngle->findText(ui.CbAngle->currentText(), Qt::MatchExactly);
+}
+
+void TWdMain::DrawBackground() {
+  lumivex::DrawBackground(scene_, ui.Img->Canvas(), AngleIndex());
+  ui.Img->update();
+}
+
+lumivex::TTracerMode TWdMain::GetTracerMode() const {
+  return lumivex::GetTracerMode(ui.RdP->isChecked(), ui.Rd4P->isChecked());
+}
+
+void TWdMain::DrawScene() {
+  lumivex::TDrawOptions options;
+  options.Trace = ui.CkTrace->isChecked();
+  options.Rgb = ui.CkRGB->isChecked();
+  options.Tracer = GetTracerMode();
+  options.AngleIndex = AngleIndex();
+  lumivex::DrawScene(scene_, ui.Img->Canvas(), options);
+  ui.Img->update();
+}
+
+std::array<QTimer*, 7> TWdMain::Timers() const {
+  return {TiRotXYZ, TiRotXMoins, TiRotXPlus, TiRotYMoins, TiRotYPlus, TiRotZMoins, TiRotZPlus};
+}
+
+std::array<TClickPanel*, 7> TWdMain::AutoPanels() const {
+  return {ui.PaAutoXYZ,    ui.PaAutoXMoins, ui.PaAutoXPlus, ui.PaAutoYMoins,
+          ui.PaAutoYPlus, ui.PaAutoZMoins, ui.PaAutoZPlus};
+}
+
+void TWdMain::ApplyTimers(const TFlags& on) {
+  const auto timers = Timers();
+  for (std::size_t i = 0; i < timers.size(); ++i) {
+    // start() on a running timer would restart its interval: leave a timer in its state alone.
+    if (on[i] && !timers[i]->isActive()) timers[i]->start();
+    if (!on[i] && timers[i]->isActive()) timers[i]->stop();
+  }
+}
+
+void TWdMain::ApplyAutoPanels(const TFlags& on) {
+  const auto panels = AutoPanels();
+  for (std::size_t i = 0; i < panels.size(); ++i)
+    panels[i]->SetColour(on[i] ? lumivex::clLime : lumivex::clCream);
+}
+
+void TWdMain::SetTimers(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,
+                        bool zPlus) {
+  ApplyTimers({xyz, xMoins, xPlus, yMoins, yPlus, zMoins, zPlus});
+}
+
+void TWdMain::SetAutoPanels(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus,
+                            bool zMoins, bool zPlus) {
+  ApplyAutoPanels({xyz, xMoins, xPlus, yMoins, yPlus, zMoins, zPlus});
+}
+
+void TWdMain::StopAllRotation() {
+  ApplyTimers({});
+  ApplyAutoPanels({});
+}
+
+void TWdMain::EnableControls(bool enabled) {
+  ui.GrCoul->setEnabled(enabled);
+  ui.GrTr->setEnabled(enabled);
+  ui.GrRotations->setEnabled(enabled);
+  if (!enabled) StopAllRotation();
+}
+
+void TWdMain::ShowZoom() {
+  ui.EdZoom->setText(QString::fromStdString(lumivex::FormatFixed(scene_.Zoom, 2)));
+}
+
+void TWdMain::ShowPointCount() { ui.EdPts->setText(QString::number(scene_.PointCount)); }
+
+// ---- Shapes -----------------------------------------------------------------------------------
+
+void TWdMain::MakeCurve(lumivex::TCurve curve) {
+  EnableControls(false);
+  // Also what removes the previous shape while tracing keeps old pictures.
+  DrawBackground();
+  lumivex::FillCurve(scene_, curve);
+  ShowZoom();
+  ShowPointCount();
+  DrawScene();
+  EnableControls(true);
+}
+
+void TWdMain::MakeHypotrochoid() { MakeCurve(lumivex::TCurve::Hypotrochoid); }
+void TWdMain::MakeSinusoids() { MakeCurve(lumivex::TCurve::Sinusoids); }
+void TWdMain::MakeKnot() { MakeCurve(lumivex::TCurve::Knot); }
+void TWdMain::MakeSolenoid() { MakeCurve(lumivex::TCurve::Solenoid); }
+void TWdMain::MakeAstroid() { MakeCurve(lumivex::TCurve::Astroid); }
+void TWdMain::MakeConicalSpiral() { MakeCurve(lumivex::TCurve::ConicalSpiral); }
+
+void TWdMain::MakeCubes() {
+  EnableControls(false);
+  DrawBackground();
+  lumivex::FillCubes(scene_, generator_);
+  ShowZoom();
+  ShowPointCount();
+  DrawScene();
+  EnableControls(true);
+}
+
+// ---- Object files -----------------------------------------------------------------------------
+
+void TWdMain::LoadModel(int model) {
+  if (model < 1 || model > static_cast<int>(std::size(Models))) return;
+  EnableControls(false);
+  DrawBackground();
+  LoadObjectFile(model, QString::fromLatin1(Models[model - 1].Name));
+  scene_.ShapeKind = lumivex::skPoints;
+  // Each of these redraws through its change handler when it really changes the control.
+  ui.CkRGB->setChecked(false);
+  ui.RdP->setChecked(true);
+  DrawScene();
+  EnableControls(true);
+}
+
+void TWdMain::LoadObjectFile(int model, const QString& name) {
+  const lumivex::TLoadResult result = lumivex::LoadObjectFile(
+      scene_, LocalPath(appDir_ + name), Models[model - 1].Zoom, FileOpener);
+  if (result.Outcome == lumivex::TLoadOutcome::Missing) {
+    ShowMessage(MissingFileMessage(name));
+    return;
+  }
+  // From here the old points are gone, whatever follows.
+  ui.EdPts->clear();
+  if (result.Outcome == lumivex::TLoadOutcome::NotOpened) {
+    ShowZoom();
+    ShowMessage(OpenErrorMessage(name));
+    return;
+  }
+  ShowZoom();
+  if (result.TooManyVertices()) ShowMessage(TooManyVerticesMessage(lumivex::MaxPoints, result.VertexLines));
+  ShowPointCount();
+}
+
+void TWdMain::SaveObjectFile() {
+  const lumivex::TSaveResult result =
+      lumivex::SaveObjectFile(scene_, LocalPath(appDir_ + QString::fromLatin1(SaveFileName)));
+  ShowMessage(result.Saved ? SavedMessage(result.LinesWritten) : SaveErrorMessage());
+}
+
+// ---- Rotation ---------------------------------------------------------------------------------
+
+void TWdMain::RotateScene(lumivex::TAxis axis, double angle) {
+  lumivex::RotateTable(scene_, axis, angle);
+  DrawScene();
+}
+
+void TWdMain::RotateByHand(lumivex::TAxis axis, double angle) {
+  StopAllRotation();
+  RotateScene(axis, angle);
+}
+
+void TWdMain::ToggleAutoRotation(int selector) {
+  if (selector < 1 || selector > 6) return;
+  const auto index = static_cast<std::size_t>(selector);  // position 0 is the combined rotation
+  ApplyAutoPanels({});
+  if (Timers()[index]->isActive()) {
+    ApplyTimers({});
+    return;
+  }
+  ApplyAutoPanels(OnlyOn(index));
+  ApplyTimers(OnlyOn(index));
+}
+
+void TWdMain::PaAutoXYZClick() {
+  if (TiRotXYZ->isActive()) {
+    TiRotXYZ->stop();
+    ApplyAutoPanels({});
+    return;
+  }
+  ApplyTimers(OnlyOn(0));
+  ApplyAutoPanels(OnlyOn(0));
+}
+
+// ---- Handlers ---------------------------------------------------------------------------------
+
+void TWdMain::SpObj1Click() { MakeHypotrochoid(); }
+void TWdMain::SpObj2Click() { MakeKnot(); }
+void TWdMain::SpObj3Click() { MakeSolenoid(); }
+void TWdMain::SpObj4Click() { MakeSinusoids(); }
+void TWdMain::SpObjet5Click() { MakeAstroid(); }
+void TWdMain::SpObj6Click() { MakeConicalSpiral(); }
+void TWdMain::SpObjet7Click() { MakeCubes(); }
+void TWdMain::SpObjet10Click() { LoadModel(1); }
+void TWdMain::SpObj11Click() { LoadModel(2); }
+void TWdMain::SpSauveClick() { SaveObjectFile(); }
+
+void TWdMain::ZoomIn() {
+  scene_.Zoom += ZoomStep;
+  ShowZoom();
+  DrawScene();
+}
+
+void TWdMain::ZoomOut() {
+  if (scene_.Zoom > 1.0) {
+    scene_.Zoom -= ZoomStep;
+    ShowZoom();
+  }
+  // Redrawn even at the guard.
+  DrawScene();
+}
+
+void TWdMain::SpPlusClick() { ZoomIn(); }
+void TWdMain::SpMoinsClick() { ZoomOut(); }
+void TWdMain::ImgMouseWheelUp() { ZoomIn(); }
+void TWdMain::ImgMouseWheelDown() { ZoomOut(); }
+
+void TWdMain::StepUp(std::int32_t& value, QLineEdit* field) {
+  if (value > UpperGuard) return;
+  value += ValueStep;
+  field->setText(QString::number(value));
+  DrawScene();
+}
+
+void TWdMain::StepDown(std::int32_t& value, QLineEdit* field) {
+  if (value <= LowerGuard) return;
+  value -= ValueStep;
+  field->setText(QString::number(value));
+  DrawScene();
+}
+
+void TWdMain::SpSatPlusClick() { StepUp(scene_.Saturation, ui.EdSat); }
+void TWdMain::SpSatMoinsClick() { StepDown(scene_.Saturation, ui.EdSat); }
+void TWdMain::SpLumPlusClick() { StepUp(scene_.Luminance, ui.EdLum); }
+void TWdMain::SpLumMoinsClick() { StepDown(scene_.Luminance, ui.EdLum); }
+
+// The buttons marked "-" turn by plus one degree and those marked "+" by minus one degree; the X
+// quarter turn goes the other way from those of Y and Z.
+void TWdMain::SpRotXMoinsClick() { RotateByHand(lumivex::axX, lumivex::PlusOneDegree); }
+void TWdMain::SpRotXPlusClick() { RotateByHand(lumivex::axX, lumivex::MinusOneDegree); }
+void TWdMain::SpRotYMoinsClick() { RotateByHand(lumivex::axY, lumivex::PlusOneDegree); }
+void TWdMain::SpRotYPlusClick() { RotateByHand(lumivex::axY, lumivex::MinusOneDegree); }
+void TWdMain::SpRotZMoinsClick() { RotateByHand(lumivex::axZ, lumivex::PlusOneDegree); }
+void TWdMain::SpRotZplusClick() { RotateByHand(lumivex::axZ, lumivex::MinusOneDegree); }
+void TWdMain::SpX90Click() { RotateByHand(lumivex::axX, lumivex::PlusQuarterTurn); }
+void TWdMain::SpY90Click() { RotateByHand(lumivex::axY, lumivex::MinusQuarterTurn); }
+void TWdMain::SpZ90Click() { RotateByHand(lumivex::axZ, lumivex::MinusQuarterTurn); }
+
+void TWdMain::CbAngleChange() { DrawScene(); }
+void TWdMain::CkRGBChange() { DrawScene(); }
+void TWdMain::CkTraceChange() { DrawScene(); }
+void TWdMain::RdPChange() { DrawScene(); }
+void TWdMain::Rd4PChange() { DrawScene(); }
+void TWdMain::RdRChange() { DrawScene(); }
+
+void TWdMain::PaAutoXMoinsClick() { ToggleAutoRotation(1); }
+void TWdMain::PaAutoXPlusClick() { ToggleAutoRotation(2); }
+void TWdMain::PaAutoYMoinsClick() { ToggleAutoRotation(3); }
+void TWdMain::PaAutoYPlusClick() { ToggleAutoRotation(4); }
+void TWdMain::PaAutoZMoinsClick() { ToggleAutoRotation(5); }
+void TWdMain::PaAutoZPlusClick() { ToggleAutoRotation(6); }
+
+// On Z the "Auto -" panel turns by minus one degree and "Auto+" by plus one, the other way round
+// from X and Y.
+void TWdMain::TiRotXMoinsTimer() { RotateScene(lumivex::axX, lumivex::PlusOneDegree); }
+void TWdMain::TiRotXPlusTimer() { RotateScene(lumivex::axX, lumivex::MinusOneDegree); }
+void TWdMain::TiRotYMoinsTimer() { RotateScene(lumivex::axY, lumivex::PlusOneDegree); }
+void TWdMain::TiRotYPlusTimer() { RotateScene(lumivex::axY, lumivex::MinusOneDegree); }
+void TWdMain::TiRotZMoinsTimer() { RotateScene(lumivex::axZ, lumivex::MinusOneDegree); }
+void TWdMain::TiRotZPlusTimer() { RotateScene(lumivex::axZ, lumivex::PlusOneDegree); }
+
+void TWdMain::TiRotXYZTimer() {
+  RotateScene(lumivex::axX, lumivex::MinusOneDegree);
+  RotateScene(lumivex::axY, lumivex::MinusOneDegree);
+  RotateScene(lumivex::axZ, lumivex::MinusOneDegree);
+}

@@ -1,0 +1,179 @@
+// TWdMain: the one window of the viewer. It reads its controls, calls the core and shows what the
+// core produced: the picture, the texts of the four read-only fields and the message boxes.
+//
+// It owns the scene and the cube generator. Every handler is named after its control and event
+// and runs to its end on the window's thread; the only events that can come in between are the
+// timer ticks that a modal message box lets through.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <random>
+
+#include "objfile/reader.h"
+#include "render/renderer.h"
+#include "scene/geometry.h"
+#include "scene/scene_state.h"
+#include "shapes/curves.h"
+#include "ui_lumivex3d_main.h"
+
+class QTimer;
+
+class TWdMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TWdMain(QWidget* parent = nullptr);
+  ~TWdMain() override;
+
+  // Shows a text in a box with an OK button and returns when it is closed; by default a modal
+  // QMessageBox whose nested event loop lets running timers tick behind it. Tests replace it.
+  std::function<void(const QString&)> ShowMessage;
+  // Opens a model file for reading; tests replace it to make an open fail.
+  lumivex::TFileOpener FileOpener = lumivex::OpenForReading;
+
+  // The executable's directory with its closing "/". Set by FormShow; SetAppDir is for tests.
+  const QString& AppDir() const { return appDir_; }
+  void SetAppDir(const QString& dir) { appDir_ = dir; }
+
+  lumivex::TScene& Scene() { return scene_; }
+  const lumivex::TScene& Scene() const { return scene_; }
+
+  // Start-up and the routines the handlers share.
+  void FormShow();
+  void FormClose();
+  void InitScene();
+  void DrawBackground();
+  void DrawScene();
+  lumivex::TTracerMode GetTracerMode() const;
+  // The flags follow one order: XYZ, X-, X+, Y-, Y+, Z-, Z+.
+  void SetTimers(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,
+                 bool zPlus);
+  void SetAutoPanels(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,
+                     bool zPlus);
+  void EnableControls(bool enabled);
+
+  // Shapes, models and the save.
+  void MakeHypotrochoid();
+  void MakeSinusoids();
+  void MakeKnot();
+  void MakeSolenoid();
+  void MakeAstroid();
+  void MakeConicalSpiral();
+  void MakeCubes();
+  void LoadModel(int model);  // 1: "Maya.O3D", 2: "C3PO.O3D"; any other number does nothing
+  void SaveObjectFile();
+
+  // Turns the whole table about the axis by the angle (radians) and redraws once, also when the
+  // table is empty.
+  void RotateScene(lumivex::TAxis axis, double angle);
+  // Selector 1 to 6 (X-, X+, Y-, Y+, Z-, Z+): starts that rotation alone, or stops all rotation
+  // when it already runs. Any other selector does nothing.
+  void ToggleAutoRotation(int selector);
+
+  // Handlers of the controls.
+  void SpQuitterClick();
+  void SpObj1Click();
+  void SpObj2Click();
+  void SpObj3Click();
+  void SpObj4Click();
+  void SpObjet5Click();
+  void SpObj6Click();
+  void SpObjet7Click();
+  void SpObjet10Click();
+  void SpObj11Click();
+  void SpSauveClick();
+  void SpPlusClick();
+  void SpMoinsClick();
+  void ImgMouseWheelUp();
+  void ImgMouseWheelDown();
+  void SpSatPlusClick();
+  void SpSatMoinsClick();
+  void SpLumPlusClick();
+  void SpLumMoinsClick();
+  void SpRotXMoinsClick();
+  void SpRotXPlusClick();
+  void SpRotYMoinsClick();
+  void SpRotYPlusClick();
+  void SpRotZMoinsClick();
+  void SpRotZplusClick();
+  void SpX90Click();
+  void SpY90Click();
+  void SpZ90Click();
+  void CbAngleChange();
+  void CkRGBChange();
+  void CkTraceChange();
+  void RdPChange();
+  void Rd4PChange();
+  void RdRChange();
+
+  // Automatic rotation: the panels and the timer ticks.
+  void PaAutoXMoinsClick();
+  void PaAutoXPlusClick();
+  void PaAutoYMoinsClick();
+  void PaAutoYPlusClick();
+  void PaAutoZMoinsClick();
+  void PaAutoZPlusClick();
+  void PaAutoXYZClick();
+  void TiRotXYZTimer();
+  void TiRotXMoinsTimer();
+  void TiRotXPlusTimer();
+  void TiRotYMoinsTimer();
+  void TiRotYPlusTimer();
+  void TiRotZMoinsTimer();
+  void TiRotZPlusTimer();
+
+  // The seven rotation timers, interval 100 ms, created stopped.
+  QTimer* TiRotXYZ;
+  QTimer* TiRotXMoins;
+  QTimer* TiRotXPlus;
+  QTimer* TiRotYMoins;
+  QTimer* TiRotYPlus;
+  QTimer* TiRotZMoins;
+  QTimer* TiRotZPlus;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  using TFlags = std::array<bool, 7>;  // in the order of SetTimers
+
+  void SetUpControls();
+  void MakeTimers();
+  void ConnectShapeButtons();
+  void ConnectSteppers();
+  void ConnectRotationButtons();
+  void ConnectOptions();
+  void ConnectAutoRotation();
+
+  std::array<QTimer*, 7> Timers() const;
+  std::array<TClickPanel*, 7> AutoPanels() const;
+  void ApplyTimers(const TFlags& on);
+  void ApplyAutoPanels(const TFlags& on);
+  void StopAllRotation();
+  void RotateByHand(lumivex::TAxis axis, double angle);
+  std::int32_t AngleIndex() const;
+
+  void MakeCurve(lumivex::TCurve curve);
+  void LoadObjectFile(int model, const QString& name);
+  void ShowZoom();
+  void ShowPointCount();
+  void ZoomIn();
+  void ZoomOut();
+  void StepUp(std::int32_t& value, QLineEdit* field);
+  void StepDown(std::int32_t& value, QLineEdit* field);
+
+  void CentreOnScreen();
+  void ShowModalMessage(const QString& text);
+
+  Ui::TWdMain ui;
+  lumivex::TScene scene_;
+  std::mt19937 generator_;
+  QString appDir_;
+  bool shown_ = false;
+};
