@@ -1,1 +1,27 @@
-// placeholder
+#include "render/background.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lumivex {
+
+std::int32_t AngleDegreesForIndex(std::int32_t index) {
+  static constexpr std::array<std::int32_t, 10> Degrees{0, 10, 20, 30, 40, 45, 50, 60, 70, 80};
+  if (index < 0 || index >= static_cast<std::int32_t>(Degrees.size())) return 0;
+  return Degrees[static_cast<std::size_t>(index)];
+}
+
+void DrawBackground(TScene& scene, TCanvas& canvas, std::int32_t angleIndex) {
+  scene.SceneAngle = static_cast<double>(AngleDegreesForIndex(angleIndex)) * DegreesToRadians;
+  // The same pixels as one cream line per column 0..MaxX from row 0 to MaxY, laid down a row at
+  // a time: a row is contiguous in the buffer, a column is not.
+  if (scene.MaxX >= 0) {
+    const std::int64_t rows = std::min<std::int64_t>(std::int64_t{scene.MaxY} + 1, canvas.Height());
+    for (std::int64_t y = 0; y < rows; ++y) canvas.FillRow(y, 0, scene.MaxX, clCream);
+  }
+  canvas.SetPenColour(clSilver);
+  canvas.Line(0, scene.CenterY, scene.MaxX, scene.CenterY);
+  canvas.Line(scene.CenterX, 0, scene.CenterX, scene.MaxY);
+}
+
+}  // namespace lumivex

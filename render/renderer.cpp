@@ -1,1 +1,228 @@
-// placeholder
+#include "render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "render/background.h"
+#include "scene/colour.h"
+#include "scene/geometry.h"
+
+namespace lumivex {
+namespace {
+
+// The colour of every hue a producer gives (0..360) under one saturation and luminance, made
+// once per redraw: the same values HslToRgb gives point by point. Any other hue is black, as
+// HslToRgb makes it.
+class TPalette {
+ public:
+  TPalette(bool rgb, std::int32_t saturation, std::int32_t luminance) {
+    colours_.fill(clBlack);
+    if (!rgb) return;
+    for (std::int32_t hue = 0; hue < HueCount; ++hue) {
+      colours_[static_cast<std::size_t>(hue)] = RgbToColour(HslToRgb(hue, saturation, luminance));
+    }
+  }
+  TColour operator()(std::int32_t hue) const {
+    return static_cast<std::uint32_t>(hue) < HueCount ? colours_[static_cast<std::size_t>(hue)]
+                                                      : clBlack;
+  }
+
+ private:
+  static constexpr std::int32_t HueCount = 361;
+  std::array<TColour, HueCount> colours_{};
+};
+
+// Column and row of a projected point, in 64 bits: the offsets may be anywhere in the 32-bit
+// range and the sums must not wrap.
+struct TPixelPos {
+  std::int64_t X;
+  std::int64_t Y;
+};
+
+TPixelPos PixelOf(const TScene& scene, TScreenPoint point) {
+  return {std::int64_t{point.X} + scene.CenterX,
+          std::int64_t{scene.MaxY} - (std::int64_t{point.Y} + scene.CenterY)};
+}
+
+// The number of table entries a redraw may read: PointCount, but never past the tables.
+std::uint32_t CountInUse(const TScene& scene) {
+  const std::size_t capacity = std::min(scene.Points.size(), scene.ScreenPoints.size());
+  return static_cast<std::uint32_t>(std::min<std::size_t>(scene.PointCount, capacity));
+}
+
+// The buffer as the tracers see it. Kept in locals rather than read through the canvas, since
+// every pixel store could otherwise alias the canvas's own 32-bit fields and force reloads.
+struct TPixels {
+  explicit TPixels(TCanvas& canvas)
+      : Base(canvas.Row(0)), Width(canvas.Width()), Height(canvas.Height()),
+        Stride(canvas.Stride()) {}
+  std::uint32_t* At(std::int64_t x, std::int64_t y) const { return Base + y * Stride + x; }
+  // (x, y) and every pixel within `margin` of it lie inside the image.
+  bool HoldsBlock(TPixelPos p, std::int64_t margin) const {
+    return p.X >= margin && p.X < Width - margin && p.Y >= margin && p.Y < Height - margin;
+  }
+  std::uint32_t* Base;
+  std::int64_t Width;
+  std::int64_t Height;
+  std::int64_t Stride;
+};
+
+struct TOnePointTracer {
+  void operator()(TPixelPos p, TColour colour) const {
+    if (pixels.HoldsBlock(p, 0)) *pixels.At(p.X, p.Y) = ColourToPixel(colour);
+  }
+  TPixels pixels;
+  TCanvas& canvas;
+};
+
+// The four neighbours (x, y + 1), (x - 1, y), (x + 1, y), (x, y - 1); the point's own pixel stays.
+struct TFourPointsTracer {
+  void operator()(TPixelPos p, TColour colour) const {
+    if (pixels.HoldsBlock(p, 1)) {
+      const std::uint32_t pixel = ColourToPixel(colour);
+      std::uint32_t* centre = pixels.At(p.X, p.Y);
+      centre[pixels.Stride] = pixel;
+      centre[-1] = pixel;
+      centre[1] = pixel;
+      centre[-pixels.Stride] = pixel;
+      return;
+    }
+    canvas.SetPixel(p.X, p.Y + 1, colour);
+    canvas.SetPixel(p.X - 1, p.Y, colour);
+    canvas.SetPixel(p.X + 1, p.Y, colour);
+    canvas.SetPixel(p.X, p.Y - 1, colour);
+  }
+  TPixels pixels;
+  TCanvas& canvas;
+};
+
+// Rectangle (x - 3, y + 3) to (x + 3, y - 3) in the pen colour, filled white: 7 x 7 pixels. A
+// square wholly inside the image is written row by row without the canvas; its pen colour is
+// handed to the canvas once, after the last point (see Finish).
+struct TSquareTracer {
+  static constexpr std::int64_t Half = SquareHalfSize;
+  static constexpr std::size_t Side = 2 * SquareHalfSize + 1;
+
+  void operator()(TPixelPos p, TColour colour) {
+    last = colour;
+    drewAny = true;
+    if (!pixels.HoldsBlock(p, Half)) {
+      canvas.SetPenColour(colour);
+      canvas.Rectangle(p.X - Half, p.Y + Half, p.X + Half, p.Y - Half);
+      return;
+    }
+    std::array<std::uint32_t, Side> edge;
+    edge.fill(ColourToPixel(colour));
+    std::array<std::uint32_t, Side> middle;
+    middle.fill(ColourToPixel(clWhite));
+    middle.front() = middle.back() = edge.front();
+    std::uint32_t* row = pixels.At(p.X - Half, p.Y - Half);
+    std::memcpy(row, edge.data(), sizeof edge);
+    for (std::size_t k = 1; k + 1 < Side; ++k) {
+      row += pixels.Stride;
+      std::memcpy(row, middle.data(), sizeof middle);
+    }
+    row += pixels.Stride;
+    std::memcpy(row, edge.data(), sizeof edge);
+  }
+  void Finish() {
+    if (drewAny) canvas.SetPenColour(last);
+  }
+  TPixels pixels;
+  TCanvas& canvas;
+  TColour last = clBlack;
+  bool drewAny = false;
+};
+
+template <typename Tracer>
+void DrawPointsWith(TScene& scene, const TPalette& palette, Tracer& tracer) {
+  const TProjection projection = MakeProjection(scene.SceneAngle, scene.Zoom);
+  const TPoint3D* points = scene.Points.data();
+  TScreenPoint* screen = scene.ScreenPoints.data();
+  const std::uint32_t count = CountInUse(scene);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const TScreenPoint projected = Project(points[i], projection);
+    screen[i] = projected;
+    tracer(PixelOf(scene, projected), palette(projected.Hue));
+  }
+}
+
+void DrawPoints(TScene& scene, TCanvas& canvas, const TPalette& palette, TTracerMode mode) {
+  const TPixels pixels(canvas);
+  switch (mode) {
+    case tmOnePoint: {
+      TOnePointTracer tracer{pixels, canvas};
+      DrawPointsWith(scene, palette, tracer);
+      return;
+    }
+    case tmFourPoints: {
+      TFourPointsTracer tracer{pixels, canvas};
+      DrawPointsWith(scene, palette, tracer);
+      return;
+    }
+    case tmRectangle:
+    default: {
+      TSquareTracer tracer{pixels, canvas};
+      DrawPointsWith(scene, palette, tracer);
+      tracer.Finish();
+      return;
+    }
+  }
+}
+
+// The twelve edges of a cube, corners numbered 0..7 in table order: the two faces, then the
+// four edges joining corner k to k + 4.
+constexpr std::array<std::array<std::uint8_t, 2>, 12> CubeEdges{{
+    {0, 1}, {1, 2}, {2, 3}, {3, 0},
+    {4, 5}, {5, 6}, {6, 7}, {7, 4},
+    {0, 4}, {1, 5}, {2, 6}, {3, 7},
+}};
+constexpr std::uint32_t CubeCorners = 8;
+
+void DrawCubes(TScene& scene, TCanvas& canvas, const TPalette& palette) {
+  const TProjection projection = MakeProjection(scene.SceneAngle, scene.Zoom);
+  const TPoint3D* points = scene.Points.data();
+  TScreenPoint* screen = scene.ScreenPoints.data();
+  const std::uint32_t count = CountInUse(scene);
+  std::uint32_t i = 0;
+  for (; count - i >= CubeCorners; i += CubeCorners) {
+    std::array<TPixelPos, CubeCorners> corner;
+    for (std::uint32_t k = 0; k < CubeCorners; ++k) {
+      screen[i + k] = Project(points[i + k], projection);
+      corner[k] = PixelOf(scene, screen[i + k]);
+    }
+    canvas.SetPenColour(palette(screen[i + CubeCorners - 1].Hue));
+    for (const auto& edge : CubeEdges) {
+      const TPixelPos from = corner[edge[0]];
+      const TPixelPos to = corner[edge[1]];
+      canvas.Line(from.X, from.Y, to.X, to.Y);
+    }
+  }
+  // A trailing group of fewer than eight points is no cube: it is projected, so that every
+  // entry in use stays current, but nothing is drawn for it and nothing past it is read.
+  for (; i < count; ++i) screen[i] = Project(points[i], projection);
+}
+
+}  // namespace
+
+TTracerMode GetTracerMode(bool onePointChecked, bool fourPointsChecked) {
+  if (onePointChecked) return tmOnePoint;
+  if (fourPointsChecked) return tmFourPoints;
+  return tmRectangle;
+}
+
+void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options) {
+  if (!options.Trace) DrawBackground(scene, canvas, options.AngleIndex);
+  const TPalette palette(options.Rgb, scene.Saturation, scene.Luminance);
+  switch (scene.ShapeKind) {
+    case skPoints:
+      DrawPoints(scene, canvas, palette, options.Tracer);
+      return;
+    case skCubes:
+      DrawCubes(scene, canvas, palette);
+      return;
+  }
+}
+
+}  // namespace lumivex

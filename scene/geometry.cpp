@@ -1,7 +1,6 @@
 #include "scene/geometry.h"
 
 #include <cmath>
-#include <limits>
 
 namespace lumivex {
 
@@ -60,21 +59,12 @@ void RotateTable(TScene& scene, TAxis axis, double angle) {
   }
 }
 
-std::int32_t RoundToInt32(double value) {
-  constexpr double lo = std::numeric_limits<std::int32_t>::min();
-  constexpr double hi = std::numeric_limits<std::int32_t>::max();
-  if (!(value >= lo)) return std::numeric_limits<std::int32_t>::min();  // also NaN
-  if (value > hi) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(std::nearbyint(value));
+TProjection MakeProjection(double angle, double zoom) {
+  return {std::cos(angle), std::sin(angle), zoom};
 }
 
 TScreenPoint ProjectPoint(TPoint3D point, double angle, double zoom) {
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
-  const double t = point.Z * zoom;
-  const double x = t * c + point.X * zoom;
-  const double y = t * s + point.Y * zoom;
-  return {RoundToInt32(x), RoundToInt32(y), point.Hue};
+  return Project(point, MakeProjection(angle, zoom));
 }
 
 }  // namespace lumivex

@@ -6,7 +6,10 @@
 // forbids fused multiply-add), so the results are the same on every machine.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "scene/scene_state.h"
 
@@ -37,12 +40,42 @@ TXYZ RotateZ(double x, double y, double z, double angle);
 // rounding drift accumulate.
 void RotateTable(TScene& scene, TAxis axis, double angle);
 
-// Rounds to the nearest integer, halves to even (the current rounding mode), and clamps to the
-// 32-bit range first, so that any coordinate and any zoom give a defined integer; NaN gives
-// INT32_MIN, a position far off every image.
-std::int32_t RoundToInt32(double value);
+// Rounds to the nearest integer in the current rounding mode (halves to even by default), after
+// clamping to the 32-bit range, so that any coordinate and any zoom give a defined integer; NaN
+// gives INT32_MIN, a position far off every image. Inline: the renderer calls it twice per point.
+inline std::int32_t RoundToInt32(double value) {
+  constexpr double lo = std::numeric_limits<std::int32_t>::min();
+  constexpr double hi = std::numeric_limits<std::int32_t>::max();
+  if (!(value >= lo)) value = lo;  // also NaN
+  if (value > hi) value = hi;
+  // 1.5 * 2^52, with the sign of the value: every sum with |value| <= 2^31 then lies where
+  // doubles are whole numbers and has the value's sign, so the one addition rounds it to an
+  // integer in the current mode (towards zero included), exactly as nearbyint would, and the
+  // subtraction is exact. It stays inline where nearbyint is a library call.
+  static_assert(FLT_EVAL_METHOD == 0, "the rounding shift needs plain double arithmetic");
+  const double shift = std::copysign(6755399441055744.0, value);
+  const double rounded = (value + shift) - shift;
+  return static_cast<std::int32_t>(rounded);
+}
 
-// Offsets zoom * (X + Z cos a, Y + Z sin a), each rounded once; the hue is copied.
+// The parts of a projection that are the same for every point of one redraw.
+struct TProjection {
+  double Cos;   // cos of the scene angle
+  double Sin;   // sin of the scene angle
+  double Zoom;  // pixels per model unit
+};
+
+TProjection MakeProjection(double angle, double zoom);
+
+// Offsets zoom * (X + Z cos a, Y + Z sin a), each rounded once; the hue is copied. ProjectPoint
+// is this with a fresh TProjection, so a loop that hoists the projection gets the same integers.
+inline TScreenPoint Project(const TPoint3D& point, const TProjection& projection) {
+  const double t = point.Z * projection.Zoom;
+  const double x = t * projection.Cos + point.X * projection.Zoom;
+  const double y = t * projection.Sin + point.Y * projection.Zoom;
+  return {RoundToInt32(x), RoundToInt32(y), point.Hue};
+}
+
 TScreenPoint ProjectPoint(TPoint3D point, double angle, double zoom);
 
 }  // namespace lumivex

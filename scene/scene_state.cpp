@@ -12,8 +12,9 @@ void InitScene(TScene& scene, std::int32_t width, std::int32_t height) {
   scene.ShapeKind = skPoints;
   scene.Saturation = 100;
   scene.Luminance = 50;
-  scene.MaxX = width - 1;
-  scene.MaxY = height - 1;
+  // An image has no negative size; treating one as empty keeps width - 1 from overflowing.
+  scene.MaxX = (width > 0 ? width : 0) - 1;
+  scene.MaxY = (height > 0 ? height : 0) - 1;
   scene.CenterX = scene.MaxX / 2;
   scene.CenterY = scene.MaxY / 2;
 }

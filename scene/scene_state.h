@@ -49,8 +49,9 @@ struct TScene {
 };
 
 // Start values for a showing of the window: points drawn as points, saturation 100, luminance
-// 50, and the geometry of an image of width x height pixels. Leaves the table, PointCount, Zoom
-// and SceneAngle alone. The window shows Saturation and Luminance itself.
+// 50, and the geometry of an image of width x height pixels: MaxX = width - 1, CenterX = MaxX div
+// 2 (towards zero); a size of 0 or less counts as 0 (MaxX -1, CenterX 0). Leaves the table,
+// PointCount, Zoom and SceneAngle alone. The window shows Saturation and Luminance itself.
 void InitScene(TScene& scene, std::int32_t width, std::int32_t height);
 
 // value in fixed notation with exactly `decimals` digits after a ".", whatever the locale:

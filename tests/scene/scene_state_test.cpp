@@ -1,0 +1,130 @@
+#include "scene/scene_state.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <string>
+
+namespace lumivex {
+namespace {
+
+struct TGeometryCase {
+  std::int32_t Width;
+  std::int32_t Height;
+  std::int32_t MaxX;
+  std::int32_t MaxY;
+  std::int32_t CenterX;
+  std::int32_t CenterY;
+};
+
+TEST(InitScene, DerivesTheImageGeometryFromItsSize) {
+  const TGeometryCase cases[] = {
+      {636, 600, 635, 599, 317, 299},  // the window as laid out: the column left of the middle
+      {637, 600, 636, 599, 318, 299},  // odd width: the exact middle column
+      {1, 1, 0, 0, 0, 0},
+      {0, 0, -1, -1, 0, 0},            // no image at all
+      {-5, INT32_MIN, -1, -1, 0, 0},   // nonsense sizes count as empty instead of overflowing
+  };
+  for (const TGeometryCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+    TScene scene;
+    InitScene(scene, c.Width, c.Height);
+    EXPECT_EQ(scene.MaxX, c.MaxX);
+    EXPECT_EQ(scene.MaxY, c.MaxY);
+    EXPECT_EQ(scene.CenterX, c.CenterX);
+    EXPECT_EQ(scene.CenterY, c.CenterY);
+  }
+}
+
+TEST(InitScene, ResetsTheViewButLeavesTheShapeAlone) {
+  TScene scene;
+  scene.ShapeKind = skCubes;
+  scene.Saturation = 35;
+  scene.Luminance = 80;
+  scene.Zoom = 30.0;
+  scene.SceneAngle = 0.5;
+  scene.PointCount = 2;
+  scene.Points[1] = {1.5, -2.0, 3.0, 7};
+
+  InitScene(scene, 636, 600);
+
+  EXPECT_EQ(scene.ShapeKind, skPoints);
+  EXPECT_EQ(scene.Saturation, 100);
+  EXPECT_EQ(scene.Luminance, 50);
+  EXPECT_EQ(scene.Zoom, 30.0);
+  EXPECT_EQ(scene.SceneAngle, 0.5);
+  EXPECT_EQ(scene.PointCount, 2u);
+  EXPECT_EQ(scene.Points[1].Y, -2.0);
+  EXPECT_EQ(scene.Points[1].Hue, 7);
+}
+
+TEST(Scene, HoldsBothTablesAtFullCapacityFromTheStart) {
+  const TScene scene;
+  EXPECT_EQ(scene.Points.size(), MaxPoints);
+  EXPECT_EQ(scene.ScreenPoints.size(), MaxPoints);
+  EXPECT_EQ(scene.PointCount, 0u);
+}
+
+struct TFormatCase {
+  double Value;
+  std::uint8_t Decimals;
+  const char* Text;
+};
+
+constexpr TFormatCase FormatCases[] = {
+    {200.0, 2, "200.00"},
+    {1.0, 2, "1.00"},
+    {2.5, 2, "2.50"},
+    {-1.5, 6, "-1.500000"},
+    {0.0, 2, "0.00"},
+    {0.25, 6, "0.250000"},
+    {-0.75, 2, "-0.75"},
+    {1234567.0, 2, "1234567.00"},   // no thousands separator
+    {99.999, 2, "100.00"},          // rounding carries into the integer part
+    {1.0 / 3.0, 6, "0.333333"},
+    {-123.4567894, 6, "-123.456789"},
+    {7.0, 0, "7"},
+    {1e21, 2, "1000000000000000000000.00"},  // never an exponent
+};
+
+void ExpectFormatCases() {
+  for (const TFormatCase& c : FormatCases) {
+    EXPECT_EQ(FormatFixed(c.Value, c.Decimals), c.Text) << c.Value << " with " << +c.Decimals;
+  }
+}
+
+TEST(FormatFixed, WritesFixedNotationWithExactlyTheDecimalsAsked) { ExpectFormatCases(); }
+
+TEST(FormatFixed, WritesInfinityAndNanAsWords) {
+  EXPECT_EQ(FormatFixed(1.0 / 0.0, 2), "inf");
+  EXPECT_EQ(FormatFixed(-1.0 / 0.0, 6), "-inf");
+  EXPECT_EQ(FormatFixed(0.0 / 0.0, 2).find("nan") != std::string::npos, true);
+}
+
+TEST(FormatFixed, KeepsItsFullPrecisionForTheLargestDouble) {
+  const std::string text = FormatFixed(1.7976931348623157e308, 255);
+  EXPECT_EQ(text.size(), 309u + 1u + 255u);
+  EXPECT_EQ(text.substr(0, 4), "1797");
+}
+
+// A C++ locale whose decimal point is a comma and which groups thousands, as a French one does.
+struct TCommaNumpunct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return ' '; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(FormatFixed, IgnoresTheUsersLocale) {
+  const std::locale saved = std::locale::global(std::locale(std::locale::classic(),
+                                                            new TCommaNumpunct));
+  const std::string savedC = std::setlocale(LC_ALL, nullptr);
+  const bool french = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+  ExpectFormatCases();
+  std::setlocale(LC_ALL, savedC.c_str());
+  std::locale::global(saved);
+  RecordProperty("c_locale", french ? "fr_FR.UTF-8" : "not installed; only the C++ locale changed");
+}
+
+}  // namespace
+}  // namespace lumivex
