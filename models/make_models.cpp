@@ -62,7 +62,8 @@ struct THole {
 // the same density.
 struct TSurface {
   enum TKind { Patch, Cylinder, Sphere } Kind = Patch;
-  // Patch: the bilinear patch P00 + u (P10 - P00) + v (P01 - P00) ... through four corners.
+  // Patch: the bilinear patch through four corners, P00 and P10 along its foot (v = 0), P01 and
+  // P11 along its head (v = 1).
   TVec P00, P10, P01, P11;
   std::vector<THole> Holes;
   bool Fan = false;  // P00 == P10: a triangle, sampled evenly rather than crowding its apex
@@ -79,7 +80,9 @@ TVec PatchPoint(const TSurface& s, double u, double v) {
 
 double HoleFraction(const TSurface& s) {
   double fraction = 0.0;
-  for (const THole& h : s.Holes) fraction += (h.U1 - h.U0) * (h.V1 - h.V0);
+  // A hole may reach past an edge so that the edge itself stays empty; only its part inside counts.
+  const auto inside = [](double lo, double hi) { return std::min(hi, 1.0) - std::max(lo, 0.0); };
+  for (const THole& h : s.Holes) fraction += inside(h.U0, h.U1) * inside(h.V0, h.V1);
   return fraction;
 }
 
