@@ -1,0 +1,98 @@
+#include "window_fixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+
+#include "render/background.h"
+
+void WindowTest::SetUp() {
+  ASSERT_TRUE(appDir.isValid());
+  window = std::make_unique<TWdMain>();
+  realMessageBox = window->ShowMessage;
+  window->ShowMessage = [this](const QString& text) { messages << text; };
+  window->show();
+  window->SetAppDir(appDir.path() + QLatin1Char('/'));
+}
+
+void WindowTest::TearDown() {
+  window.reset();
+  QCoreApplication::processEvents();
+}
+
+QString WindowTest::Text(const char* lineEdit) const {
+  const QLineEdit* edit = Control<QLineEdit>(lineEdit);
+  return edit ? edit->text() : QString();
+}
+
+int WindowTest::RunningTimer() const {
+  int running = -1;
+  for (std::size_t i = 0; i < TimerNames.size(); ++i) {
+    if (!Control<QTimer>(TimerNames[i])->isActive()) continue;
+    if (running != -1) return -2;
+    running = static_cast<int>(i);
+  }
+  return running;
+}
+
+unsigned WindowTest::LimePanels() const {
+  unsigned lime = 0;
+  for (std::size_t i = 0; i < PanelNames.size(); ++i) {
+    const lumivex::TColour colour = Control<TClickPanel>(PanelNames[i])->Colour();
+    if (colour == lumivex::clLime)
+      lime |= 1u << i;
+    else
+      EXPECT_EQ(colour, lumivex::clCream) << PanelNames[i];
+  }
+  return lime;
+}
+
+void WindowTest::ExpectIdle() const {
+  EXPECT_EQ(RunningTimer(), -1);
+  EXPECT_EQ(LimePanels(), 0u);
+}
+
+void WindowTest::MarkCorner() { Img()->Canvas().SetPixel(1, 1, 0x123456); }
+
+bool WindowTest::CornerStillMarked() const {
+  return lumivex::PixelToColour(Picture().pixel(1, 1)) == 0x123456;
+}
+
+void WindowTest::WriteAppFile(const QString& name, const QByteArray& content) const {
+  QFile file(appDir.filePath(name));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(content), content.size());
+}
+
+QImage RenderWithCore(lumivex::TScene scene, const lumivex::TDrawOptions& options,
+                      const QImage& base) {
+  QImage image = base.isNull() ? QImage(636, 600, QImage::Format_RGB32) : base.copy();
+  lumivex::TCanvas canvas(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
+                          image.height(), static_cast<std::int32_t>(image.bytesPerLine() / 4));
+  if (base.isNull()) lumivex::DrawBackground(scene, canvas, options.AngleIndex);
+  lumivex::DrawScene(scene, canvas, options);
+  return image;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu)) ++differing;
+  return differing;
+}
+
+::testing::AssertionResult SameTable(const lumivex::TScene& a, const lumivex::TScene& b) {
+  if (a.PointCount != b.PointCount)
+    return ::testing::AssertionFailure() << "counts " << a.PointCount << " and " << b.PointCount;
+  for (std::uint32_t i = 0; i < a.PointCount; ++i) {
+    const lumivex::TPoint3D& p = a.Points[i];
+    const lumivex::TPoint3D& q = b.Points[i];
+    if (p.X != q.X || p.Y != q.Y || p.Z != q.Z || p.Hue != q.Hue)
+      return ::testing::AssertionFailure()
+             << "point " << i << ": (" << p.X << ", " << p.Y << ", " << p.Z << ", " << p.Hue
+             << ") and (" << q.X << ", " << q.Y << ", " << q.Z << ", " << q.Hue << ")";
+  }
+  return ::testing::AssertionSuccess();
+}

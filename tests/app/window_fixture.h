@@ -1,0 +1,75 @@
+// A shown TWdMain with its message boxes captured and its application directory in a fresh
+// temporary folder, and helpers that draw with the core alone what the window should show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+#include "lumivex3d_main.h"
+#include "image_widget.h"
+#include "click_panel.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* os) {
+  *os << '[' << texts.join(QStringLiteral("\", \"")).toStdString() << ']';
+}
+
+// The timers and panels in the order of SetTimers: XYZ, X-, X+, Y-, Y+, Z-, Z+.
+inline constexpr std::array<const char*, 7> TimerNames = {
+    "TiRotXYZ", "TiRotXMoins", "TiRotXPlus", "TiRotYMoins", "TiRotYPlus", "TiRotZMoins",
+    "TiRotZPlus"};
+inline constexpr std::array<const char*, 7> PanelNames = {
+    "PaAutoXYZ", "PaAutoXMoins", "PaAutoXPlus", "PaAutoYMoins", "PaAutoYPlus", "PaAutoZMoins",
+    "PaAutoZPlus"};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A control of the window by its object name; fails the test when there is none.
+  template <typename T>
+  T* Control(const char* name) const {
+    T* control = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  QString Text(const char* lineEdit) const;
+  TImage* Img() const { return Control<TImage>("Img"); }
+  const QImage& Picture() const { return Img()->Image(); }
+
+  // -1 when no timer runs, the position of the one that runs, or -2 when several do.
+  int RunningTimer() const;
+  // The positions of the lime panels, as a bit set; every other panel must be cream.
+  unsigned LimePanels() const;
+  void ExpectIdle() const;
+
+  // Puts a dark pixel into a corner no shape reaches, to see whether the next step wipes it.
+  void MarkCorner();
+  bool CornerStillMarked() const;
+
+  // Writes `content` as `name` in the application directory.
+  void WriteAppFile(const QString& name, const QByteArray& content) const;
+
+  std::unique_ptr<TWdMain> window;
+  std::function<void(const QString&)> realMessageBox;
+  QStringList messages;
+  QTemporaryDir appDir;
+};
+
+// What the window's picture should be: `base` (or a fresh background when null) with the scene
+// drawn on it by the core with these options.
+QImage RenderWithCore(lumivex::TScene scene, const lumivex::TDrawOptions& options,
+                      const QImage& base = QImage());
+// Number of pixels in which two pictures of the same size differ.
+int DifferingPixels(const QImage& a, const QImage& b);
+// Points 0 .. PointCount-1 of both scenes exactly equal.
+::testing::AssertionResult SameTable(const lumivex::TScene& a, const lumivex::TScene& b);
