@@ -1,1 +1,213 @@
-// placeholder
+#include "objfile/reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace lumivex {
+
+namespace {
+
+// Longer text is refused whole by the conversion the format was defined with, which then
+// falls back to the first 255 characters.
+constexpr std::size_t MaxConvertedLength = 255;
+
+// Large enough that a file of typical lines costs one read call per few thousand lines.
+constexpr std::size_t ReadChunkSize = 256 * 1024;
+
+constexpr std::int32_t MaxHue = 360;
+
+bool IsSign(char c) { return c == '-' || c == '+'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsTokenChar(char c) { return c == '-' || c == '.' || c == 'e' || IsDigit(c); }
+
+// Every CR and every LF ends a line. A CR LF pair therefore also yields an empty line between
+// the two, which the reader skips like any other empty line, so CR, LF and CR LF files all
+// give the same vertex lines.
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The value of an unsigned decimal with at most one point, digits on either side optional:
+// the longest prefix from_chars accepts, 0 when there is none.
+double ConvertUnsigned(std::string_view text) {
+  double value = 0.0;
+  // Neither a sign nor an exponent may follow here: the caller took the one sign, and the
+  // format knows no exponent.
+  if (text.empty() || IsSign(text.front())) return 0.0;
+  const auto result =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  return result.ec == std::errc() ? value : 0.0;
+}
+
+double TokenValue(std::string_view token) {
+  if (token.empty() || !IsNumber(token)) return 0.0;
+  return ParseNumber(token);
+}
+
+// Stores one vertex line's point unless the table is full; the hue advances only for points
+// stored, so it restarts at 0 after 360 along the stored points.
+class TVertexSink {
+ public:
+  explicit TVertexSink(TScene& scene) : Scene(scene) {}
+
+  void AddLine(std::string_view line) {
+    if (line.empty() || line.front() != 'v') return;
+    ++VertexLines;
+    if (Scene.PointCount >= Capacity()) return;
+    const std::array<std::string_view, 3> tokens = SplitVertexTokens(line);
+    TPoint3D& point = Scene.Points[Scene.PointCount];
+    point.X = TokenValue(tokens[0]);
+    point.Y = TokenValue(tokens[1]);
+    point.Z = TokenValue(tokens[2]);
+    point.Hue = Hue;
+    ++Scene.PointCount;
+    Hue = Hue == MaxHue ? 0 : Hue + 1;
+  }
+
+  std::uint64_t VertexLineCount() const { return VertexLines; }
+
+ private:
+  // A scene whose table was made smaller than MaxPoints is never written past its end.
+  std::uint32_t Capacity() const {
+    return static_cast<std::uint32_t>(std::min<std::size_t>(MaxPoints, Scene.Points.size()));
+  }
+
+  TScene& Scene;
+  std::uint64_t VertexLines = 0;
+  std::int32_t Hue = 0;
+};
+
+// Reads the next block of the stream; 0 at the end and after any failure. A stream that throws
+// ends the file the same way: a broken device stops the read, it does not stop the program.
+// What the failing block held before the failure is lost with it.
+std::size_t ReadChunk(std::istream& in, std::vector<char>& chunk) {
+  try {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const std::streamsize count = in.gcount();
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// Keeps the part of a line that ran past the end of a chunk. Only a vertex line needs more
+// than its first character, so a long comment or face line costs one byte, not its length.
+void HoldLineStart(std::string& pending, const char* begin, const char* end) {
+  if (!pending.empty() && pending.front() != 'v') return;
+  if (pending.empty() && *begin != 'v') end = begin + 1;
+  pending.append(begin, end);
+}
+
+}  // namespace
+
+bool IsNumber(std::string_view text) {
+  int signs = 0;
+  int points = 0;
+  for (const char c : text) {
+    if (IsSign(c)) {
+      ++signs;
+    } else if (c == '.') {
+      ++points;
+    } else if (!IsDigit(c)) {
+      return false;
+    }
+    if (signs > 1 || points > 1) return false;
+  }
+  return signs == 0 || IsSign(text.front());
+}
+
+double ParseNumber(std::string_view text) {
+  text = text.substr(0, MaxConvertedLength);
+  if (text.empty()) return 0.0;
+  // from_chars takes no "+", and a sign must not hide a second one behind it ("--1" is 0).
+  const bool negative = text.front() == '-';
+  if (IsSign(text.front())) text.remove_prefix(1);
+  const double magnitude = ConvertUnsigned(text);
+  return negative ? -magnitude : magnitude;
+}
+
+std::array<std::string_view, 3> SplitVertexTokens(std::string_view line) {
+  std::array<std::string_view, 3> tokens{};
+  std::size_t index = 0;
+  std::size_t start = 0;
+  bool inToken = false;
+  for (std::size_t i = 1; i < line.size() && index < tokens.size(); ++i) {
+    if (IsTokenChar(line[i])) {
+      if (!inToken) start = i;
+      inToken = true;
+    } else if (inToken) {
+      tokens[index++] = line.substr(start, i - start);
+      inToken = false;
+    }
+  }
+  if (inToken && index < tokens.size()) tokens[index] = line.substr(start);
+  return tokens;
+}
+
+std::array<std::string, 3> SplitVertexLine(std::string_view line) {
+  const std::array<std::string_view, 3> views = SplitVertexTokens(line);
+  return {std::string(views[0]), std::string(views[1]), std::string(views[2])};
+}
+
+std::uint64_t ReadObjectStream(TScene& scene, std::istream& in) {
+  scene.PointCount = 0;
+  TVertexSink sink(scene);
+  std::vector<char> chunk(ReadChunkSize);
+  // The start of a line that runs past the end of a chunk; lines inside a chunk are read in
+  // place, so this only ever holds the one line being read.
+  std::string pending;
+  for (std::size_t size = ReadChunk(in, chunk); size > 0; size = ReadChunk(in, chunk)) {
+    const char* begin = chunk.data();
+    const char* const end = chunk.data() + size;
+    while (begin != end) {
+      const char* const lineEnd = std::find_if(begin, end, IsLineEnd);
+      if (lineEnd == end) {
+        HoldLineStart(pending, begin, end);
+        break;
+      }
+      if (pending.empty()) {
+        sink.AddLine(std::string_view(begin, static_cast<std::size_t>(lineEnd - begin)));
+      } else {
+        if (pending.front() == 'v') pending.append(begin, lineEnd);
+        sink.AddLine(pending);
+        pending.clear();
+      }
+      begin = lineEnd + 1;
+    }
+  }
+  // A last line without a line end counts, unless the read broke off inside it.
+  if (!in.bad()) sink.AddLine(pending);
+  return sink.VertexLineCount();
+}
+
+std::unique_ptr<std::istream> OpenForReading(const std::string& path) {
+  auto file = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
+  if (!file->is_open()) return nullptr;
+  return file;
+}
+
+TLoadResult LoadObjectFile(TScene& scene, const std::string& path, double modelZoom,
+                           const TFileOpener& open) {
+  TLoadResult result;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    result.Outcome = TLoadOutcome::Missing;
+    return result;
+  }
+  scene.PointCount = 0;
+  scene.Zoom = 1.0;
+  std::unique_ptr<std::istream> in = open(path);
+  if (!in || !in->good()) {
+    result.Outcome = TLoadOutcome::NotOpened;
+    return result;
+  }
+  result.VertexLines = ReadObjectStream(scene, *in);
+  scene.Zoom = modelZoom;
+  result.Outcome = TLoadOutcome::Loaded;
+  return result;
+}
+
+}  // namespace lumivex

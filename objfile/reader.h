@@ -27,7 +27,11 @@ bool IsNumber(std::string_view text);
 // value of the longest convertible prefix otherwise, 0 when it holds no digit.
 double ParseNumber(std::string_view text);
 // The three token texts of a vertex line (from its second character on), empty when missing.
+// A token is a maximal run of "-", ".", "0"-"9" and lowercase "e"; every other byte separates
+// (blank, "+", ",", "E", bytes of 128 or more); tokens after the third are ignored.
 std::array<std::string, 3> SplitVertexLine(std::string_view line);
+// The same tokens as views into `line`, valid as long as the line is.
+std::array<std::string_view, 3> SplitVertexTokens(std::string_view line);
 
 enum class TLoadOutcome {
   Loaded,     // read to its end; see VertexLines for the warning
@@ -41,8 +45,9 @@ struct TLoadResult {
   bool TooManyVertices() const { return VertexLines > MaxPoints; }
 };
 
-// Reads vertex lines from `in` into the table (PointCount, Points, hues); touches nothing else.
-// Returns the number of vertex lines met.
+// Replaces the table (PointCount, Points, hues) with the vertex lines of `in`, read to its end;
+// touches nothing else. Returns the number of vertex lines met, stored or not. A read failure
+// part-way ends the file there: the points read so far stay.
 std::uint64_t ReadObjectStream(TScene& scene, std::istream& in);
 
 // Opens a file for reading; returns null when it cannot. Replaceable so that an open failure can

@@ -1,0 +1,119 @@
+// Loading an object file by path: what each outcome leaves in the scene.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "objfile/reader.h"
+#include "tests/objfile/temp_folder.h"
+
+namespace lumivex {
+namespace {
+
+using testing::TTempFolder;
+using testing::WriteBytes;
+
+// A scene that holds a shape of its own, so that any change to it shows.
+std::unique_ptr<TScene> SceneWithAShape() {
+  auto scene = std::make_unique<TScene>();
+  scene->PointCount = 3;
+  scene->Points[0] = {1, 2, 3, 10};
+  scene->Points[1] = {4, 5, 6, 11};
+  scene->Points[2] = {7, 8, 9, 12};
+  scene->Zoom = 30;
+  return scene;
+}
+
+void ExpectTheShapeUnchanged(const TScene& scene) {
+  EXPECT_EQ(scene.PointCount, 3u);
+  EXPECT_EQ(scene.Zoom, 30);
+  EXPECT_EQ(scene.Points[2].Z, 9);
+  EXPECT_EQ(scene.Points[2].Hue, 12);
+}
+
+TEST(LoadObjectFile, LeavesTheSceneAloneWhenNoFileIsThere) {
+  TTempFolder folder;
+  std::filesystem::create_directory(folder.File("Dossier.O3D"));
+  for (const char* name : {"Maya.O3D", "Dossier.O3D"}) {
+    auto scene = SceneWithAShape();
+    bool opened = false;
+    const TLoadResult result =
+        LoadObjectFile(*scene, folder.File(name), 250, [&](const std::string& path) {
+          opened = true;
+          return OpenForReading(path);
+        });
+    EXPECT_EQ(result.Outcome, TLoadOutcome::Missing) << name;
+    EXPECT_FALSE(opened) << name;
+    ExpectTheShapeUnchanged(*scene);
+  }
+}
+
+TEST(LoadObjectFile, EmptiesTheTableAndSetsZoom1WhenTheFileCannotBeOpened) {
+  TTempFolder folder;
+  const std::string path = folder.File("C3PO.O3D");
+  WriteBytes(path, "v 1 2 3\n");
+  auto scene = SceneWithAShape();
+  std::string askedFor;
+  const TLoadResult result = LoadObjectFile(*scene, path, 11, [&](const std::string& p) {
+    askedFor = p;
+    return std::unique_ptr<std::istream>();
+  });
+  EXPECT_EQ(result.Outcome, TLoadOutcome::NotOpened);
+  EXPECT_EQ(askedFor, path);
+  EXPECT_EQ(scene->PointCount, 0u);
+  EXPECT_EQ(scene->Zoom, 1.0);
+
+  // Nothing of the failure stays behind: the next load opens the file afresh.
+  const TLoadResult next = LoadObjectFile(*scene, path, 11);
+  EXPECT_EQ(next.Outcome, TLoadOutcome::Loaded);
+  EXPECT_EQ(scene->PointCount, 1u);
+}
+
+TEST(LoadObjectFile, ReadsThePointsAndSetsTheModelZoom) {
+  TTempFolder folder;
+  const std::string path = folder.File("Maya.O3D");
+  WriteBytes(path, "# head\r\nv 1 2 3\r\nvn 0 0 1\r\nf 1 2 3\r\nv -4.5 .5 6.");
+  auto scene = SceneWithAShape();
+  const TLoadResult result = LoadObjectFile(*scene, path, 250);
+  EXPECT_EQ(result.Outcome, TLoadOutcome::Loaded);
+  EXPECT_EQ(result.VertexLines, 3u);
+  EXPECT_FALSE(result.TooManyVertices());
+  EXPECT_EQ(scene->Zoom, 250);
+  ASSERT_EQ(scene->PointCount, 3u);
+  EXPECT_EQ(scene->Points[1].Z, 1);
+  EXPECT_EQ(scene->Points[2].X, -4.5);
+  EXPECT_EQ(scene->Points[2].Z, 6);
+  EXPECT_EQ(scene->Points[2].Hue, 2);
+}
+
+TEST(LoadObjectFile, LoadsAnEmptyFileAsAnEmptyTable) {
+  TTempFolder folder;
+  const std::string path = folder.File("Maya.O3D");
+  WriteBytes(path, "");
+  auto scene = SceneWithAShape();
+  const TLoadResult result = LoadObjectFile(*scene, path, 250);
+  EXPECT_EQ(result.Outcome, TLoadOutcome::Loaded);
+  EXPECT_EQ(result.VertexLines, 0u);
+  EXPECT_EQ(scene->PointCount, 0u);
+  EXPECT_EQ(scene->Zoom, 250);
+}
+
+TEST(LoadObjectFile, WarnsOnlyPastMaxPointsVertexLines) {
+  TTempFolder folder;
+  const std::string path = folder.File("C3PO.O3D");
+  std::string text;
+  for (std::uint32_t i = 0; i < MaxPoints; ++i) text += "v 1 2 3\r\n";
+  for (const std::uint64_t extra : {0, 1}) {
+    WriteBytes(path, text + std::string(extra ? "v 9 9 9\r\n" : ""));
+    auto scene = std::make_unique<TScene>();
+    const TLoadResult result = LoadObjectFile(*scene, path, 11);
+    EXPECT_EQ(result.VertexLines, MaxPoints + extra);
+    EXPECT_EQ(result.TooManyVertices(), extra == 1);
+    EXPECT_EQ(scene->PointCount, MaxPoints);
+    EXPECT_EQ(scene->Points[MaxPoints - 1].X, 1);
+  }
+}
+
+}  // namespace
+}  // namespace lumivex

@@ -1,0 +1,91 @@
+// Number syntax, number conversion and the cutting of a vertex line into its three tokens.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "objfile/reader.h"
+
+namespace lumivex {
+namespace {
+
+TEST(IsNumber, AcceptsOneLeadingSignAndOnePointOnly) {
+  const struct {
+    const char* Text;
+    bool Expected;
+  } cases[] = {
+      {"-12.5", true}, {".5", true},    {"7.", true},    {"+3", true},   {"-", true},
+      {".", true},     {"-.", true},    {"", true},      {"0", true},    {"-0.000001", true},
+      {"1.2.3", false}, {"--1", false}, {"1-2", false},  {"+-1", false}, {"1e5", false},
+      {"1,5", false},  {" 1", false},   {"1 ", false},   {"e", false},   {"\xC2\xB5", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsNumber(c.Text), c.Expected) << '"' << c.Text << '"';
+  }
+}
+
+TEST(ParseNumber, GivesTheDecimalValueAndZeroWithoutDigits) {
+  const struct {
+    const char* Text;
+    double Expected;
+  } cases[] = {
+      {"-12.5", -12.5}, {".5", 0.5},  {"7.", 7.0},   {"+3", 3.0},    {"5", 5.0},
+      {"-.5", -0.5},    {"-0.000001", -0.000001},   {"1234567.000000", 1234567.0},
+      {"-", 0.0},       {".", 0.0},   {"-.", 0.0},   {"", 0.0},      {"+", 0.0},
+      // Text past the longest convertible prefix is dropped, a second sign included.
+      {"1.2.3", 1.2},   {"12-3", 12.0}, {"--1", 0.0}, {"+-1", 0.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseNumber(c.Text), c.Expected) << '"' << c.Text << '"';
+  }
+}
+
+TEST(ParseNumber, KeepsTheSignOfNegativeZero) {
+  EXPECT_TRUE(std::signbit(ParseNumber("-0")));
+  EXPECT_TRUE(std::signbit(ParseNumber("-0.000")));
+  EXPECT_FALSE(std::signbit(ParseNumber("0")));
+}
+
+TEST(ParseNumber, ConvertsOnlyTheFirst255CharactersOfALongToken) {
+  // A fraction whose only non-zero digit sits at a chosen position shows exactly where the cut
+  // falls: at 255 characters it still counts, one further on it is dropped.
+  const std::string digitAt255 = "0." + std::string(252, '0') + "5";
+  const std::string digitAt256 = "0." + std::string(253, '0') + "5";
+  ASSERT_EQ(digitAt255.size(), 255u);
+  EXPECT_EQ(ParseNumber(digitAt255), 5e-253);
+  EXPECT_EQ(ParseNumber(digitAt256), 0.0);
+  EXPECT_EQ(ParseNumber("-" + std::string(299, '0') + "7"), -0.0);
+
+  const std::string threeHundredDigits = "1" + std::string(299, '0');
+  EXPECT_EQ(ParseNumber(threeHundredDigits), 1e254);
+  EXPECT_EQ(ParseNumber("-" + threeHundredDigits + ".5"), -1e253);
+}
+
+TEST(SplitVertexLine, CutsRunsOfTokenCharactersFromTheSecondCharacter) {
+  const struct {
+    std::string Line;
+    std::array<std::string, 3> Expected;
+  } cases[] = {
+      {"v 1.5 -2 3", {"1.5", "-2", "3"}},
+      {"v 1,5 2", {"1", "5", "2"}},
+      {"v 1.5E3 2 3", {"1.5", "3", "2"}},
+      {"vertex 1 2 3", {"e", "e", "1"}},
+      {"v 1e-5 2 3", {"1e-5", "2", "3"}},
+      {"v -1-2-3", {"-1-2-3", "", ""}},
+      {"v +1 +2 +3", {"1", "2", "3"}},
+      {"v", {"", "", ""}},
+      {"v   ", {"", "", ""}},
+      {"v 1 2 3 4", {"1", "2", "3"}},
+      {"v1\t2  \t 3", {"1", "2", "3"}},
+      {"v\xFF-1\x80.5\xC3\xA9", {"-1", ".5", ""}},
+      {"vv 1", {"1", "", ""}},
+      {"v 1 2 3", {"1", "2", "3"}},
+      {"v 12", {"12", "", ""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitVertexLine(c.Line), c.Expected) << '"' << c.Line << '"';
+  }
+}
+
+}  // namespace
+}  // namespace lumivex
