@@ -34,10 +34,10 @@ class Run:
         self.failures = []
         self.session = None
         self.layout = None
-        self.references = {}
+        self.started = time.monotonic()
 
     def log(self, text):
-        print(text, flush=True)
+        print(f"{time.monotonic() - self.started:6.2f}s {text}", flush=True)
 
     def fail(self, text):
         self.failures.append(text)
@@ -112,7 +112,6 @@ class Run:
 
     def save_and_check(self, label, expected):
         target = os.path.join(self.session.scratch, "Objet.O3D")
-        before = os.path.getmtime(target) if os.path.exists(target) else None
         self.click("SpSauve")
         box = self.session.wait_for_message_box()
         self.session.press_return(box)
@@ -122,8 +121,6 @@ class Run:
             return
         with open(target, "rb") as f:
             written = f.read()
-        if before is not None and os.path.getmtime(target) == before and written != expected:
-            self.fail(f"{label}: Objet.O3D was not written again")
         lines = written.split(b"\r\n")
         want = expected.split(b"\r\n")
         if written == expected:
@@ -188,9 +185,27 @@ class Run:
 
         self.click("SpSatMoins")
         self.click("SpLumPlus")
-        colour = ("--saturation", "95", "--luminance", "55")
-        self.expect_picture("knot-colour-steps", "--curve", "knot", "--zoom-steps", "1", *colour)
+        knot = ("--curve", "knot", "--zoom-steps", "1", "--saturation", "95", "--luminance", "55")
+        self.expect_picture("knot-colour-steps", *knot)
 
+        # The angle list by the keyboard: five steps down from "0" is "45".
+        s.xdotool("windowfocus", s.window)
+        self.click("CbAngle")
+        s.xdotool("key", "--delay", 30, "Down", "Down", "Down", "Down", "Down")
+        angle = ("--angle", "5")
+        self.expect_picture("knot-angle-45", *knot, *angle)
+
+        # A model file that is not there: a message, and the same knot in black single pixels.
+        os.remove(self.model("C3PO.O3D"))
+        self.click("SpObj11")
+        box = s.wait_for_message_box()
+        self.log("ok   a missing C3PO.O3D is reported in a message box")
+        s.press_return(box)
+        s.wait_for_no_message_box()
+        self.expect_picture("missing-model", *knot, *angle, "--tracer", "1", "--black")
+
+        self.click_box("CkRGB")
+        colour = ("--saturation", "95", "--luminance", "55", *angle)
         self.click("SpObjet7")
         self.expect_picture("cubes", "--cubes", "1", *colour)
 

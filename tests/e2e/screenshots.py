@@ -33,7 +33,7 @@ def main(build, outdir):
 
     def park_pointer():
         # Off the window, so that no control shows its hover look.
-        session.xdotool("mousemove", "--sync", SCREEN[0] - 1, SCREEN[1] - 1)
+        session.xdotool("mousemove", SCREEN[0] - 1, SCREEN[1] - 1)
 
     def image():
         return session.grab(*IMAGE)

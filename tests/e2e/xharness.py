@@ -344,13 +344,17 @@ class Session:
 
     # -- input ---------------------------------------------------------------------------------
 
+    # No "--sync" on the moves: it waits for the pointer to move, and hangs for seconds when it
+    # is already there. The server handles the motion before the press all the same.
+    def move(self, x, y):
+        self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y)
+
     def click(self, x, y, button=1):
         """A real press and release at client (x, y)."""
-        self.xdotool("mousemove", "--sync", self.origin[0] + x, self.origin[1] + y,
-                     "click", button)
+        self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y, "click", button)
 
     def wheel(self, x, y, up, turns=1):
-        self.xdotool("mousemove", "--sync", self.origin[0] + x, self.origin[1] + y,
+        self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y,
                      "click", "--repeat", turns, "--delay", 50, 4 if up else 5)
 
     def press_return(self, window):
