@@ -66,7 +66,14 @@ TWdMain::~TWdMain() = default;
 // ---- Construction -----------------------------------------------------------------------------
 
 void TWdMain::SetUpControls() {
-  // Designer fonts are in points; these sizes are character heights in pixels.
+  // The layout's sizes were made for a narrow 12-pixel sans-serif; a wider desktop font would cut
+  // the captions short. Designer fonts are in points; these sizes are in pixels.
+  QFont standard = font();
+  standard.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Arial"),
+                        QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                        standard.family()});
+  standard.setPixelSize(12);
+  setFont(standard);
   QFont large(QStringLiteral("Cambria"));
   large.setPixelSize(16);
   large.setFixedPitch(false);

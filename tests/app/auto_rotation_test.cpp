@@ -51,6 +51,8 @@ struct TransitionCase {
   int running;              // position left running, or None
 };
 
+void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.name; }
+
 class Transitions : public WindowTest, public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(Transitions, LeaveAtMostOneRotationWithExactlyItsPanelLime) {
@@ -93,6 +95,8 @@ struct TickCase {
   void (TWdMain::*tick)();
   std::vector<std::pair<lumivex::TAxis, double>> turns;
 };
+
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
 
 class Ticks : public WindowTest, public ::testing::WithParamInterface<TickCase> {};
 

@@ -17,6 +17,8 @@ struct CurveCase {
   const char* zoom;
 };
 
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.button; }
+
 class CurveButtons : public WindowTest, public ::testing::WithParamInterface<CurveCase> {};
 
 TEST_P(CurveButtons, FillTheTableAndShowCountAndZoom) {
@@ -123,6 +125,8 @@ struct StepperCase {
   bool lastRedraws;    // whether the last click still changed and redrew
 };
 
+void PrintTo(const StepperCase& c, std::ostream* os) { *os << c.name; }
+
 class Steppers : public WindowTest, public ::testing::WithParamInterface<StepperCase> {};
 
 TEST_P(Steppers, StepByFiveWithinTheGuards) {
@@ -159,6 +163,8 @@ struct ManualCase {
   lumivex::TAxis axis;
   double angle;
 };
+
+void PrintTo(const ManualCase& c, std::ostream* os) { *os << c.button; }
 
 class ManualRotation : public WindowTest, public ::testing::WithParamInterface<ManualCase> {};
 
