@@ -254,6 +254,13 @@ class Session:
             shutil.copy2(source, self.scratch)
         env = self.x_env()
         env["QT_QPA_PLATFORM"] = "xcb"
+        runtime = os.path.join(self.scratch, "runtime")
+        os.mkdir(runtime, 0o700)
+        env["XDG_RUNTIME_DIR"] = runtime
+        # Under the sanitizers: leaks of the system libraries are not the program's.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        env["LSAN_OPTIONS"] = ":".join(
+            filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}"]))
         # The picture is compared pixel for pixel: no scaling of any kind.
         for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                      "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"):
