@@ -1,1 +1,172 @@
-// placeholder
+// The drawing path at the size of the window as laid out (636 x 600): the background, a redraw
+// of curve-like and scattered point sets with each tracer, the random cubes, the table rotation,
+// and one tick of the combined automatic rotation (three turns, three redraws with squares).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "render/background.h"
+#include "render/renderer.h"
+#include "scene/geometry.h"
+
+namespace lumivex {
+namespace {
+
+constexpr std::int32_t Width = 636;
+constexpr std::int32_t Height = 600;
+constexpr std::int32_t Angle45 = 5;  // index of "45" in the angle list
+
+// A scene of the window's size and the buffer it draws into.
+struct TBench {
+  TBench() : scene(std::make_unique<TScene>()), pixels(Width * Height), canvas(pixels.data(), Width, Height, Width) {
+    InitScene(*scene, Width, Height);
+    scene->Zoom = 1.0;
+  }
+  std::unique_ptr<TScene> scene;
+  std::vector<std::uint32_t> pixels;
+  TCanvas canvas;
+};
+
+// A helix of twenty turns about Z that fills most of the picture, hues counting 0..360 along it
+// like a curve's.
+void FillHelix(TScene& scene, std::uint32_t count) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const double share = static_cast<double>(i) / count;
+    const double t = 20.0 * 6.283185307179586 * share;
+    scene.Points[i] = {200.0 * std::cos(t), 200.0 * std::sin(t), -100.0 + 200.0 * share,
+                       static_cast<std::int32_t>(i % 361)};
+  }
+  scene.PointCount = count;
+  scene.ShapeKind = skPoints;
+}
+
+// Points with offsets spread uniformly over the whole picture (scene angle 0, Z 0).
+void FillScattered(TScene& scene, std::uint32_t count) {
+  std::mt19937 random(20261222);
+  std::uniform_real_distribution<double> x(-318.0, 318.0);
+  std::uniform_real_distribution<double> y(-300.0, 300.0);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    scene.Points[i] = {x(random), y(random), 0.0, static_cast<std::int32_t>(i % 361)};
+  }
+  scene.PointCount = count;
+  scene.ShapeKind = skPoints;
+}
+
+// A random cloud that stays on the picture whichever way it is turned.
+void FillCloud(TScene& scene, std::uint32_t count) {
+  std::mt19937 random(4242);
+  std::uniform_real_distribution<double> c(-170.0, 170.0);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    scene.Points[i] = {c(random), c(random), c(random), static_cast<std::int32_t>(i % 361)};
+  }
+  scene.PointCount = count;
+  scene.ShapeKind = skPoints;
+}
+
+// 100 cubes of side 10 at random whole offsets within +-150, eight corners each, hues in turn.
+void FillCubes(TScene& scene) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> offset(-150, 150);
+  const std::int32_t hues[] = {240, 0, 120, 300};
+  std::uint32_t n = 0;
+  for (int cube = 0; cube < 100; ++cube) {
+    const double x = offset(random), y = offset(random), z = offset(random);
+    const std::int32_t hue = hues[cube % 4];
+    const double s = 10.0;
+    const TPoint3D corners[8] = {{x, y, z, hue},         {x + s, y, z, hue},
+                                 {x + s, y + s, z, hue}, {x, y + s, z, hue},
+                                 {x, y, z + s, hue},     {x + s, y, z + s, hue},
+                                 {x + s, y + s, z + s, hue}, {x, y + s, z + s, hue}};
+    for (const TPoint3D& p : corners) scene.Points[n++] = p;
+  }
+  scene.PointCount = n;
+  scene.ShapeKind = skCubes;
+}
+
+void BM_DrawBackground(benchmark::State& state) {
+  TBench b;
+  for (auto _ : state) {
+    DrawBackground(*b.scene, b.canvas, Angle45);
+    benchmark::DoNotOptimize(b.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawBackground)->Unit(benchmark::kMillisecond);
+
+void DrawRepeatedly(benchmark::State& state, TBench& b, std::int32_t angleIndex) {
+  const TDrawOptions options{false, true, static_cast<TTracerMode>(state.range(1)), angleIndex};
+  for (auto _ : state) {
+    DrawScene(*b.scene, b.canvas, options);
+    benchmark::DoNotOptimize(b.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * b.scene->PointCount);
+}
+
+// Args: point count, tracer (1 one pixel, 2 four pixels, 3 square).
+void BM_DrawCurve(benchmark::State& state) {
+  TBench b;
+  FillHelix(*b.scene, static_cast<std::uint32_t>(state.range(0)));
+  DrawRepeatedly(state, b, Angle45);
+}
+BENCHMARK(BM_DrawCurve)
+    ->ArgsProduct({{6284, 12567, 120000}, {tmOnePoint, tmFourPoints, tmRectangle}})
+    ->ArgNames({"points", "tracer"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DrawScattered(benchmark::State& state) {
+  TBench b;
+  FillScattered(*b.scene, static_cast<std::uint32_t>(state.range(0)));
+  DrawRepeatedly(state, b, 0);
+}
+BENCHMARK(BM_DrawScattered)
+    ->ArgsProduct({{120000}, {tmOnePoint, tmFourPoints, tmRectangle}})
+    ->ArgNames({"points", "tracer"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DrawCubes(benchmark::State& state) {
+  TBench b;
+  FillCubes(*b.scene);
+  const TDrawOptions options{false, true, tmRectangle, Angle45};
+  for (auto _ : state) {
+    DrawScene(*b.scene, b.canvas, options);
+    benchmark::DoNotOptimize(b.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawCubes)->Unit(benchmark::kMillisecond);
+
+void BM_RotateTable(benchmark::State& state) {
+  TBench b;
+  FillCloud(*b.scene, MaxPoints);
+  for (auto _ : state) {
+    RotateTable(*b.scene, static_cast<TAxis>(state.range(0)), MinusOneDegree);
+    benchmark::DoNotOptimize(b.scene->Points.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * MaxPoints);
+}
+BENCHMARK(BM_RotateTable)->Arg(axX)->Arg(axY)->Arg(axZ)->Unit(benchmark::kMillisecond);
+
+// One tick of the combined rotation: about X, Y and Z in turn, each followed by a full redraw.
+void BM_CombinedRotationTick(benchmark::State& state) {
+  TBench b;
+  FillCloud(*b.scene, MaxPoints);
+  const TDrawOptions options{false, true, tmRectangle, Angle45};
+  for (auto _ : state) {
+    for (const TAxis axis : {axX, axY, axZ}) {
+      RotateTable(*b.scene, axis, MinusOneDegree);
+      DrawScene(*b.scene, b.canvas, options);
+    }
+    benchmark::DoNotOptimize(b.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CombinedRotationTick)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumivex

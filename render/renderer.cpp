@@ -11,38 +11,55 @@
 namespace lumivex {
 namespace {
 
-// The colour of every hue a producer gives (0..360) under one saturation and luminance, made
-// once per redraw: the same values HslToRgb gives point by point. Any other hue is black, as
-// HslToRgb makes it.
+// The pixel value of every hue a producer gives (0..360) under one saturation and luminance,
+// made once per redraw: the same colours HslToRgb gives point by point. Any other hue is black,
+// as HslToRgb makes it.
 class TPalette {
  public:
   TPalette(bool rgb, std::int32_t saturation, std::int32_t luminance) {
-    colours_.fill(clBlack);
+    pixels_.fill(ColourToPixel(clBlack));
     if (!rgb) return;
     for (std::int32_t hue = 0; hue < HueCount; ++hue) {
-      colours_[static_cast<std::size_t>(hue)] = RgbToColour(HslToRgb(hue, saturation, luminance));
+      pixels_[static_cast<std::size_t>(hue)] =
+          ColourToPixel(RgbToColour(HslToRgb(hue, saturation, luminance)));
     }
   }
-  TColour operator()(std::int32_t hue) const {
-    return static_cast<std::uint32_t>(hue) < HueCount ? colours_[static_cast<std::size_t>(hue)]
-                                                      : clBlack;
+  std::uint32_t operator()(std::int32_t hue) const {
+    return static_cast<std::uint32_t>(hue) < HueCount ? pixels_[static_cast<std::size_t>(hue)]
+                                                      : ColourToPixel(clBlack);
   }
 
  private:
   static constexpr std::int32_t HueCount = 361;
-  std::array<TColour, HueCount> colours_{};
+  std::array<std::uint32_t, HueCount> pixels_{};
 };
 
 // Column and row of a projected point, in 64 bits: the offsets may be anywhere in the 32-bit
-// range and the sums must not wrap.
+// range and the sums must not wrap. Column X + CenterX, row MaxY - (Y + CenterY).
 struct TPixelPos {
   std::int64_t X;
   std::int64_t Y;
 };
 
-TPixelPos PixelOf(const TScene& scene, TScreenPoint point) {
-  return {std::int64_t{point.X} + scene.CenterX,
-          std::int64_t{scene.MaxY} - (std::int64_t{point.Y} + scene.CenterY)};
+class TPlacement {
+ public:
+  explicit TPlacement(const TScene& scene)
+      : centreColumn_(scene.CenterX), originRow_(std::int64_t{scene.MaxY} - scene.CenterY) {}
+  TPixelPos operator()(TScreenPoint point) const {
+    return {point.X + centreColumn_, originRow_ - point.Y};
+  }
+
+ private:
+  std::int64_t centreColumn_;
+  std::int64_t originRow_;
+};
+
+// Stored field by field: GCC otherwise packs X and Y through the stack, and the wide reload
+// of the two narrow stores stalls every point.
+void Store(TScreenPoint& to, TScreenPoint from) {
+  to.X = from.X;
+  to.Y = from.Y;
+  to.Hue = from.Hue;
 }
 
 // The number of table entries a redraw may read: PointCount, but never past the tables.
@@ -62,6 +79,10 @@ struct TPixels {
   bool HoldsBlock(TPixelPos p, std::int64_t margin) const {
     return p.X >= margin && p.X < Width - margin && p.Y >= margin && p.Y < Height - margin;
   }
+  // Some pixel within `margin` of (x, y) lies inside the image.
+  bool TouchesBlock(TPixelPos p, std::int64_t margin) const {
+    return p.X >= -margin && p.X < Width + margin && p.Y >= -margin && p.Y < Height + margin;
+  }
   std::uint32_t* Base;
   std::int64_t Width;
   std::int64_t Height;
@@ -69,8 +90,8 @@ struct TPixels {
 };
 
 struct TOnePointTracer {
-  void operator()(TPixelPos p, TColour colour) const {
-    if (pixels.HoldsBlock(p, 0)) *pixels.At(p.X, p.Y) = ColourToPixel(colour);
+  void operator()(TPixelPos p, std::uint32_t pixel) const {
+    if (pixels.HoldsBlock(p, 0)) *pixels.At(p.X, p.Y) = pixel;
   }
   TPixels pixels;
   TCanvas& canvas;
@@ -78,9 +99,8 @@ struct TOnePointTracer {
 
 // The four neighbours (x, y + 1), (x - 1, y), (x + 1, y), (x, y - 1); the point's own pixel stays.
 struct TFourPointsTracer {
-  void operator()(TPixelPos p, TColour colour) const {
+  void operator()(TPixelPos p, std::uint32_t pixel) const {
     if (pixels.HoldsBlock(p, 1)) {
-      const std::uint32_t pixel = ColourToPixel(colour);
       std::uint32_t* centre = pixels.At(p.X, p.Y);
       centre[pixels.Stride] = pixel;
       centre[-1] = pixel;
@@ -88,6 +108,8 @@ struct TFourPointsTracer {
       centre[-pixels.Stride] = pixel;
       return;
     }
+    if (!pixels.TouchesBlock(p, 1)) return;
+    const TColour colour = PixelToColour(pixel);
     canvas.SetPixel(p.X, p.Y + 1, colour);
     canvas.SetPixel(p.X - 1, p.Y, colour);
     canvas.SetPixel(p.X + 1, p.Y, colour);
@@ -104,34 +126,39 @@ struct TSquareTracer {
   static constexpr std::int64_t Half = SquareHalfSize;
   static constexpr std::size_t Side = 2 * SquareHalfSize + 1;
 
-  void operator()(TPixelPos p, TColour colour) {
-    last = colour;
+  void operator()(TPixelPos p, std::uint32_t pixel) {
+    last = pixel;
     drewAny = true;
     if (!pixels.HoldsBlock(p, Half)) {
-      canvas.SetPenColour(colour);
+      if (!pixels.TouchesBlock(p, Half)) return;  // Finish still leaves its colour in the pen
+      canvas.SetPenColour(PixelToColour(pixel));
       canvas.Rectangle(p.X - Half, p.Y + Half, p.X + Half, p.Y - Half);
       return;
     }
-    std::array<std::uint32_t, Side> edge;
-    edge.fill(ColourToPixel(colour));
-    std::array<std::uint32_t, Side> middle;
-    middle.fill(ColourToPixel(clWhite));
-    middle.front() = middle.back() = edge.front();
+    // Each row as two overlapping 16-byte stores built in registers.
+    typedef std::uint32_t TQuad __attribute__((vector_size(16)));
+    const std::uint32_t white = ColourToPixel(clWhite);
+    const TQuad pen = {pixel, pixel, pixel, pixel};
+    const TQuad left = {pixel, white, white, white};
+    const TQuad right = {white, white, white, pixel};
     std::uint32_t* row = pixels.At(p.X - Half, p.Y - Half);
-    std::memcpy(row, edge.data(), sizeof edge);
+    std::memcpy(row, &pen, 16);
+    std::memcpy(row + 3, &pen, 16);
     for (std::size_t k = 1; k + 1 < Side; ++k) {
       row += pixels.Stride;
-      std::memcpy(row, middle.data(), sizeof middle);
+      std::memcpy(row, &left, 16);
+      std::memcpy(row + 3, &right, 16);
     }
     row += pixels.Stride;
-    std::memcpy(row, edge.data(), sizeof edge);
+    std::memcpy(row, &pen, 16);
+    std::memcpy(row + 3, &pen, 16);
   }
   void Finish() {
-    if (drewAny) canvas.SetPenColour(last);
+    if (drewAny) canvas.SetPenColour(PixelToColour(last));
   }
   TPixels pixels;
   TCanvas& canvas;
-  TColour last = clBlack;
+  std::uint32_t last = 0;
   bool drewAny = false;
 };
 
@@ -140,11 +167,12 @@ void DrawPointsWith(TScene& scene, const TPalette& palette, Tracer& tracer) {
   const TProjection projection = MakeProjection(scene.SceneAngle, scene.Zoom);
   const TPoint3D* points = scene.Points.data();
   TScreenPoint* screen = scene.ScreenPoints.data();
+  const TPlacement place(scene);
   const std::uint32_t count = CountInUse(scene);
   for (std::uint32_t i = 0; i < count; ++i) {
     const TScreenPoint projected = Project(points[i], projection);
-    screen[i] = projected;
-    tracer(PixelOf(scene, projected), palette(projected.Hue));
+    Store(screen[i], projected);
+    tracer(place(projected), palette(projected.Hue));
   }
 }
 
@@ -184,15 +212,17 @@ void DrawCubes(TScene& scene, TCanvas& canvas, const TPalette& palette) {
   const TProjection projection = MakeProjection(scene.SceneAngle, scene.Zoom);
   const TPoint3D* points = scene.Points.data();
   TScreenPoint* screen = scene.ScreenPoints.data();
+  const TPlacement place(scene);
   const std::uint32_t count = CountInUse(scene);
   std::uint32_t i = 0;
   for (; count - i >= CubeCorners; i += CubeCorners) {
     std::array<TPixelPos, CubeCorners> corner;
     for (std::uint32_t k = 0; k < CubeCorners; ++k) {
-      screen[i + k] = Project(points[i + k], projection);
-      corner[k] = PixelOf(scene, screen[i + k]);
+      const TScreenPoint projected = Project(points[i + k], projection);
+      Store(screen[i + k], projected);
+      corner[k] = place(projected);
     }
-    canvas.SetPenColour(palette(screen[i + CubeCorners - 1].Hue));
+    canvas.SetPenColour(PixelToColour(palette(screen[i + CubeCorners - 1].Hue)));
     for (const auto& edge : CubeEdges) {
       const TPixelPos from = corner[edge[0]];
       const TPixelPos to = corner[edge[1]];
@@ -201,7 +231,7 @@ void DrawCubes(TScene& scene, TCanvas& canvas, const TPalette& palette) {
   }
   // A trailing group of fewer than eight points is no cube: it is projected, so that every
   // entry in use stays current, but nothing is drawn for it and nothing past it is read.
-  for (; i < count; ++i) screen[i] = Project(points[i], projection);
+  for (; i < count; ++i) Store(screen[i], Project(points[i], projection));
 }
 
 }  // namespace
