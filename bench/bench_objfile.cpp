@@ -63,7 +63,10 @@ void BM_LoadObjectFile(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * MaxPoints);
 }
-BENCHMARK(BM_LoadObjectFile)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadObjectFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_SaveObjectFile(benchmark::State& state) {
   const std::string path = Folder().File("Objet.O3D");
@@ -75,7 +78,10 @@ void BM_SaveObjectFile(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * MaxPoints);
 }
-BENCHMARK(BM_SaveObjectFile)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveObjectFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace lumivex

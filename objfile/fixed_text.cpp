@@ -1,5 +1,6 @@
 #include "objfile/fixed_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -17,17 +18,20 @@ constexpr std::uint64_t Million = 1000000;
 constexpr double FastLimit = 9e12;
 
 // |value| times a million, rounded to the nearest integer with exact ties to even, computed
-// without rounding error: |value| = m * 2^-k exactly, with m an integer below 2^53, so the
-// product is the 128-bit integer m * 10^6 shifted right by k, and what the shift drops decides
-// the rounding. Needs a finite |value| below FastLimit.
+// without rounding error: |value| = m * 2^-k exactly, with m the integer significand read from
+// the bits, so the product is the 128-bit integer m * 10^6 shifted right by k, and what the
+// shift drops decides the rounding. Needs a finite |value| below FastLimit, where k >= 9.
 std::uint64_t ScaledMicros(double value) {
-  int exponent = 0;
-  const double fraction = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1), or 0
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;  // at least 10 below FastLimit
-  const TUint128 product = static_cast<TUint128>(mantissa) * Million;
+  const auto bits = std::bit_cast<std::uint64_t>(std::fabs(value));
+  const auto biasedExponent = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  // Subnormals have no hidden bit and the exponent of the smallest normal.
+  const std::uint64_t significand =
+      biasedExponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int shift = biasedExponent == 0 ? 1074 : 1075 - biasedExponent;
   // The product is below 2^73: shifted further than that, it is under half a unit.
   if (shift > 74) return 0;
+  const TUint128 product = static_cast<TUint128>(significand) * Million;
   const auto whole = static_cast<std::uint64_t>(product >> shift);
   const TUint128 dropped = product & ((TUint128{1} << shift) - 1);
   const TUint128 half = TUint128{1} << (shift - 1);

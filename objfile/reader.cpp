@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -23,23 +24,83 @@ constexpr std::int32_t MaxHue = 360;
 bool IsSign(char c) { return c == '-' || c == '+'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsTokenChar(char c) { return c == '-' || c == '.' || c == 'e' || IsDigit(c); }
+constexpr std::array<bool, 256> TokenChars = [] {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("-.e0123456789")) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  return table;
+}();
 
-// Every CR and every LF ends a line. A CR LF pair therefore also yields an empty line between
-// the two, which the reader skips like any other empty line, so CR, LF and CR LF files all
-// give the same vertex lines.
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool IsTokenChar(char c) { return TokenChars[static_cast<unsigned char>(c)]; }
 
-// The value of an unsigned decimal with at most one point, digits on either side optional:
-// the longest prefix from_chars accepts, 0 when there is none.
-double ConvertUnsigned(std::string_view text) {
-  double value = 0.0;
+// Finds the line ends of one block. Every CR and every LF ends a line; a CR LF pair therefore
+// also yields an empty line between the two, which the reader skips like any other empty line,
+// so CR, LF and CR LF files all give the same vertex lines. Each kind of end is searched for
+// once past the last one found, so a file with only one kind costs no rescans.
+class TLineEndFinder {
+ public:
+  TLineEndFinder(const char* begin, const char* end)
+      : End(end), NextLf(Find(begin, '\n')), NextCr(Find(begin, '\r')) {}
+
+  // The first line end at or after `from`, or the end of the block.
+  const char* Next(const char* from) {
+    if (NextLf < from) NextLf = Find(from, '\n');
+    if (NextCr < from) NextCr = Find(from, '\r');
+    return std::min(NextLf, NextCr);
+  }
+
+ private:
+  const char* Find(const char* from, char c) const {
+    const void* found = std::memchr(from, c, static_cast<std::size_t>(End - from));
+    return found != nullptr ? static_cast<const char*>(found) : End;
+  }
+
+  const char* End;
+  const char* NextLf;
+  const char* NextCr;
+};
+
+// Whole numbers up to 2^53 and powers of ten up to 10^22 are exact doubles, so their quotient
+// is rounded once and equals the correctly rounded value that from_chars gives.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of plain "digits[.digits]" text with few enough digits to be computed exactly;
+// false for anything else.
+bool ConvertShortDecimal(std::string_view text, double& value) {
+  constexpr std::size_t MaxDigits = 15;  // any 15 digits stay below 2^53
+  std::uint64_t digits = 0;
+  std::size_t digitCount = 0;
+  std::size_t decimals = 0;
+  bool point = false;
+  for (const char c : text) {
+    if (IsDigit(c) && digitCount < MaxDigits) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digitCount;
+      decimals += point ? 1 : 0;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digitCount == 0) return false;
+  value = static_cast<double>(digits) / ExactPowersOfTen[decimals];
+  return true;
+}
+
+// The value of the longest prefix of `text` that is an unsigned decimal with at most one point;
+// false when there is none (no digit, or a sign first).
+bool ConvertUnsigned(std::string_view text, double& value) {
+  if (ConvertShortDecimal(text, value)) return true;
   // Neither a sign nor an exponent may follow here: the caller took the one sign, and the
   // format knows no exponent.
-  if (text.empty() || IsSign(text.front())) return 0.0;
+  if (text.empty() || IsSign(text.front())) return false;
   const auto result =
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  return result.ec == std::errc() ? value : 0.0;
+  return result.ec == std::errc();
 }
 
 double TokenValue(std::string_view token) {
@@ -125,7 +186,9 @@ double ParseNumber(std::string_view text) {
   // from_chars takes no "+", and a sign must not hide a second one behind it ("--1" is 0).
   const bool negative = text.front() == '-';
   if (IsSign(text.front())) text.remove_prefix(1);
-  const double magnitude = ConvertUnsigned(text);
+  double magnitude = 0.0;
+  // Text without a convertible number is a plain 0, never a negative zero.
+  if (!ConvertUnsigned(text, magnitude)) return 0.0;
   return negative ? -magnitude : magnitude;
 }
 
@@ -162,8 +225,9 @@ std::uint64_t ReadObjectStream(TScene& scene, std::istream& in) {
   for (std::size_t size = ReadChunk(in, chunk); size > 0; size = ReadChunk(in, chunk)) {
     const char* begin = chunk.data();
     const char* const end = chunk.data() + size;
+    TLineEndFinder lineEnds(begin, end);
     while (begin != end) {
-      const char* const lineEnd = std::find_if(begin, end, IsLineEnd);
+      const char* const lineEnd = lineEnds.Next(begin);
       if (lineEnd == end) {
         HoldLineStart(pending, begin, end);
         break;

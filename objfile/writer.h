@@ -3,7 +3,12 @@
 //
 // The new content goes to a temporary file beside the target, which replaces the target only once
 // every line was written and the file closed without error; on any failure the temporary file is
-// removed and the target is left exactly as it was.
+// removed and the target is left exactly as it was. A target that exists but is no regular file
+// the process may write (a directory, a read-only file) is not replaced. The new file keeps the
+// permissions of the one it replaces; a new target gets those of any new file (umask).
+//
+// A write past the process's file-size limit raises SIGXFSZ, which ends the process unless the
+// program ignores that signal; ignored, it is one more failed save.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +23,10 @@ std::string FormatVertexLine(const TPoint3D& point);
 
 struct TSaveResult {
   bool Saved = false;             // false: the target is untouched
-  std::uint32_t LinesWritten = 0;  // when Saved, the lines written (PointCount at the start)
+  std::uint32_t LinesWritten = 0;  // the lines written: PointCount when Saved, else 0
 };
 
+// Writes Points[0 .. PointCount - 1] to `path` (PointCount capped at the table's size).
 [[nodiscard]] TSaveResult SaveObjectFile(const TScene& scene, const std::string& path);
 
 }  // namespace lumivex

@@ -134,8 +134,9 @@ TEST(ReadObjectStream, ReadsEveryLineAroundEveryBlockBoundary) {
   std::string text;
   std::vector<TXyz> expected;
   for (int i = 0; text.size() < 3 * 256 * 1024; ++i) {
-    text += "v " + std::to_string(i) + " " + std::string(i % 7, ' ') + "-" + std::to_string(i % 1000) +
-            " 0." + std::to_string(i % 10) + (i % 2 == 0 ? "\r\n" : "\n");
+    text += "v " + std::to_string(i) + " " + std::string(i % 7, ' ') + "-" +
+            std::to_string(i % 1000) + " 0." + std::to_string(i % 10) +
+            (i % 2 == 0 ? "\r\n" : "\n");
     expected.push_back({double(i), -double(i % 1000), (i % 10) / 10.0});
   }
   ExpectPoints(ReadPoints(text), expected, "many short lines");

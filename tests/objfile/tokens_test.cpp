@@ -1,5 +1,7 @@
 // Number syntax, number conversion and the cutting of a vertex line into its three tokens.
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,10 +42,14 @@ TEST(ParseNumber, GivesTheDecimalValueAndZeroWithoutDigits) {
   }
 }
 
-TEST(ParseNumber, KeepsTheSignOfNegativeZero) {
-  EXPECT_TRUE(std::signbit(ParseNumber("-0")));
-  EXPECT_TRUE(std::signbit(ParseNumber("-0.000")));
-  EXPECT_FALSE(std::signbit(ParseNumber("0")));
+TEST(ParseNumber, GivesNegativeZeroOnlyForANegativeNumberThatIsZero) {
+  for (const char* text : {"-0", "-0.000", "-.0", "-0."}) {
+    EXPECT_TRUE(std::signbit(ParseNumber(text))) << text;
+  }
+  // Without a digit there is no number to carry the sign: the value is a plain 0.
+  for (const char* text : {"0", "-", "-.", "--1", "-+1", "-e"}) {
+    EXPECT_FALSE(std::signbit(ParseNumber(text))) << text;
+  }
 }
 
 TEST(ParseNumber, ConvertsOnlyTheFirst255CharactersOfALongToken) {
@@ -59,6 +65,23 @@ TEST(ParseNumber, ConvertsOnlyTheFirst255CharactersOfALongToken) {
   const std::string threeHundredDigits = "1" + std::string(299, '0');
   EXPECT_EQ(ParseNumber(threeHundredDigits), 1e254);
   EXPECT_EQ(ParseNumber("-" + threeHundredDigits + ".5"), -1e253);
+}
+
+TEST(ParseNumber, RoundsEveryDecimalCorrectly) {
+  // Short decimals take an exact shortcut, long ones the general conversion; both must give
+  // the correctly rounded double, which strtod in the "C" locale also gives.
+  std::mt19937 random(77);
+  std::uniform_int_distribution<int> length(1, 30);
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int i = 0; i < 100000; ++i) {
+    const int digits = length(random);
+    const int point = std::uniform_int_distribution<int>(0, digits)(random);
+    std::string text = i % 2 == 1 ? "-" : "";
+    for (int k = 0; k <= digits; ++k) {
+      text.push_back(k == point ? '.' : static_cast<char>('0' + digit(random)));
+    }
+    ASSERT_EQ(ParseNumber(text), std::strtod(text.c_str(), nullptr)) << text;
+  }
 }
 
 TEST(SplitVertexLine, CutsRunsOfTokenCharactersFromTheSecondCharacter) {
