@@ -196,7 +196,8 @@ class Run:
         self.expect_picture("knot-angle-45", *knot, *angle)
 
         # A model file that is not there: a message, and the same knot in black single pixels.
-        os.remove(self.model("C3PO.O3D"))
+        c3po = self.model("C3PO.O3D")
+        os.rename(c3po, c3po + ".away")
         self.click("SpObj11")
         box = s.wait_for_message_box()
         self.log("ok   a missing C3PO.O3D is reported in a message box")
@@ -204,15 +205,20 @@ class Run:
         s.wait_for_no_message_box()
         self.expect_picture("missing-model", *knot, *angle, "--tracer", "1", "--black")
 
-        self.click_box("CkRGB")
+        os.rename(c3po + ".away", c3po)
         colour = ("--saturation", "95", "--luminance", "55", *angle)
+        self.click("SpObj11")
+        self.expect_picture("c3po", "--model", c3po, "11", "--tracer", "1", "--black", *colour)
+        self.click_box("CkRGB")
+        self.expect_picture("c3po-colour", "--model", c3po, "11", "--tracer", "1", *colour)
         self.click("SpObjet7")
         self.expect_picture("cubes", "--cubes", "1", *colour)
 
         maya = ("--model", self.model("Maya.O3D"), "250", "--tracer", "1", "--black")
         self.click("SpObjet10")
         self.expect_picture("maya", *maya, *colour)
-        self.save_and_check("save maya", self.reference_save("maya", *maya))
+        maya_file = self.reference_save("maya", *maya)
+        self.save_and_check("save maya", maya_file)
 
         self.click("SpRotXPlus")
         turned = (*maya, "--rotate", "x", MINUS_ONE_DEGREE)
@@ -223,6 +229,19 @@ class Run:
         self.expect_panel("PaAutoXMoins", LIME, "automatic rotation")
         self.expect_panel("PaAutoXYZ", CREAM, "automatic rotation")
         self.expect_rotation_runs("automatic rotation about X")
+
+        # Saving stops nothing, and the rotation goes on behind the message box.
+        self.click("SpSauve")
+        box = s.wait_for_message_box()
+        self.expect_rotation_runs("rotation behind the save message")
+        s.press_return(box)
+        s.wait_for_no_message_box()
+        self.expect_panel("PaAutoXMoins", LIME, "after the save")
+        with open(os.path.join(s.scratch, "Objet.O3D"), "rb") as f:
+            lines = f.read().count(b"\r\n")
+        if lines != maya_file.count(b"\r\n"):
+            self.fail(f"save during the rotation: {lines} lines, not one per point of Maya")
+
         self.click("PaAutoXMoins")
         self.expect_panel("PaAutoXMoins", CREAM, "rotation stopped")
         stopped = s.settle(self.grab_image)
