@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <map>
 
 #include "scene/geometry.h"
@@ -114,6 +115,19 @@ TEST_F(WindowTest, Zoom_StepsByOneBothWaysWithNoUpperBound) {
   window->ImgMouseWheelDown();
   EXPECT_EQ(Text("EdZoom"), "202.00");
   EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(window->Scene(), {})), 0);
+}
+
+TEST_F(WindowTest, Zoom_WheelOverThePictureStepsOncePerNotch) {
+  auto turn = [&](int delta) {
+    const QPointF inside(100, 100);
+    QWheelEvent event(inside, Img()->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Img(), &event);
+  };
+  for (int i = 0; i < 6; ++i) turn(40);  // a fine-grained wheel: two notches in six events
+  EXPECT_EQ(Text("EdZoom"), "202.00");
+  turn(-120);
+  EXPECT_EQ(Text("EdZoom"), "201.00");
 }
 
 struct StepperCase {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 #include <clocale>
 
@@ -54,6 +55,7 @@ TEST(WindowBeforeShow, HoldsTheLayoutStartState) {
   EXPECT_FALSE(window.findChild<QGroupBox*>("GrRotations")->isEnabled());
   EXPECT_TRUE(window.findChild<TImage*>("Img")->Image().isNull());
   EXPECT_TRUE(window.AppDir().isEmpty());
+  for (const char* name : TimerNames) EXPECT_FALSE(window.findChild<QTimer*>(name)->isActive()) << name;
   window.show();
   EXPECT_EQ(window.AppDir(), QCoreApplication::applicationDirPath() + "/");
 }
@@ -166,6 +168,12 @@ TEST_F(WindowTest, Accessibility_FieldsHaveLabelsAndPictureButtonsHaveNames) {
     EXPECT_EQ(Control<QToolButton>(button)->iconSize(), QSize(15, 15)) << button;
     EXPECT_FALSE(Control<QToolButton>(button)->icon().isNull()) << button;
   }
+}
+
+TEST_F(WindowTest, FirstShow_CentresTheWindowOnTheScreen) {
+  const QPoint screenCentre = window->screen()->availableGeometry().center();
+  const QPoint windowCentre = window->frameGeometry().center();
+  EXPECT_LE((screenCentre - windowCentre).manhattanLength(), 2);
 }
 
 TEST_F(WindowTest, Resize_KeepsTheOptionPanelRightAndThePictureSize) {
