@@ -266,9 +266,11 @@ class Session:
                      "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"):
             env.pop(name, None)
         self.app_output = open(os.path.join(self.scratch, "program-output.txt"), "w+b")
-        # A folder outside the scratch one, so a program that wrote relative to the working
-        # directory instead of its own would be caught.
-        self.app = subprocess.Popen([binary], cwd="/", env=env, stdout=self.app_output,
+        # Started from another folder, so a program that wrote into its working directory
+        # instead of its own would be caught.
+        elsewhere = os.path.join(self.scratch, "elsewhere")
+        os.mkdir(elsewhere)
+        self.app = subprocess.Popen([binary], cwd=elsewhere, env=env, stdout=self.app_output,
                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         self.window = self._find_window()
         self.origin, self.size = self.window_geometry(self.window)
@@ -353,9 +355,6 @@ class Session:
 
     # No "--sync" on the moves: it waits for the pointer to move, and hangs for seconds when it
     # is already there. The server handles the motion before the press all the same.
-    def move(self, x, y):
-        self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y)
-
     def click(self, x, y, button=1):
         """A real press and release at client (x, y)."""
         self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y, "click", button)
