@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t MaxConvertedLength = 255;
 
 // Large enough that a file of typical lines costs one read call per few thousand lines.
-constexpr std::size_t ReadChunkSize = 256 * 1024;
+constexpr std::size_t ReadBlockSize = 256 * 1024;
 
 constexpr std::int32_t MaxHue = 360;
 
@@ -141,20 +141,35 @@ class TVertexSink {
   std::int32_t Hue = 0;
 };
 
-// Reads the next block of the stream; 0 at the end and after any failure. A stream that throws
-// ends the file the same way: a broken device stops the read, it does not stop the program.
-// What the failing block held before the failure is lost with it.
-std::size_t ReadChunk(std::istream& in, std::vector<char>& chunk) {
-  try {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const std::streamsize count = in.gcount();
-    return count > 0 ? static_cast<std::size_t>(count) : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
+// Reads a stream in blocks straight from its buffer, so that the stream's own state and
+// exception mask play no part. A buffer that throws, as a file's does on a device error, ends
+// the file there: a broken device stops the read, not the program. What the failing block held
+// before the failure is lost with it.
+class TBlockReader {
+ public:
+  explicit TBlockReader(std::istream& in) : Buffer(in.rdbuf()), Block(ReadBlockSize) {}
 
-// Keeps the part of a line that ran past the end of a chunk. Only a vertex line needs more
+  // The next block; empty at the end of the file and after a failure.
+  std::string_view Next() {
+    if (Buffer == nullptr || Failed) return {};
+    try {
+      const std::streamsize count =
+          Buffer->sgetn(Block.data(), static_cast<std::streamsize>(Block.size()));
+      return std::string_view(Block.data(), count > 0 ? static_cast<std::size_t>(count) : 0);
+    } catch (const std::exception&) {
+      Failed = true;
+      return {};
+    }
+  }
+
+  bool Failed = false;
+
+ private:
+  std::streambuf* Buffer;
+  std::vector<char> Block;
+};
+
+// Keeps the part of a line that ran past the end of a block. Only a vertex line needs more
 // than its first character, so a long comment or face line costs one byte, not its length.
 void HoldLineStart(std::string& pending, const char* begin, const char* end) {
   if (!pending.empty() && pending.front() != 'v') return;
@@ -218,13 +233,13 @@ std::array<std::string, 3> SplitVertexLine(std::string_view line) {
 std::uint64_t ReadObjectStream(TScene& scene, std::istream& in) {
   scene.PointCount = 0;
   TVertexSink sink(scene);
-  std::vector<char> chunk(ReadChunkSize);
-  // The start of a line that runs past the end of a chunk; lines inside a chunk are read in
+  TBlockReader reader(in);
+  // The start of a line that runs past the end of a block; lines inside a block are read in
   // place, so this only ever holds the one line being read.
   std::string pending;
-  for (std::size_t size = ReadChunk(in, chunk); size > 0; size = ReadChunk(in, chunk)) {
-    const char* begin = chunk.data();
-    const char* const end = chunk.data() + size;
+  for (std::string_view block = reader.Next(); !block.empty(); block = reader.Next()) {
+    const char* begin = block.data();
+    const char* const end = block.data() + block.size();
     TLineEndFinder lineEnds(begin, end);
     while (begin != end) {
       const char* const lineEnd = lineEnds.Next(begin);
@@ -243,7 +258,7 @@ std::uint64_t ReadObjectStream(TScene& scene, std::istream& in) {
     }
   }
   // A last line without a line end counts, unless the read broke off inside it.
-  if (!in.bad()) sink.AddLine(pending);
+  if (!reader.Failed) sink.AddLine(pending);
   return sink.VertexLineCount();
 }
 

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -68,8 +71,10 @@ bool WritePoints(int fd, const std::vector<TPoint3D>& points, std::uint32_t coun
 // Creates a new, empty file beside the target, under a name no other file has; -1 when none
 // can be made. The permissions come from the process umask, as for any new file.
 int CreateTempFile(const std::string& target, std::string& tempPath) {
-  std::random_device seed;
-  std::mt19937 random(seed());
+  // Only names that collide cost anything, so a weak seed serves; unlike random_device it
+  // cannot fail.
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  std::mt19937 random(static_cast<std::uint32_t>(now) ^ static_cast<std::uint32_t>(::getpid()));
   for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".tmp-%06x", static_cast<unsigned>(random() & 0xFFFFFF));
@@ -87,6 +92,27 @@ bool TargetMayBeReplaced(const std::string& target, struct stat& status, bool& e
   exists = ::stat(target.c_str(), &status) == 0;
   if (!exists) return errno == ENOENT;
   return S_ISREG(status.st_mode) && ::access(target.c_str(), W_OK) == 0;
+}
+
+// The file a save really replaces: the one a symbolic link leads to, so that saving through a
+// link updates the linked file as writing in place would, instead of replacing the link. False
+// for a link that leads nowhere.
+bool ResolveTarget(const std::string& path, std::string& target) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+    target = path;
+    return true;
+  }
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return false;
+  target = resolved;
+  return true;
+}
+
+// A file system that cannot sync a file loses nothing by it; a failed sync anywhere else means
+// the data may not be on the device.
+bool SyncFile(int fd) {
+  return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
 // Gives the replacement the permissions of the file it replaces.
@@ -115,21 +141,25 @@ std::string FormatVertexLine(const TPoint3D& point) {
 TSaveResult SaveObjectFile(const TScene& scene, const std::string& path) {
   const std::uint32_t count = static_cast<std::uint32_t>(
       std::min<std::size_t>(scene.PointCount, scene.Points.size()));
+  std::string targetPath;
   struct stat target {};
   bool targetExists = false;
-  if (!TargetMayBeReplaced(path, target, targetExists)) return {};
+  if (!ResolveTarget(path, targetPath) ||
+      !TargetMayBeReplaced(targetPath, target, targetExists)) {
+    return {};
+  }
 
   std::string tempPath;
-  const int fd = CreateTempFile(path, tempPath);
+  const int fd = CreateTempFile(targetPath, tempPath);
   if (fd < 0) return {};
   bool written = KeepPermissions(fd, targetExists, target) &&
-                 WritePoints(fd, scene.Points, count) && ::fsync(fd) == 0;
+                 WritePoints(fd, scene.Points, count) && SyncFile(fd);
   written = (::close(fd) == 0) && written;
-  if (!written || ::rename(tempPath.c_str(), path.c_str()) != 0) {
+  if (!written || ::rename(tempPath.c_str(), targetPath.c_str()) != 0) {
     ::unlink(tempPath.c_str());
     return {};
   }
-  SyncFolderOf(path);
+  SyncFolderOf(targetPath);
   return {true, count};
 }
 

@@ -5,7 +5,8 @@
 // every line was written and the file closed without error; on any failure the temporary file is
 // removed and the target is left exactly as it was. A target that exists but is no regular file
 // the process may write (a directory, a read-only file) is not replaced. The new file keeps the
-// permissions of the one it replaces; a new target gets those of any new file (umask).
+// permissions of the one it replaces; a new target gets those of any new file (umask). Through a
+// symbolic link, the file it leads to is replaced and the link stays.
 //
 // A write past the process's file-size limit raises SIGXFSZ, which ends the process unless the
 // program ignores that signal; ignored, it is one more failed save.

@@ -185,6 +185,16 @@ TEST(ReadObjectStream, ReplacesTheTableAndLeavesTheViewAlone) {
   EXPECT_EQ(scene->ShapeKind, skCubes);
 }
 
+TEST(ReadObjectStream, ReadsToTheEndWhenTheStreamThrowsOnFailure) {
+  // Reaching the end sets failbit on a stream; a caller's exception mask must not cost the
+  // last block of the file.
+  std::istringstream in("v 1 2 3\nv 4 5 6");
+  in.exceptions(std::ios::badbit | std::ios::failbit | std::ios::eofbit);
+  auto scene = std::make_unique<TScene>();
+  EXPECT_EQ(ReadObjectStream(*scene, in), 2u);
+  EXPECT_EQ(scene->Points[1].Z, 6.0);
+}
+
 // Gives `Data` in small pieces, then fails the way a broken device does: its read throws.
 class TFailingBuffer : public std::streambuf {
  public:
@@ -211,7 +221,7 @@ TEST(ReadObjectStream, EndsTheFileAtAReadFailureAndKeepsThePointsBefore) {
   for (const bool throwing : {false, true}) {
     TFailingBuffer buffer(text);
     std::istream in(&buffer);
-    if (throwing) in.exceptions(std::ios::badbit);
+    if (throwing) in.exceptions(std::ios::badbit | std::ios::failbit);
     auto scene = std::make_unique<TScene>();
     const std::uint64_t lines = ReadObjectStream(*scene, in);
     EXPECT_EQ(scene->PointCount, lines) << "throwing " << throwing;

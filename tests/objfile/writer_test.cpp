@@ -141,6 +141,18 @@ TEST(SaveObjectFile, KeepsThePermissionsOfTheFileItReplaces) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+TEST(SaveObjectFile, UpdatesTheFileASymbolicLinkLeadsTo) {
+  TTempFolder folder;
+  const std::string real = folder.File("Modeles.O3D");
+  const std::string link = folder.File("Objet.O3D");
+  WriteBytes(real, OldContent);
+  std::filesystem::create_symlink(real, link);
+  ASSERT_TRUE(SaveObjectFile(*SceneOf({{1, 2, 3, 0}}), link).Saved);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(real), "v 1.000000 2.000000 3.000000\r\n");
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Modeles.O3D", "Objet.O3D"}));
+}
+
 TEST(SaveObjectFile, FailsWithoutATraceWhereNoFileCanBeWritten) {
   TTempFolder folder;
   std::filesystem::create_directory(folder.File("Objet.O3D"));
