@@ -18,11 +18,14 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from window_layout import IMAGE, Layout, group_offsets  # noqa: E402
-from xharness import Failure, NoXServer, Session, read_ppm  # noqa: E402
+from xharness import SCREEN, Failure, NoXServer, Session, read_ppm  # noqa: E402
 
 SKIP = 77
 CREAM = (0xFF, 0xFB, 0xF0)  # 0xF0FBFF, red in the low byte
 LIME = (0x00, 0xFF, 0x00)
+GROUP_COLOURS = {"GrCoul": (0xCD, 0xD8, 0xE2), "GrTr": (0xFF, 0xF7, 0xDF),
+                 "GrRotations": (0xFE, 0xE1, 0xC2)}
+WINDOW_CAPTION = " Lumivex 3D - v1.3.2"
 MINUS_ONE_DEGREE = "6.265732"
 
 
@@ -82,7 +85,7 @@ class Run:
                   f"core): {first}; pictures in {self.work}")
 
     def panel_colour(self, name):
-        """The commonest colour inside the panel, away from its bevel."""
+        """The commonest colour inside a panel or group, away from its edges."""
         x, y, w, h = self.layout.rect(name)
         area = self.session.grab(x + 2, y + 2, w - 4, h - 4)
         counts = {}
@@ -146,6 +149,28 @@ class Run:
             first = later
         self.log(f"ok   {label}: the picture keeps changing")
 
+    def check_window_frame(self):
+        """Caption, size and place of the window, and the colours of the three groups."""
+        s = self.session
+        failed_before = len(self.failures)
+        caption = s.xdotool("getwindowname", s.window).rstrip("\n")
+        if caption != WINDOW_CAPTION:
+            self.fail(f"the window's caption is {caption!r}, not {WINDOW_CAPTION!r}")
+        if s.size != (814, 604):
+            self.fail(f"the client area is {s.size[0]}x{s.size[1]}, not 814x604")
+        centred = ((SCREEN[0] - s.size[0]) // 2, (SCREEN[1] - s.size[1]) // 2)
+        if any(abs(a - b) > 1 for a, b in zip(s.origin, centred)):
+            self.fail(f"the window is at {s.origin}, not centred on the screen at {centred}")
+        # The title band of a group shows its colour untouched (the style may tint the frame).
+        picture = s.grab_window()
+        for group, colour in GROUP_COLOURS.items():
+            x, y, w, _ = self.layout.rect(group)
+            seen = picture.pixel(x + w - 5, y + 4)
+            if seen != colour:
+                self.fail(f"{group} shows {seen} in its title band, not {colour}")
+        if len(self.failures) == failed_before:
+            self.log("ok   the window's caption, size, place and group colours")
+
     # -- the tour --------------------------------------------------------------------------------
 
     def model(self, name):
@@ -160,8 +185,7 @@ class Run:
         self.log(f"group client areas start at {offsets}")
 
         s = self.session
-        if s.size != (814, 604):
-            self.fail(f"the client area is {s.size[0]}x{s.size[1]}, not 814x604")
+        self.check_window_frame()
         self.expect_picture("start", "--curve", "hypotrochoid")
         for name in ("PaAutoXYZ", "PaAutoXMoins", "PaAutoZPlus"):
             self.expect_panel(name, CREAM, "start")
