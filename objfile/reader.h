@@ -4,9 +4,10 @@
 // plain decimal number, or a missing one, reads as 0. Hues are not stored: the k-th stored point
 // gets hue (k - 1) mod 361.
 //
-// Lines end at LF, CR or CR LF. Only the current line is held in memory; the file is read to its
-// end and vertex lines past MaxPoints are counted, not stored. Numbers convert the same whatever
-// the locale.
+// Lines end at LF, CR or CR LF; a last line without an end counts; a byte-order mark is part of
+// the first line (which then is no vertex). Only the current line is held in memory (of a line
+// that is no vertex, only its first byte); the file is read to its end and vertex lines past
+// MaxPoints are counted, not stored. Numbers convert the same whatever the locale.
 #pragma once
 
 #include <array>
@@ -23,8 +24,10 @@ namespace lumivex {
 
 // Only digits, points and signs; at most one point; at most one sign, and then first.
 bool IsNumber(std::string_view text);
-// The decimal value of a token that passed IsNumber: its first 255 characters when longer, the
-// value of the longest convertible prefix otherwise, 0 when it holds no digit.
+// The decimal value of text such as a token that passed IsNumber, correctly rounded: only its
+// first 255 characters count; past a character that cannot continue the number ("1.2.3",
+// "--1") the convertible prefix before it counts; text without a digit before that is 0 (a
+// plain 0, never -0). "+" is taken as a sign although no token holds one.
 double ParseNumber(std::string_view text);
 // The three token texts of a vertex line (from its second character on), empty when missing.
 // A token is a maximal run of "-", ".", "0"-"9" and lowercase "e"; every other byte separates
