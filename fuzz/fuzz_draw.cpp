@@ -21,7 +21,7 @@ class TByteReader {
   T Take() {
     T value{};
     const std::size_t n = size_ - pos_ < sizeof(T) ? size_ - pos_ : sizeof(T);
-    std::memcpy(&value, data_ + pos_, n);
+    if (n > 0) std::memcpy(&value, data_ + pos_, n);  // an empty input has no buffer at all
     pos_ += n;
     return value;
   }
