@@ -94,7 +94,6 @@ struct TOnePointTracer {
     if (pixels.HoldsBlock(p, 0)) *pixels.At(p.X, p.Y) = pixel;
   }
   TPixels pixels;
-  TCanvas& canvas;
 };
 
 // The four neighbours (x, y + 1), (x - 1, y), (x + 1, y), (x, y - 1); the point's own pixel stays.
@@ -135,7 +134,8 @@ struct TSquareTracer {
       canvas.Rectangle(p.X - Half, p.Y + Half, p.X + Half, p.Y - Half);
       return;
     }
-    // Each row as two overlapping 16-byte stores built in registers.
+    // Each row as two overlapping 16-byte stores built in registers: columns 0-3 and 3-6.
+    static_assert(Side == 7, "the two stores of a row cover exactly seven pixels");
     typedef std::uint32_t TQuad __attribute__((vector_size(16)));
     const std::uint32_t white = ColourToPixel(clWhite);
     const TQuad pen = {pixel, pixel, pixel, pixel};
@@ -180,7 +180,7 @@ void DrawPoints(TScene& scene, TCanvas& canvas, const TPalette& palette, TTracer
   const TPixels pixels(canvas);
   switch (mode) {
     case tmOnePoint: {
-      TOnePointTracer tracer{pixels, canvas};
+      TOnePointTracer tracer{pixels};
       DrawPointsWith(scene, palette, tracer);
       return;
     }
