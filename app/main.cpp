@@ -1,9 +1,13 @@
 // The program: the toolkit, the one window built from its stored layout, the event loop.
 #include <QApplication>
+#include <csignal>
 
 #include "lumivex3d_main.h"
 
 int main(int argc, char* argv[]) {
+  // A save that runs past the user's file-size limit must fail with its message, not kill the
+  // program: the write then reports the error and the previous file stays.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication application(argc, argv);
   TWdMain WdMain;
   WdMain.show();
