@@ -9,7 +9,9 @@ Exit status: 0 passed, 1 failed, 77 no X server could be started here (skipped).
 """
 
 import argparse
+import math
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -26,7 +28,25 @@ LIME = (0x00, 0xFF, 0x00)
 GROUP_COLOURS = {"GrCoul": (0xCD, 0xD8, 0xE2), "GrTr": (0xFF, 0xF7, 0xDF),
                  "GrRotations": (0xFE, 0xE1, 0xC2)}
 WINDOW_CAPTION = " Lumivex 3D - v1.3.2"
+VERTEX_LINE = re.compile(rb"v -?\d+\.\d{6} -?\d+\.\d{6} -?\d+\.\d{6}")
 MINUS_ONE_DEGREE = "6.265732"
+
+
+def model_as_saved(path, x_turn=None):
+    """A plain model file's vertices as a save writes them, worked out here without the core:
+    the first three blank-separated numbers of each "v" line, turned about X by `x_turn` radians
+    if given, with six decimals and CR LF."""
+    out = []
+    with open(path, "rb") as f:
+        for line in f.read().splitlines():
+            if not line.startswith(b"v"):
+                continue
+            x, y, z = (float(t) for t in (line[1:].split() + [b"0"] * 3)[:3])
+            if x_turn is not None:
+                c, s = math.cos(x_turn), math.sin(x_turn)
+                y, z = y * c - z * s, z * c + y * s
+            out.append(b"v %.6f %.6f %.6f\r\n" % (x, y, z))
+    return b"".join(out)
 
 
 class Run:
@@ -124,6 +144,7 @@ class Run:
             return
         with open(target, "rb") as f:
             written = f.read()
+        self.check_vertex_format(label, written)
         lines = written.split(b"\r\n")
         want = expected.split(b"\r\n")
         if written == expected:
@@ -136,6 +157,15 @@ class Run:
                   f"first line {lines[0][:60]!r}; line {mismatch + 1} is "
                   f"{lines[mismatch][:60] if mismatch < len(lines) else None!r}, wants "
                   f"{want[mismatch][:60] if mismatch < len(want) else None!r}")
+
+    def check_vertex_format(self, label, written):
+        """Every line "v X Y Z" with six decimals and CR LF, read without the core's help."""
+        if written and not written.endswith(b"\r\n"):
+            self.fail(f"{label}: Objet.O3D does not end with CR LF")
+        for number, line in enumerate(written.split(b"\r\n")[:-1], start=1):
+            if not VERTEX_LINE.fullmatch(line):
+                self.fail(f"{label}: Objet.O3D line {number} is {line[:80]!r}")
+                return
 
     def expect_rotation_runs(self, label):
         """Two pictures some ticks apart differ, twice over."""
@@ -242,12 +272,17 @@ class Run:
         self.click("SpObjet10")
         self.expect_picture("maya", *maya, *colour)
         maya_file = self.reference_save("maya", *maya)
+        if maya_file != model_as_saved(self.model("Maya.O3D")):
+            self.fail("the core's save of Maya is not the model's own vertices")
         self.save_and_check("save maya", maya_file)
 
         self.click("SpRotXPlus")
         turned = (*maya, "--rotate", "x", MINUS_ONE_DEGREE)
         self.expect_picture("maya-x-plus", *turned, *colour)
-        self.save_and_check("save maya after X+", self.reference_save("maya-x-plus", *turned))
+        turned_file = self.reference_save("maya-x-plus", *turned)
+        if turned_file != model_as_saved(self.model("Maya.O3D"), float(MINUS_ONE_DEGREE)):
+            self.fail("the core's save of Maya turned about X is not the model turned here")
+        self.save_and_check("save maya after X+", turned_file)
 
         self.click("PaAutoXMoins")
         self.expect_panel("PaAutoXMoins", LIME, "automatic rotation")
