@@ -340,6 +340,10 @@ class Run:
             self.log(f"{len(self.failures)} check(s) failed")
             return 1
         self.log("all checks passed")
+        # The pictures are kept only where they explain a failure.
+        for name in os.listdir(self.work):
+            if name.endswith((".ppm", ".o3d")):
+                os.remove(os.path.join(self.work, name))
         return 0
 
 

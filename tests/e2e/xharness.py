@@ -5,6 +5,7 @@ the callers run in a `finally`; processes are ended by their own ids only.
 """
 
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -177,35 +178,51 @@ class Session:
 
     # -- start and stop ------------------------------------------------------------------------
 
-    def start_x(self):
+    def start_x(self, attempts=8):
         if shutil.which("Xvfb") is None:
             raise NoXServer("Xvfb is not installed")
         for tool in ("xdotool", "xwd"):
             _require(tool)
+        # A display number drawn at random far above the usual ones, so that servers that other
+        # tests or people start at the same time on :0, :1 or :99 never meet this one.
+        why = "no attempt"
+        for _ in range(attempts):
+            number = random.randrange(200, 6000)
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            why = self._try_display(number)
+            if why is None:
+                self.display = f":{number}"
+                self._wait_for_server()
+                self.log(f"Xvfb on display {self.display}")
+                return
+        raise NoXServer(why)
+
+    def _try_display(self, number):
+        """Starts Xvfb on that display; None once it is ready, else what went wrong."""
         read_end, write_end = os.pipe()
         # A file, not a pipe: nobody reads the server's messages while it runs.
-        self.xvfb_output = tempfile.TemporaryFile()
+        output = tempfile.TemporaryFile()
         try:
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+            server = subprocess.Popen(
+                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
                  f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.xvfb_output,
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=output,
                 preexec_fn=_die_with_parent)
         except OSError as error:
             os.close(read_end)
-            raise NoXServer(f"Xvfb cannot be started: {error}")
+            output.close()
+            return f"Xvfb cannot be started: {error}"
         finally:
             os.close(write_end)
-        number = self._read_display_number(read_end)
-        if number is None:
-            self._end(self.xvfb)
-            self.xvfb = None
-            self.xvfb_output.seek(0)
-            err = self.xvfb_output.read().decode(errors="replace")
-            raise NoXServer("Xvfb did not come up: " + err[-400:])
-        self.display = f":{number}"
-        self._wait_for_server()
-        self.log(f"Xvfb on display {self.display}")
+        if self._read_display_number(read_end) == number:
+            self.xvfb, self.xvfb_output = server, output
+            return None
+        self._end(server)
+        output.seek(0)
+        err = output.read().decode(errors="replace")
+        output.close()
+        return f"Xvfb did not come up on :{number}: " + err[-400:]
 
     @staticmethod
     def _read_display_number(fd, timeout=15.0):
