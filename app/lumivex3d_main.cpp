@@ -93,6 +93,11 @@ void TWdMain::SetUpControls() {
   for (QToolButton* b : {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins, ui.SpPlus, ui.SpSatPlus,
                          ui.SpLumPlus})
     b->setIconSize(QSize(StepperPictureSize, StepperPictureSize));
+
+  // The tracer captions have only their laid-out widths: close the gap after the indicator so
+  // that "RGB" and "CkTrace" show whole.
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ui.RdP, ui.Rd4P, ui.RdR, ui.CkRGB, ui.CkTrace})
+    b->setStyleSheet(QStringLiteral("spacing: 2px;"));
 }
 
 void TWdMain::MakeTimers() {
