@@ -279,6 +279,7 @@ class Stress : public WindowTest {
   void LoadModelFile(const TModel& m) {
     const TModelFile kind = files.at(m.FileName);
     detail = std::string("loads ") + Describe(kind);
+    ++loads[kind];
     const QString name = QString::fromLatin1(m.FileName);
     Click(m.ButtonName);
     model.Running = NoRotation;
@@ -399,6 +400,13 @@ class Stress : public WindowTest {
       const int index = static_cast<int>(Draw(static_cast<std::uint32_t>(angles->count()) + 1)) - 1;
       detail = "index " + std::to_string(index);
       angles->setCurrentIndex(index);
+    });
+    // The list is editable: a typed text that is no item leaves no angle selected.
+    Add("type into CbAngle", weight / 2, [this] {
+      static const char* const texts[] = {"", "45", "33", "80", "-1", "0,5"};
+      const char* text = texts[Draw(std::size(texts))];
+      detail = std::string("\"") + text + "\"";
+      Control<QComboBox>("CbAngle")->setEditText(QString::fromLatin1(text));
     });
   }
 
@@ -526,6 +534,7 @@ class Stress : public WindowTest {
   std::set<std::string> unopenable;
   std::uint64_t randomVertexLines = 0;
   long realTicks = 0;
+  std::map<TModelFile, long> loads;
 
   TModelState model;
   QStringList expectedMessages;
@@ -560,8 +569,9 @@ TEST_F(Stress, RandomActionsKeepTheWindowShowingItsState) {
     if (recent.size() > 12) recent.pop_front();
   }
   std::cout << "[ stress   ] seed " << seed << ": " << index << " actions in "
-            << clock.elapsed() / 1000.0 << " s, " << realTicks << " real timer ticks"
-            << std::endl;
+            << clock.elapsed() / 1000.0 << " s, " << realTicks << " real timer ticks; loads of";
+  for (const auto& [kind, times] : loads) std::cout << " " << Describe(kind) << ": " << times << ",";
+  std::cout << std::endl;
   RecordProperty("actions", static_cast<int>(index));
   RecordProperty("seed", std::to_string(seed));
 }
