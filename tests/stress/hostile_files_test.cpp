@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QToolButton>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +51,8 @@ class Hostile : public WindowTest {
   }
 
   // Streams `pieces` pieces, each made by `piece`, into "Maya.O3D" and returns the file size.
-  std::uint64_t StreamMaya(std::uint64_t pieces, const std::function<std::string(std::uint64_t)>& piece) const {
+  std::uint64_t StreamMaya(std::uint64_t pieces,
+                           const std::function<std::string(std::uint64_t)>& piece) const {
     std::uint64_t next = 0;
     std::uint64_t size = 0;
     const bool written = StreamToFile(AppFile("Maya.O3D"), [&](std::string& out) {
@@ -150,10 +150,13 @@ TEST_F(Hostile, NulBytesSeparateTokensAndEndNoLine) {
     std::vector<TXyz> points;
   };
   const Case cases[] = {
+      // Split where a digit follows a NUL, which would otherwise read as one octal escape.
       {"inside vertex lines",
-       "v 1\0"s "2 3\n"s
+       "v 1\0"s
+       "2 3\n"s
        "\0v 4 5 6\n"s  // a NUL first: no vertex line
-       "v\0\0\0-7\0.5\0"s "9\r\n"s
+       "v\0\0\0-7\0.5\0"s
+       "9\r\n"s
        "v 1 2 3\0\0\0"s,
        {{1, 2, 3}, {-7, 0.5, 9}, {1, 2, 3}}},
       {"nothing but NULs", std::string(Megabyte, '\0'), {}},
@@ -194,7 +197,8 @@ TEST_F(Hostile, FiftyMegabyteSingleLine) {
        4},
       {"one number of 50 MB",
        [](std::uint64_t i) {
-         return (i == 0 ? "v 1"s : ""s) + std::string(Megabyte, '0') + (i + 1 == Pieces ? " 2 3\n" : "");
+         return (i == 0 ? "v 1"s : ""s) + std::string(Megabyte, '0') +
+                (i + 1 == Pieces ? " 2 3\n" : "");
        },
        {{1e254, 2, 3}},
        4},
@@ -207,7 +211,8 @@ TEST_F(Hostile, FiftyMegabyteSingleLine) {
     ExpectRead(c.points.size());
     ExpectPoints(c.points);
     // A few megabytes stand for the reader's block and what the drawing touches for the first time.
-    EXPECT_LT(growth, c.allowedGrowthPerByte * size + 8 * Megabyte) << "file of " << size << " bytes";
+    EXPECT_LT(growth, c.allowedGrowthPerByte * size + 8 * Megabyte)
+        << "file of " << size << " bytes";
     RecordProperty(std::string(c.name) + " peak growth", std::to_string(growth));
   }
 }
@@ -221,13 +226,16 @@ TEST_F(Hostile, CarriageReturnOnlyLineEnds) {
   // Far over the table and across many read blocks.
   constexpr int Lines = 150000;
   std::string many;
-  for (int i = 0; i < Lines; ++i) many += "v " + std::to_string(i) + " 0.5 -" + std::to_string(i) + "\r";
+  for (int i = 0; i < Lines; ++i)
+    many += "v " + std::to_string(i) + " 0.5 -" + std::to_string(i) + "\r";
   WriteMaya(many);
   LoadMaya();
   ExpectRead(Lines);
-  EXPECT_EQ(messages, QStringList{QStringLiteral("Avertissement : 120000 / 150000 ont été chargés...")});
+  EXPECT_EQ(messages,
+            QStringList{QStringLiteral("Avertissement : 120000 / 150000 ont été chargés...")});
   std::vector<TXyz> expected;
-  for (std::uint32_t i = 0; i < lumivex::MaxPoints; ++i) expected.push_back({double(i), 0.5, -double(i)});
+  for (std::uint32_t i = 0; i < lumivex::MaxPoints; ++i)
+    expected.push_back({double(i), 0.5, -double(i)});
   ExpectPoints(expected);
 }
 
@@ -266,7 +274,8 @@ TEST_F(Hostile, TwoMillionVertexLinesKeepMemoryBounded) {
   const std::string line = "v 1.000000 -2.500000 0.000000\r\n";
   std::string piece;
   for (std::uint64_t i = 0; i < LinesPerPiece; ++i) piece += line;
-  const std::uint64_t size = StreamMaya(Lines / LinesPerPiece, [&](std::uint64_t) { return piece; });
+  const std::uint64_t size =
+      StreamMaya(Lines / LinesPerPiece, [&](std::uint64_t) { return piece; });
   const std::uint64_t growth = PeakGrowth([this] { LoadMaya(); });
   RemoveMaya();
   ExpectRead(Lines);
@@ -291,16 +300,17 @@ TEST_F(Hostile, NamesThatAreNoRegularFileAreMissing) {
     std::function<bool(const std::string&)> make;
   };
   const Case cases[] = {
-      {"directory", [](const std::string& path) {
-         return fs::create_directories(fs::path(path) / "inner");
-       }},
+      {"directory",
+       [](const std::string& path) { return fs::create_directories(fs::path(path) / "inner"); }},
       {"named pipe", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }},
-      {"link to an endless device", [](const std::string& path) {
+      {"link to an endless device",
+       [](const std::string& path) {
          std::error_code error;
          fs::create_symlink("/dev/zero", path, error);
          return !error;
        }},
-      {"link to nothing", [](const std::string& path) {
+      {"link to nothing",
+       [](const std::string& path) {
          std::error_code error;
          fs::create_symlink(path + ".gone", path, error);
          return !error;
@@ -345,7 +355,8 @@ TEST_F(Hostile, OpenFailureIsReportedAndLeavesLaterFilesWorking) {
   WriteMaya("v 1 2 3\n");
   WriteAppFile("C3PO.O3D", "v 4 5 6\nv 7 8 9\n");
   window->FileOpener = [](const std::string& path) {
-    if (std::filesystem::path(path).filename() == "Maya.O3D") return std::unique_ptr<std::istream>();
+    if (std::filesystem::path(path).filename() == "Maya.O3D")
+      return std::unique_ptr<std::istream>();
     return lumivex::OpenForReading(path);
   };
   LoadMaya();
@@ -366,10 +377,12 @@ TEST_F(Hostile, OpenFailureIsReportedAndLeavesLaterFilesWorking) {
   messages.clear();
   Control<QToolButton>("SpSauve")->click();
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\n\r2 lignes sauvegardées."))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\n\r2 lignes sauvegardées.")))
+      << messages[0].toStdString();
   QFile saved(appDir.filePath("Objet.O3D"));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), QByteArray("v 4.000000 5.000000 6.000000\r\nv 7.000000 8.000000 9.000000\r\n"));
+  EXPECT_EQ(saved.readAll(),
+            QByteArray("v 4.000000 5.000000 6.000000\r\nv 7.000000 8.000000 9.000000\r\n"));
 }
 
 }  // namespace

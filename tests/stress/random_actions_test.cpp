@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
-
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -70,12 +69,18 @@ enum class TModelFile { Normal, Large, RandomBytes, Missing, Directory, Unopenab
 
 const char* Describe(TModelFile kind) {
   switch (kind) {
-    case TModelFile::Normal: return "a normal model";
-    case TModelFile::Large: return "a model larger than the table";
-    case TModelFile::RandomBytes: return "random bytes";
-    case TModelFile::Missing: return "nothing";
-    case TModelFile::Directory: return "a directory";
-    case TModelFile::Unopenable: return "a file that cannot be opened";
+    case TModelFile::Normal:
+      return "a normal model";
+    case TModelFile::Large:
+      return "a model larger than the table";
+    case TModelFile::RandomBytes:
+      return "random bytes";
+    case TModelFile::Missing:
+      return "nothing";
+    case TModelFile::Directory:
+      return "a directory";
+    case TModelFile::Unopenable:
+      return "a file that cannot be opened";
   }
   return "?";
 }
@@ -88,9 +93,10 @@ struct TModel {
 constexpr TModel Models[] = {{"SpObjet10", "Maya.O3D", 250.0}, {"SpObj11", "C3PO.O3D", 11.0}};
 
 QString SavedText(std::uint32_t lines) {
-  return QStringLiteral("Données 3D (x,y,z) sauvées dans le fichier : \"Objet.O3D\"\n\r"
-                        "Le fichier propriétaire (.03D) est du type \"Texte\".\n\r"
-                        "Format ligne : \"v x y z\" sans la couleur.\n\r") +
+  return QStringLiteral(
+             "Données 3D (x,y,z) sauvées dans le fichier : \"Objet.O3D\"\n\r"
+             "Le fichier propriétaire (.03D) est du type \"Texte\".\n\r"
+             "Format ligne : \"v x y z\" sans la couleur.\n\r") +
          QString::number(lines) + QStringLiteral(" lignes sauvegardées.");
 }
 
@@ -208,8 +214,7 @@ class Stress : public WindowTest {
       default:
         break;
     }
-    fs::create_hard_link(shelf.filePath(QString::fromLatin1(Describe(kind))).toStdString(),
-                         target);
+    fs::create_hard_link(shelf.filePath(QString::fromLatin1(Describe(kind))).toStdString(), target);
   }
 
   // ---- The actions and what each leads the window to show -------------------------------
@@ -288,7 +293,8 @@ class Stress : public WindowTest {
     switch (kind) {
       case TModelFile::Missing:
       case TModelFile::Directory:
-        expectedMessages = {QStringLiteral("Fichier \"") + name + QStringLiteral("\" introuvable.")};
+        expectedMessages = {QStringLiteral("Fichier \"") + name +
+                            QStringLiteral("\" introuvable.")};
         return;
       case TModelFile::Unopenable:
         expectedMessages = {QStringLiteral("Erreur en ouverture du fichier \"") + name +
@@ -302,8 +308,8 @@ class Stress : public WindowTest {
         break;
       case TModelFile::Large:
         expectedPointCount = lumivex::MaxPoints;
-        expectedMessages = {QStringLiteral("Avertissement : 120000 / %1 ont été chargés...")
-                                .arg(LargeVertices)};
+        expectedMessages = {
+            QStringLiteral("Avertissement : 120000 / %1 ont été chargés...").arg(LargeVertices)};
         break;
       case TModelFile::RandomBytes:
         expectedPointCount = static_cast<std::uint32_t>(randomVertexLines);
@@ -342,21 +348,51 @@ class Stress : public WindowTest {
   }
 
   void AddZoomActions(int weight) {
-    Add("SpPlus", weight, [this] { Click("SpPlus"); ZoomIn(); });
-    Add("SpMoins", weight, [this] { Click("SpMoins"); ZoomOut(); });
-    Add("ImgMouseWheelUp", weight, [this] { window->ImgMouseWheelUp(); ZoomIn(); });
-    Add("ImgMouseWheelDown", weight, [this] { window->ImgMouseWheelDown(); ZoomOut(); });
-    Add("wheel notch up over Img", weight, [this] { TurnWheel(120); ZoomIn(); });
-    Add("wheel notch down over Img", weight, [this] { TurnWheel(-120); ZoomOut(); });
+    Add("SpPlus", weight, [this] {
+      Click("SpPlus");
+      ZoomIn();
+    });
+    Add("SpMoins", weight, [this] {
+      Click("SpMoins");
+      ZoomOut();
+    });
+    Add("ImgMouseWheelUp", weight, [this] {
+      window->ImgMouseWheelUp();
+      ZoomIn();
+    });
+    Add("ImgMouseWheelDown", weight, [this] {
+      window->ImgMouseWheelDown();
+      ZoomOut();
+    });
+    Add("wheel notch up over Img", weight, [this] {
+      TurnWheel(120);
+      ZoomIn();
+    });
+    Add("wheel notch down over Img", weight, [this] {
+      TurnWheel(-120);
+      ZoomOut();
+    });
   }
 
   void AddColourActions(int weight) {
     const auto up = [](std::int32_t& value) { value += value <= 95 ? 5 : 0; };
     const auto down = [](std::int32_t& value) { value -= value > 5 ? 5 : 0; };
-    Add("SpSatPlus", weight, [this, up] { Click("SpSatPlus"); up(model.Saturation); });
-    Add("SpSatMoins", weight, [this, down] { Click("SpSatMoins"); down(model.Saturation); });
-    Add("SpLumPlus", weight, [this, up] { Click("SpLumPlus"); up(model.Luminance); });
-    Add("SpLumMoins", weight, [this, down] { Click("SpLumMoins"); down(model.Luminance); });
+    Add("SpSatPlus", weight, [this, up] {
+      Click("SpSatPlus");
+      up(model.Saturation);
+    });
+    Add("SpSatMoins", weight, [this, down] {
+      Click("SpSatMoins");
+      down(model.Saturation);
+    });
+    Add("SpLumPlus", weight, [this, up] {
+      Click("SpLumPlus");
+      up(model.Luminance);
+    });
+    Add("SpLumMoins", weight, [this, down] {
+      Click("SpLumMoins");
+      down(model.Luminance);
+    });
   }
 
   void AddRotationActions(int weight) {
@@ -430,7 +466,8 @@ class Stress : public WindowTest {
       const auto index = static_cast<std::size_t>(i);
       if (Control<QTimer>(TimerNames[index])->isActive()) running.push_back(i);
       const lumivex::TColour colour = Control<TClickPanel>(PanelNames[index])->Colour();
-      if (colour == lumivex::clLime) lime.push_back(i);
+      if (colour == lumivex::clLime)
+        lime.push_back(i);
       else if (colour != lumivex::clCream)
         problems << PanelNames[index] << " is neither cream nor lime; ";
     }
@@ -454,12 +491,13 @@ class Stress : public WindowTest {
     if (scene.Zoom != model.Zoom || scene.Zoom < 1.0 || scene.Zoom != std::floor(scene.Zoom))
       problems << "zoom " << scene.Zoom << ", expected " << model.Zoom << "; ";
     const std::pair<const char*, std::int32_t> values[] = {{"EdSat", scene.Saturation},
-                                                          {"EdLum", scene.Luminance}};
+                                                           {"EdLum", scene.Luminance}};
     for (const auto& [field, value] : values) {
       if (value < 5 || value > 100 || value % 5 != 0)
         problems << field << " value " << value << " off the grid of 5 to 100; ";
       if (Field(field) != QString::number(value))
-        problems << field << " shows \"" << Field(field).toStdString() << "\" for " << value << "; ";
+        problems << field << " shows \"" << Field(field).toStdString() << "\" for " << value
+                 << "; ";
     }
     if (scene.Saturation != model.Saturation || scene.Luminance != model.Luminance)
       problems << "saturation " << scene.Saturation << " and luminance " << scene.Luminance
@@ -500,7 +538,8 @@ class Stress : public WindowTest {
     const auto* angles = Control<QComboBox>("CbAngle");
     options.AngleIndex = angles->findText(angles->currentText(), Qt::MatchExactly);
     const long different = DifferentPixels(Picture(), RenderWithCore(window->Scene(), options));
-    if (different != 0) problems << "the picture differs from the core's in " << different << " pixels; ";
+    if (different != 0)
+      problems << "the picture differs from the core's in " << different << " pixels; ";
   }
 
   std::string Problems(long index) const {
@@ -561,8 +600,8 @@ TEST_F(Stress, RandomActionsKeepTheWindowShowingItsState) {
       std::ostringstream before;
       for (const std::string& r : recent) before << "\n    " << r;
       ADD_FAILURE() << "seed " << seed << " (LUMIVEX_STRESS_SEED repeats it), action " << index
-                    << " \"" << name << "\": " << problems << "\n  the actions before it:"
-                    << before.str();
+                    << " \"" << name << "\": " << problems
+                    << "\n  the actions before it:" << before.str();
       break;
     }
     recent.push_back(std::to_string(index) + " " + name);
@@ -570,7 +609,8 @@ TEST_F(Stress, RandomActionsKeepTheWindowShowingItsState) {
   }
   std::cout << "[ stress   ] seed " << seed << ": " << index << " actions in "
             << clock.elapsed() / 1000.0 << " s, " << realTicks << " real timer ticks; loads of";
-  for (const auto& [kind, times] : loads) std::cout << " " << Describe(kind) << ": " << times << ",";
+  for (const auto& [kind, times] : loads)
+    std::cout << " " << Describe(kind) << ": " << times << ",";
   std::cout << std::endl;
   RecordProperty("actions", static_cast<int>(index));
   RecordProperty("seed", std::to_string(seed));
