@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <istream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -383,6 +385,66 @@ TEST_F(Hostile, OpenFailureIsReportedAndLeavesLaterFilesWorking) {
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(),
             QByteArray("v 4.000000 5.000000 6.000000\r\nv 7.000000 8.000000 9.000000\r\n"));
+}
+
+// A stream over `content` whose device fails once `failAt` bytes have been delivered, as a
+// disk or network share can part-way through a file.
+class TFailingBuffer : public std::streambuf {
+ public:
+  TFailingBuffer(std::string content, std::size_t failAt)
+      : content_(std::move(content)), failAt_(failAt) {}
+
+ protected:
+  int_type underflow() override {
+    constexpr std::size_t Chunk = 4096;
+    if (delivered_ >= failAt_) throw std::ios_base::failure("device failure");
+    const std::size_t size = std::min({Chunk, failAt_ - delivered_, content_.size() - delivered_});
+    if (size == 0) return traits_type::eof();
+    char* begin = content_.data() + delivered_;
+    setg(begin, begin, begin + size);
+    delivered_ += size;
+    return traits_type::to_int_type(*begin);
+  }
+
+ private:
+  std::string content_;
+  std::size_t failAt_;
+  std::size_t delivered_ = 0;
+};
+
+class TFailingStream : public std::istream {
+ public:
+  TFailingStream(std::string content, std::size_t failAt)
+      : std::istream(nullptr), buffer_(std::move(content), failAt) {
+    rdbuf(&buffer_);
+  }
+
+ private:
+  TFailingBuffer buffer_;
+};
+
+// The read ends where the device failed: no crash, only whole lines from before the failure, and
+// the window showing what it holds.
+TEST_F(Hostile, DeviceFailurePartWayKeepsOnlyWholeLinesRead) {
+  const std::string line = "v 1.000000 2.000000 3.000000\n";
+  std::string content;
+  for (int i = 0; i < 40000; ++i) content += line;
+  const std::size_t failAt = 600 * 1024 + 7;  // inside a line
+  WriteMaya(content);
+  window->FileOpener = [&](const std::string&) -> std::unique_ptr<std::istream> {
+    return std::make_unique<TFailingStream>(content, failAt);
+  };
+  LoadMaya();
+  const lumivex::TScene& scene = window->Scene();
+  EXPECT_LE(scene.PointCount, failAt / line.size());
+  EXPECT_EQ(Text("EdPts"), QString::number(scene.PointCount));
+  EXPECT_EQ(Text("EdZoom"), "250.00");
+  for (std::uint32_t i = 0; i < scene.PointCount; ++i) {
+    const lumivex::TPoint3D& p = scene.Points[i];
+    ASSERT_TRUE(p.X == 1.0 && p.Y == 2.0 && p.Z == 3.0) << "point " << i << " is torn";
+  }
+  ExpectWindowUsable();
+  RecordProperty("points kept", std::to_string(scene.PointCount));
 }
 
 }  // namespace
