@@ -12,10 +12,13 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <istream>
+#include <memory>
 #include <streambuf>
 #include <string>
 #include <vector>
