@@ -206,7 +206,6 @@ constexpr std::array<std::array<std::uint8_t, 2>, 12> CubeEdges{{
     {4, 5}, {5, 6}, {6, 7}, {7, 4},
     {0, 4}, {1, 5}, {2, 6}, {3, 7},
 }};
-constexpr std::uint32_t CubeCorners = 8;
 
 void DrawCubes(TScene& scene, TCanvas& canvas, const TPalette& palette) {
   const TProjection projection = MakeProjection(scene.SceneAngle, scene.Zoom);

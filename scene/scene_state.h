@@ -29,6 +29,9 @@ struct TScreenPoint {
 // How the table is drawn: each point with the tracer, or every eight points as one cube.
 enum TShapeKind : std::int32_t { skPoints = 0, skCubes = 1 };
 
+// With skCubes, every CubeCorners consecutive points of the table are the corners of one cube.
+inline constexpr std::uint32_t CubeCorners = 8;
+
 inline constexpr std::uint32_t MaxPoints = 120000;
 
 struct TScene {

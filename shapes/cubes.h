@@ -26,7 +26,6 @@ std::int32_t RandomInt32(std::mt19937& generator, std::uint32_t n);
 std::int64_t RandomInt64(std::mt19937& generator, std::uint64_t n);
 
 inline constexpr std::uint32_t CubeCount = 100;
-inline constexpr std::uint32_t CubeCorners = 8;
 inline constexpr std::uint32_t DrawsPerCube = 9;  // two per magnitude, one per sign
 
 // The base cube, half side 5: corners 1-4 around the face Z = -5, 5-8 around Z = +5 in the same

@@ -91,6 +91,16 @@ class Hostile : public WindowTest {
     EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(window->Scene(), blackPixels)), 0);
   }
 
+  // A "Maya.O3D" that exists but could not be opened: its message, the table emptied at zoom 1,
+  // and a window that still works.
+  void ExpectOpenErrorOfMaya() const {
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur en ouverture du fichier \"Maya.O3D\".")});
+    EXPECT_EQ(Text("EdPts"), "");
+    EXPECT_EQ(Text("EdZoom"), "1.00");
+    EXPECT_EQ(window->Scene().PointCount, 0u);
+    ExpectWindowUsable();
+  }
+
   // A file that was read: its points stored, Maya's zoom, and the warning only above capacity.
   void ExpectRead(std::uint64_t vertexLines) const {
     const std::uint32_t stored =
@@ -347,11 +357,7 @@ TEST_F(Hostile, UnreadableFileIsAnOpenError) {
   WriteMaya("v 1 2 3\n");
   ASSERT_EQ(::chmod(AppFile("Maya.O3D").c_str(), 0), 0);
   LoadMaya();
-  EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur en ouverture du fichier \"Maya.O3D\".")});
-  EXPECT_EQ(Text("EdPts"), "");
-  EXPECT_EQ(Text("EdZoom"), "1.00");
-  EXPECT_EQ(window->Scene().PointCount, 0u);
-  ExpectWindowUsable();
+  ExpectOpenErrorOfMaya();
 }
 
 // Where permissions cannot make an open fail, the opener can; after the failure the other model
@@ -365,11 +371,7 @@ TEST_F(Hostile, OpenFailureIsReportedAndLeavesLaterFilesWorking) {
     return lumivex::OpenForReading(path);
   };
   LoadMaya();
-  EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur en ouverture du fichier \"Maya.O3D\".")});
-  EXPECT_EQ(Text("EdPts"), "");
-  EXPECT_EQ(Text("EdZoom"), "1.00");
-  EXPECT_EQ(window->Scene().PointCount, 0u);
-  ExpectWindowUsable();
+  ExpectOpenErrorOfMaya();
 
   messages.clear();
   Control<QToolButton>("SpObj11")->click();
