@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -26,6 +27,9 @@ class TWdMain : public QWidget {
   Q_OBJECT
 
  public:
+  // The automatic rotations: the combined one, then X-, X+, Y-, Y+, Z-, Z+.
+  static constexpr std::size_t AutoRotationCount = 7;
+
   explicit TWdMain(QWidget* parent = nullptr);
   ~TWdMain() override;
 
@@ -126,22 +130,13 @@ class TWdMain : public QWidget {
   void TiRotZMoinsTimer();
   void TiRotZPlusTimer();
 
-  // The seven rotation timers, interval 100 ms, created stopped.
-  QTimer* TiRotXYZ;
-  QTimer* TiRotXMoins;
-  QTimer* TiRotXPlus;
-  QTimer* TiRotYMoins;
-  QTimer* TiRotYPlus;
-  QTimer* TiRotZMoins;
-  QTimer* TiRotZPlus;
-
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  using TFlags = std::array<bool, 7>;  // in the order of SetTimers
+  using TFlags = std::array<bool, AutoRotationCount>;  // in the order of SetTimers
 
   void SetUpControls();
   void MakeTimers();
@@ -151,8 +146,8 @@ class TWdMain : public QWidget {
   void ConnectOptions();
   void ConnectAutoRotation();
 
-  std::array<QTimer*, 7> Timers() const;
-  std::array<TClickPanel*, 7> AutoPanels() const;
+  std::array<QTimer*, AutoRotationCount> Timers() const;
+  std::array<TClickPanel*, AutoRotationCount> AutoPanels() const;
   void ApplyTimers(const TFlags& on);
   void ApplyAutoPanels(const TFlags& on);
   void StopAllRotation();
@@ -170,6 +165,16 @@ class TWdMain : public QWidget {
 
   void CentreOnScreen();
   void ShowModalMessage(const QString& text);
+
+  // The seven rotation timers, interval 100 ms, created stopped; tests find them by their object
+  // names.
+  QTimer* TiRotXYZ = nullptr;
+  QTimer* TiRotXMoins = nullptr;
+  QTimer* TiRotXPlus = nullptr;
+  QTimer* TiRotYMoins = nullptr;
+  QTimer* TiRotYPlus = nullptr;
+  QTimer* TiRotZMoins = nullptr;
+  QTimer* TiRotZPlus = nullptr;
 
   Ui::TWdMain ui;
   lumivex::TScene scene_;

@@ -11,14 +11,14 @@ namespace {
 
 constexpr int None = -1;
 
-std::array<bool, 7> Only(int position) {
-  std::array<bool, 7> flags{};
+std::array<bool, TWdMain::AutoRotationCount> Only(int position) {
+  std::array<bool, TWdMain::AutoRotationCount> flags{};
   if (position >= 0) flags[static_cast<std::size_t>(position)] = true;
   return flags;
 }
 
 TEST_F(WindowTest, SetTimersAndSetAutoPanels_SwitchEachPositionAlone) {
-  for (int k = 0; k < 7; ++k) {
+  for (int k = 0; k < static_cast<int>(TWdMain::AutoRotationCount); ++k) {
     const auto f = Only(k);
     window->SetAutoPanels(false, false, false, false, false, false, false);
     window->SetTimers(f[0], f[1], f[2], f[3], f[4], f[5], f[6]);

@@ -23,10 +23,10 @@ inline void PrintTo(const QStringList& texts, std::ostream* os) {
 }
 
 // The timers and panels in the order of SetTimers: XYZ, X-, X+, Y-, Y+, Z-, Z+.
-inline constexpr std::array<const char*, 7> TimerNames = {
+inline constexpr std::array<const char*, TWdMain::AutoRotationCount> TimerNames = {
     "TiRotXYZ", "TiRotXMoins", "TiRotXPlus", "TiRotYMoins", "TiRotYPlus", "TiRotZMoins",
     "TiRotZPlus"};
-inline constexpr std::array<const char*, 7> PanelNames = {
+inline constexpr std::array<const char*, TWdMain::AutoRotationCount> PanelNames = {
     "PaAutoXYZ", "PaAutoXMoins", "PaAutoXPlus", "PaAutoYMoins", "PaAutoYPlus", "PaAutoZMoins",
     "PaAutoZPlus"};
 
