@@ -1,46 +1,61 @@
-# The two front doors: `make run` and `make test`. Each installs what is missing first.
-BUILD      ?= build
-ASAN_BUILD ?= build-sanitize
-FUZZ_BUILD ?= build-fuzz
-JOBS       ?= $(shell nproc)
-PREFIX     ?= /usr/local
+# The two front doors: `make run` and `make test`. Each installs what is missing first, and only
+# what it needs (tools/install-deps.sh names the sizes); each builds in a folder of its own, so
+# the viewer alone never needs a test framework.
+RUN_BUILD   ?= build-run
+BUILD       ?= build
+BENCH_BUILD ?= build-bench
+ASAN_BUILD  ?= build-sanitize
+FUZZ_BUILD  ?= build-fuzz
+JOBS        ?= $(shell nproc)
+PREFIX      ?= /usr/local
 FUZZ_SECONDS ?= 60
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release
+VIEWER_ONLY = -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=OFF
 
-.PHONY: deps configure build run test bench sanitize fuzz e2e screenshot install clean
+.PHONY: all viewer run test build bench sanitize fuzz e2e screenshot install uninstall clean
 
-deps:
-	@./tools/install-deps.sh
+# `make`: the viewer alone, the build that `make install` installs.
+all: viewer
 
-configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+viewer:
+	@./tools/install-deps.sh run
+	@cmake -S . -B $(RUN_BUILD) $(CMAKE_FLAGS) $(VIEWER_ONLY) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS)
 
-build: configure
+run: viewer
+	$(RUN_BUILD)/app/lumivex3d
+
+# The viewer and its whole test suite.
+build:
+	@./tools/install-deps.sh test
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DLUMIVEX_TESTS=ON -DLUMIVEX_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-
-run: build
-	$(BUILD)/app/lumivex3d
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
+# The benchmarks build in their own folder; the lines below name it $(BUILD) for them.
+bench: BUILD = $(BENCH_BUILD)
+bench:
+	@./tools/install-deps.sh bench
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bench/bench_render
 	$(BUILD)/bench/bench_objfile
 
-sanitize: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVEX_SANITIZE=ON -DLUMIVEX_BENCH=OFF >/dev/null
+sanitize:
+	@./tools/install-deps.sh test
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVEX_SANITIZE=ON \
+	  -DLUMIVEX_TESTS=ON -DLUMIVEX_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
-
 # Each fuzz target for FUZZ_SECONDS, growing a working copy of the seed corpus; crashes land in
 # fuzz/crashes-new/ (move them to fuzz/crashes/<target>/ so the suite replays them).
-fuzz: deps
+fuzz:
+	@./tools/install-deps.sh fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DLUMIVEX_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p fuzz/crashes-new
@@ -51,8 +66,13 @@ fuzz: deps
 	    -artifact_prefix=fuzz/crashes-new/$$t- -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$t || exit 1; \
 	done
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# Installs the finished `make` build without building anything, so that `sudo make install`
+# leaves no file of root's in the build; `make uninstall` removes what that install wrote.
+install:
+	@./tools/install.sh install $(RUN_BUILD) $(PREFIX)
+
+uninstall:
+	@./tools/install.sh uninstall $(RUN_BUILD) $(PREFIX)
 
 # The real binary in a private Xvfb display, driven by real X input.
 e2e: build
@@ -61,3 +81,6 @@ e2e: build
 # Renders the window under Xvfb into docs/ for the README.
 screenshot: build
 	python3 tests/e2e/screenshots.py $(BUILD) docs
+
+clean:
+	rm -rf $(RUN_BUILD) $(BUILD) $(BENCH_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,19 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the tools need, only those missing.
-# Runs apt-get through sudo when not root; asks the package lists for an update only once.
+# Installs the Debian packages one command needs, only those missing, in sizes:
+#   run      the compiler, CMake, Ninja, Qt's development files, the fonts and the Qt translations
+#            the window asks for: what building and opening the viewer needs, no more;
+#   package  run, plus what turns the build into a .deb (dependencies read from the binary);
+#   test     package, plus the test frameworks, the X tools the window tests drive, the checkers
+#            of the package, and a French locale;
+#   bench    run, plus Google Benchmark;
+#   fuzz     run, plus clang and its sanitizer runtime (the unversioned name follows clang).
+# Several sizes may be given at once. Runs apt-get through sudo when not root, and asks the
+# package lists for an update only when something is missing.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ make pkg-config
+run=(
+  g++ cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick fonts-dejavu-core
-  clang libclang-rt-14-dev desktop-file-utils
-  locales
+  fonts-crosextra-carlito fonts-crosextra-caladea qt6-translations-l10n
 )
+package=(dpkg-dev file)
+test=(
+  libgtest-dev libgmock-dev python3
+  xvfb xauth xdotool x11-apps x11-utils imagemagick xclip fonts-dejavu-core
+  dbus at-spi2-core python3-pyatspi locales desktop-file-utils
+  lintian appstream librsvg2-bin
+)
+bench=(libbenchmark-dev)
+fuzz=(clang libclang-rt-dev)
+
+[[ $# -gt 0 ]] || set -- run
+wanted=()
+french_locale=false
+for size in "$@"; do
+  case $size in
+    run)     wanted+=("${run[@]}") ;;
+    package) wanted+=("${run[@]}" "${package[@]}") ;;
+    test)    wanted+=("${run[@]}" "${package[@]}" "${test[@]}"); french_locale=true ;;
+    bench)   wanted+=("${run[@]}" "${bench[@]}") ;;
+    fuzz)    wanted+=("${run[@]}" "${fuzz[@]}") ;;
+    *) echo "install-deps.sh: unknown size \"$size\" (run, package, test, bench or fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
@@ -27,6 +55,6 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 fi
 
 # A French desktop locale, so the tests show that it changes no number the viewer writes.
-if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+if $french_locale && ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
   "${sudo_cmd[@]}" localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
 fi
