@@ -1,0 +1,23 @@
+#include "last_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+const QString FolderKey = QStringLiteral("LastFolder");
+
+QSettings Settings() { return QSettings(QStringLiteral("lumivex3d"), QStringLiteral("lumivex3d")); }
+}  // namespace
+
+QString LastUsedFolder() {
+  const QString kept = Settings().value(FolderKey).toString();
+  // A folder removed or unmounted since would leave the dialog in a place that is not there.
+  if (!kept.isEmpty() && QFileInfo(kept).isDir()) return kept;
+  return QDir::homePath();
+}
+
+void RememberFolderOf(const QString& filePath) {
+  if (filePath.isEmpty()) return;
+  Settings().setValue(FolderKey, QFileInfo(filePath).absolutePath());
+}

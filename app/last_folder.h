@@ -1,0 +1,11 @@
+// The folder the point-file dialogs start in: the one last used by any of them (open, save-as,
+// export), kept between runs as one key of QSettings("lumivex3d", "lumivex3d"), that is
+// ~/.config/lumivex3d/lumivex3d.conf.
+#pragma once
+
+#include <QString>
+
+// The kept folder when it still exists, else the user's home folder.
+QString LastUsedFolder();
+// Keeps the folder that holds `filePath` (a file chosen, opened or written) for the next dialog.
+void RememberFolderOf(const QString& filePath);
