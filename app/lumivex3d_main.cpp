@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "objfile/writer.h"
 #include "render/background.h"
+#include "scene/colour_steps.h"
 #include "shapes/cubes.h"
 #include "stepper_pictures.h"
 
@@ -22,9 +23,6 @@ constexpr int OptionPanelHeight = 604;
 constexpr int PictureMargin = 2;  // Img sits inside the bevel of Pa1
 constexpr int StepperPictureSize = 15;
 
-constexpr std::int32_t ValueStep = 5;  // saturation and luminance
-constexpr std::int32_t LowerGuard = 5;
-constexpr std::int32_t UpperGuard = 95;
 constexpr double ZoomStep = 1.0;
 
 const char* const SaveFileName = "Objet.O3D";
@@ -351,24 +349,22 @@ void TWdMain::SpMoinsClick() { ZoomOut(); }
 void TWdMain::ImgMouseWheelUp() { ZoomIn(); }
 void TWdMain::ImgMouseWheelDown() { ZoomOut(); }
 
-void TWdMain::StepUp(std::int32_t& value, QLineEdit* field) {
-  if (value > UpperGuard) return;
-  value += ValueStep;
+// At a guard the step leaves the value as it is, and nothing is shown or redrawn.
+void TWdMain::StepColour(std::int32_t& value, std::int32_t (*step)(std::int32_t),
+                         QLineEdit* field) {
+  const std::int32_t stepped = step(value);
+  if (stepped == value) return;
+  value = stepped;
   field->setText(QString::number(value));
   DrawScene();
 }
 
-void TWdMain::StepDown(std::int32_t& value, QLineEdit* field) {
-  if (value <= LowerGuard) return;
-  value -= ValueStep;
-  field->setText(QString::number(value));
-  DrawScene();
+void TWdMain::SpSatPlusClick() { StepColour(scene_.Saturation, lumivex::ColourStepUp, ui.EdSat); }
+void TWdMain::SpSatMoinsClick() {
+  StepColour(scene_.Saturation, lumivex::ColourStepDown, ui.EdSat);
 }
-
-void TWdMain::SpSatPlusClick() { StepUp(scene_.Saturation, ui.EdSat); }
-void TWdMain::SpSatMoinsClick() { StepDown(scene_.Saturation, ui.EdSat); }
-void TWdMain::SpLumPlusClick() { StepUp(scene_.Luminance, ui.EdLum); }
-void TWdMain::SpLumMoinsClick() { StepDown(scene_.Luminance, ui.EdLum); }
+void TWdMain::SpLumPlusClick() { StepColour(scene_.Luminance, lumivex::ColourStepUp, ui.EdLum); }
+void TWdMain::SpLumMoinsClick() { StepColour(scene_.Luminance, lumivex::ColourStepDown, ui.EdLum); }
 
 // The buttons marked "-" turn by plus one degree and those marked "+" by minus one degree; the X
 // quarter turn goes the other way from those of Y and Z.

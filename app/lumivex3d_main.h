@@ -160,8 +160,7 @@ class TWdMain : public QWidget {
   void ShowPointCount();
   void ZoomIn();
   void ZoomOut();
-  void StepUp(std::int32_t& value, QLineEdit* field);
-  void StepDown(std::int32_t& value, QLineEdit* field);
+  void StepColour(std::int32_t& value, std::int32_t (*step)(std::int32_t), QLineEdit* field);
 
   void CentreOnScreen();
   void ShowModalMessage(const QString& text);

@@ -239,7 +239,8 @@ class Run:
 
         self.click("SpSatMoins")
         self.click("SpLumPlus")
-        knot = ("--curve", "knot", "--zoom-steps", "1", "--saturation", "95", "--luminance", "55")
+        knot = ("--curve", "knot", "--zoom-steps", "1", "--saturation-steps", "-1",
+                "--luminance-steps", "1")
         self.expect_picture("knot-colour-steps", *knot)
 
         # The angle list by the keyboard: five steps down from "0" is "45".
@@ -260,7 +261,7 @@ class Run:
         self.expect_picture("missing-model", *knot, *angle, "--tracer", "1", "--black")
 
         os.rename(c3po + ".away", c3po)
-        colour = ("--saturation", "95", "--luminance", "55", *angle)
+        colour = ("--saturation-steps", "-1", "--luminance-steps", "1", *angle)
         self.click("SpObj11")
         self.expect_picture("c3po", "--model", c3po, "11", "--tracer", "1", "--black", *colour)
         self.click_box("CkRGB")

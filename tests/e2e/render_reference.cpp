@@ -13,7 +13,9 @@
 //     --tracer MODE         1 (one pixel), 4 (four pixels) or square (the default)
 //     --black               colour off
 //     --angle INDEX         the angle list's selected index (default 0)
-//     --saturation N, --luminance N   (default 100 and 50)
+//     --saturation N, --luminance N   start values (default 100 and 50)
+//     --saturation-steps N, --luminance-steps N   N "+" clicks (negative: "-" clicks), which
+//                           stop at the guards as the window's do
 //     --save-o3d PATH       also write the final table as the window's "Sauve Data" would
 //
 // Exit status: 0 written, 1 the scene could not be made or the file not written, 2 bad usage.
@@ -34,6 +36,7 @@
 #include "render/background.h"
 #include "render/canvas.h"
 #include "render/renderer.h"
+#include "scene/colour_steps.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
 #include "shapes/cubes.h"
@@ -61,6 +64,8 @@ struct TRequest {
   TDrawOptions Options;
   std::int32_t Saturation = 100;
   std::int32_t Luminance = 50;
+  int SaturationSteps = 0;
+  int LuminanceSteps = 0;
   std::string SavePath;
   std::string OutPath;
 };
@@ -146,6 +151,10 @@ TRequest ParseArguments(int argc, char** argv) {
       request.Saturation = ToInt(next(a));
     } else if (a == "--luminance") {
       request.Luminance = ToInt(next(a));
+    } else if (a == "--saturation-steps") {
+      request.SaturationSteps = ToInt(next(a));
+    } else if (a == "--luminance-steps") {
+      request.LuminanceSteps = ToInt(next(a));
     } else if (a == "--save-o3d") {
       request.SavePath = next(a);
     } else if (!a.empty() && a[0] == '-') {
@@ -189,6 +198,13 @@ void StepZoom(TScene& scene, int steps) {
   }
 }
 
+// The saturation and luminance clicks, through the rule the window's buttons follow.
+std::int32_t StepColour(std::int32_t value, int steps) {
+  for (int k = 0; k < steps; ++k) value = ColourStepUp(value);
+  for (int k = 0; k > steps; --k) value = ColourStepDown(value);
+  return value;
+}
+
 bool WritePpm(TCanvas& canvas, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   out << "P6\n" << canvas.Width() << " " << canvas.Height() << "\n255\n";
@@ -214,8 +230,8 @@ int main(int argc, char** argv) {
   TCanvas canvas(pixels.data(), ImageWidth, ImageHeight, ImageWidth);
   auto scene = std::make_unique<TScene>();
   InitScene(*scene, ImageWidth, ImageHeight);
-  scene->Saturation = request.Saturation;
-  scene->Luminance = request.Luminance;
+  scene->Saturation = StepColour(request.Saturation, request.SaturationSteps);
+  scene->Luminance = StepColour(request.Luminance, request.LuminanceSteps);
 
   DrawBackground(*scene, canvas, request.Options.AngleIndex);
   if (!MakeShape(*scene, request)) return 1;
