@@ -1,0 +1,42 @@
+// The bytes of one regular file, read by offset into the caller's buffers, never past the size
+// the file had when it was opened; counts the work done for the progress callback and polls the
+// cancel flag at each read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "pointfiles/point_files.h"
+
+namespace lumivex {
+
+class TFileSource {
+ public:
+  TFileSource(int fd, std::uint64_t size, const TOpenControl& control);
+
+  std::uint64_t Size() const { return FileSize; }
+
+  // Reads min(count, Size() - offset) bytes at `offset` into `out`; returns how many. Fewer
+  // means the end of the file, or a failure (Failed() or Cancelled()), after which every read
+  // gives 0.
+  std::size_t ReadAt(std::uint64_t offset, char* out, std::size_t count);
+
+  bool Failed() const { return ReadFailed; }
+  bool Cancelled() const { return WasCancelled; }
+  bool Stopped() const { return ReadFailed || WasCancelled; }
+
+  // The progress total: `passes` times the file's size (a read passes over the file once to
+  // count and once to store; a fallback to another format adds passes).
+  void ExpectPasses(unsigned passes) { TotalWork = passes * FileSize; }
+
+ private:
+  int Fd;
+  std::uint64_t FileSize;
+  const TOpenControl& Control;
+  std::uint64_t DoneWork = 0;
+  std::uint64_t TotalWork = 0;
+  bool ReadFailed = false;
+  bool WasCancelled = false;
+};
+
+}  // namespace lumivex

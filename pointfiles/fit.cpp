@@ -1,0 +1,72 @@
+#include "pointfiles/fit.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "render/background.h"
+
+namespace lumivex {
+
+namespace {
+
+constexpr double FitMargin = 0.95;
+constexpr double SmallestZoom = 0.01;
+
+// The room of one axis: centre / half-extent, or nothing (0) when the extent is zero.
+double AxisZoom(std::int32_t centre, double halfExtent) {
+  return halfExtent > 0.0 ? static_cast<double>(centre) / halfExtent : 0.0;
+}
+
+}  // namespace
+
+void CentrePoints(std::span<TPoint3D> points) {
+  if (points.empty()) return;
+  TPoint3D low = points.front();
+  TPoint3D high = points.front();
+  for (const TPoint3D& p : points) {
+    low.X = std::min(low.X, p.X), high.X = std::max(high.X, p.X);
+    low.Y = std::min(low.Y, p.Y), high.Y = std::max(high.Y, p.Y);
+    low.Z = std::min(low.Z, p.Z), high.Z = std::max(high.Z, p.Z);
+  }
+  const double cx = low.X / 2 + high.X / 2;
+  const double cy = low.Y / 2 + high.Y / 2;
+  const double cz = low.Z / 2 + high.Z / 2;
+  for (TPoint3D& p : points) {
+    p.X -= cx;
+    p.Y -= cy;
+    p.Z -= cz;
+  }
+}
+
+double FitZoom(std::span<const TPoint3D> points, double angle, std::int32_t centerX,
+               std::int32_t centerY) {
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  double hx = 0.0;
+  double hy = 0.0;
+  for (const TPoint3D& p : points) {
+    hx = std::max(hx, std::fabs(p.X + p.Z * c));
+    hy = std::max(hy, std::fabs(p.Y + p.Z * s));
+  }
+  const double zx = AxisZoom(centerX, hx);
+  const double zy = AxisZoom(centerY, hy);
+  if (hx == 0.0 && hy == 0.0) return 1.0;
+  // A zero extent drops out; a zero centre (a one-pixel picture) still counts and gives the floor.
+  double zoom = hx == 0.0 ? zy : hy == 0.0 ? zx : std::min(zx, zy);
+  zoom = std::floor(FitMargin * zoom * 100.0) / 100.0;
+  if (!std::isfinite(zoom)) return DBL_MAX;
+  return std::max(zoom, SmallestZoom);
+}
+
+double CentreAndFit(TScene& scene, std::int32_t angleIndex) {
+  const std::size_t count = std::min<std::size_t>(scene.PointCount, scene.Points.size());
+  if (count == 0) return scene.Zoom;
+  const std::span<TPoint3D> points(scene.Points.data(), count);
+  CentrePoints(points);
+  const double angle = static_cast<double>(AngleDegreesForIndex(angleIndex)) * DegreesToRadians;
+  scene.Zoom = FitZoom(points, angle, scene.CenterX, scene.CenterY);
+  return scene.Zoom;
+}
+
+}  // namespace lumivex

@@ -1,0 +1,44 @@
+// The lines of a file, one at a time, in one fixed buffer. Every CR and every LF ends a line (a
+// CR LF pair also yields an empty line between the two, which no format takes for a point); a
+// last line without an end counts. A line longer than the buffer comes as its first
+// ReadBufferSize bytes, marked Truncated; the rest is only scanned for its end and its ";".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "pointfiles/file_source.h"
+
+namespace lumivex {
+
+struct TLine {
+  char* Begin = nullptr;  // the line's bytes, which the reader may change in place
+  char* End = nullptr;
+  bool Truncated = false;         // the line goes on past End
+  bool RestHasSemicolon = false;  // a ";" in the part past End (only when Truncated)
+};
+
+class TLineScanner {
+ public:
+  // Starts at `offset` of the source.
+  TLineScanner(TFileSource& source, std::uint64_t offset = 0);
+
+  // The next line; false at the end of the file or once the source stopped.
+  bool Next(TLine& line);
+
+ private:
+  bool Refill();
+  char* FindLineEnd();
+  void SkipRestOfLine(TLine& line);
+
+  TFileSource& Source;
+  std::unique_ptr<char[]> Buffer;
+  char* Pos;
+  char* End;
+  std::uint64_t EndOffset;  // the file offset of End
+  bool AtFileEnd = false;
+  char* NextLf = nullptr;  // cached searches, valid while >= Pos
+  char* NextCr = nullptr;
+};
+
+}  // namespace lumivex

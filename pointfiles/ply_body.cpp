@@ -1,0 +1,295 @@
+#include "pointfiles/ply_body.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "pointfiles/byte_cursor.h"
+#include "pointfiles/line_scanner.h"
+#include "pointfiles/numbers.h"
+
+namespace lumivex {
+
+namespace {
+
+constexpr std::uint64_t NoLength = std::numeric_limits<std::uint64_t>::max();
+
+template <typename T>
+T Load(const char* p, bool swap) {
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, p, sizeof(T));
+  if (swap) std::reverse(bytes, bytes + sizeof(T));
+  T value;
+  std::memcpy(&value, bytes, sizeof(T));
+  return value;
+}
+
+double DecodeScalar(const char* p, TPlyType type, bool swap) {
+  switch (type) {
+    case TPlyType::Int8: return Load<std::int8_t>(p, swap);
+    case TPlyType::UInt8: return Load<std::uint8_t>(p, swap);
+    case TPlyType::Int16: return Load<std::int16_t>(p, swap);
+    case TPlyType::UInt16: return Load<std::uint16_t>(p, swap);
+    case TPlyType::Int32: return Load<std::int32_t>(p, swap);
+    case TPlyType::UInt32: return Load<std::uint32_t>(p, swap);
+    case TPlyType::Float32: return Load<float>(p, swap);
+    case TPlyType::Float64: return Load<double>(p, swap);
+  }
+  return 0.0;
+}
+
+// A list's length; NoLength for a negative count.
+std::uint64_t DecodeCount(const char* p, TPlyType type, bool swap) {
+  const double count = DecodeScalar(p, type, swap);
+  return count < 0 ? NoLength : static_cast<std::uint64_t>(count);
+}
+
+bool AllFinite(double x, double y, double z) {
+  return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Binary bodies
+
+class TBinaryWalk {
+ public:
+  TBinaryWalk(TFileSource& source, const TPlyHeader& header)
+      : Header(header),
+        Cursor(source, header.BodyOffset),
+        Swap((header.Encoding == TPlyEncoding::BinaryBigEndian) !=
+             (std::endian::native == std::endian::big)) {}
+
+  TPlyFault Run(TPointCollector& points);
+
+ private:
+  const TPlyProperty& Property(const TPlyElement& element, std::uint32_t i) const {
+    return Header.Properties[element.FirstProperty + i];
+  }
+  // The size of every record of the element, or NoLength when it holds a list.
+  std::uint64_t RecordSize(const TPlyElement& element) const;
+  TPlyFault SkipElement(const TPlyElement& element);
+  TPlyFault SkipList(const TPlyProperty& property);
+  TPlyFault FixedVertices(const TPlyElement& element, std::size_t recordSize,
+                          TPointCollector& points);
+  TPlyFault VariableVertices(const TPlyElement& element, TPointCollector& points);
+
+  const TPlyHeader& Header;
+  TByteCursor Cursor;
+  bool Swap;
+};
+
+std::uint64_t TBinaryWalk::RecordSize(const TPlyElement& element) const {
+  std::uint64_t size = 0;
+  for (std::uint32_t i = 0; i < element.PropertyCount; ++i) {
+    const TPlyProperty& property = Property(element, i);
+    if (property.IsList) return NoLength;
+    size += PlyTypeSize(property.Type);
+  }
+  return size;
+}
+
+TPlyFault TBinaryWalk::SkipList(const TPlyProperty& property) {
+  const std::size_t countSize = PlyTypeSize(property.CountType);
+  if (!Cursor.Ensure(countSize)) return TPlyFault::TruncatedBody;
+  const std::uint64_t count = DecodeCount(Cursor.Data(), property.CountType, Swap);
+  if (count == NoLength) return TPlyFault::BadBodyValue;
+  Cursor.Advance(countSize);
+  return Cursor.Skip(count * PlyTypeSize(property.Type)) ? TPlyFault::None
+                                                          : TPlyFault::TruncatedBody;
+}
+
+TPlyFault TBinaryWalk::SkipElement(const TPlyElement& element) {
+  const std::uint64_t size = RecordSize(element);
+  if (size != NoLength) {
+    // No file holds more than 2^64 bytes: a product that overflows is a truncated body.
+    const bool fits = size == 0 || element.Count <= NoLength / size;
+    return fits && Cursor.Skip(element.Count * size) ? TPlyFault::None : TPlyFault::TruncatedBody;
+  }
+  for (std::uint64_t r = 0; r < element.Count; ++r) {
+    for (std::uint32_t i = 0; i < element.PropertyCount; ++i) {
+      const TPlyProperty& property = Property(element, i);
+      const TPlyFault fault = property.IsList ? SkipList(property)
+                              : Cursor.Skip(PlyTypeSize(property.Type)) ? TPlyFault::None
+                                                                        : TPlyFault::TruncatedBody;
+      if (fault != TPlyFault::None) return fault;
+    }
+  }
+  return TPlyFault::None;
+}
+
+TPlyFault TBinaryWalk::FixedVertices(const TPlyElement& element, std::size_t recordSize,
+                                     TPointCollector& points) {
+  std::array<std::size_t, 3> offset{};
+  std::array<TPlyType, 3> type{};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    for (std::uint32_t i = 0; i < Header.Coordinates[axis]; ++i) {
+      offset[axis] += PlyTypeSize(Property(element, i).Type);
+    }
+    type[axis] = Property(element, Header.Coordinates[axis]).Type;
+  }
+  std::uint64_t remaining = element.Count;
+  while (remaining > 0) {
+    if (!Cursor.Ensure(recordSize)) return TPlyFault::TruncatedBody;
+    const std::uint64_t inBuffer =
+        std::min<std::uint64_t>(remaining, Cursor.Available() / recordSize);
+    const char* record = Cursor.Data();
+    for (std::uint64_t r = 0; r < inBuffer; ++r, record += recordSize) {
+      const double x = DecodeScalar(record + offset[0], type[0], Swap);
+      const double y = DecodeScalar(record + offset[1], type[1], Swap);
+      const double z = DecodeScalar(record + offset[2], type[2], Swap);
+      if (AllFinite(x, y, z)) points.Take(x, y, z);
+    }
+    Cursor.Advance(static_cast<std::size_t>(inBuffer * recordSize));
+    remaining -= inBuffer;
+  }
+  return TPlyFault::None;
+}
+
+TPlyFault TBinaryWalk::VariableVertices(const TPlyElement& element, TPointCollector& points) {
+  for (std::uint64_t r = 0; r < element.Count; ++r) {
+    std::array<double, 3> xyz{};
+    for (std::uint32_t i = 0; i < element.PropertyCount; ++i) {
+      const TPlyProperty& property = Property(element, i);
+      if (property.IsList) {
+        const TPlyFault fault = SkipList(property);
+        if (fault != TPlyFault::None) return fault;
+        continue;
+      }
+      const std::size_t size = PlyTypeSize(property.Type);
+      if (!Cursor.Ensure(size)) return TPlyFault::TruncatedBody;
+      for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (Header.Coordinates[axis] == i) {
+          xyz[axis] = DecodeScalar(Cursor.Data(), property.Type, Swap);
+        }
+      }
+      Cursor.Advance(size);
+    }
+    if (AllFinite(xyz[0], xyz[1], xyz[2])) points.Take(xyz[0], xyz[1], xyz[2]);
+  }
+  return TPlyFault::None;
+}
+
+TPlyFault TBinaryWalk::Run(TPointCollector& points) {
+  for (std::size_t e = 0; e < Header.VertexElement; ++e) {
+    const TPlyFault fault = SkipElement(Header.Elements[e]);
+    if (fault != TPlyFault::None) return fault;
+  }
+  const TPlyElement& vertex = Header.Elements[Header.VertexElement];
+  const std::uint64_t recordSize = RecordSize(vertex);
+  if (recordSize != NoLength) return FixedVertices(vertex, recordSize, points);
+  return VariableVertices(vertex, points);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ASCII bodies: words separated by blanks and line ends, one per scalar, a count and its items
+// per list.
+
+class TWordReader {
+ public:
+  TWordReader(TFileSource& source, std::uint64_t offset) : Lines(source, offset) {}
+
+  // The next word; false at the end of the file, or past a line too long to hold whole.
+  bool Next(char*& begin, char*& end) {
+    for (;;) {
+      while (Pos != Line.End && (*Pos == ' ' || *Pos == '\t')) ++Pos;
+      if (Pos != Line.End) break;
+      if (!Lines.Next(Line) || Line.Truncated) return false;
+      Pos = Line.Begin;
+    }
+    begin = Pos;
+    while (Pos != Line.End && *Pos != ' ' && *Pos != '\t') ++Pos;
+    end = Pos;
+    return true;
+  }
+
+ private:
+  TLineScanner Lines;
+  TLine Line;
+  char* Pos = nullptr;
+};
+
+class TAsciiWalk {
+ public:
+  TAsciiWalk(TFileSource& source, const TPlyHeader& header)
+      : Header(header), Words(source, header.BodyOffset) {}
+
+  TPlyFault Run(TPointCollector& points);
+
+ private:
+  TPlyFault SkipList();
+  TPlyFault Record(const TPlyElement& element, bool isVertex, TPointCollector& points);
+
+  const TPlyHeader& Header;
+  TWordReader Words;
+};
+
+TPlyFault TAsciiWalk::SkipList() {
+  char* begin = nullptr;
+  char* end = nullptr;
+  if (!Words.Next(begin, end)) return TPlyFault::TruncatedBody;
+  std::uint64_t count = 0;
+  for (const char* p = begin; p != end; ++p) {
+    if (*p < '0' || *p > '9' || count > NoLength / 10 - 1) return TPlyFault::BadBodyValue;
+    count = count * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (!Words.Next(begin, end)) return TPlyFault::TruncatedBody;
+  }
+  return TPlyFault::None;
+}
+
+// A vertex whose coordinate is not a number, or not finite, is no point; the other values are
+// only counted off. A wanted coordinate is converted at once: the next word may move the line
+// buffer.
+TPlyFault TAsciiWalk::Record(const TPlyElement& element, bool isVertex, TPointCollector& points) {
+  const bool wanted = isVertex && points.WantsNext();
+  std::array<double, 3> xyz{};
+  bool point = true;
+  for (std::uint32_t i = 0; i < element.PropertyCount; ++i) {
+    if (Header.Properties[element.FirstProperty + i].IsList) {
+      const TPlyFault fault = SkipList();
+      if (fault != TPlyFault::None) return fault;
+      continue;
+    }
+    char* begin = nullptr;
+    char* end = nullptr;
+    if (!Words.Next(begin, end)) return TPlyFault::TruncatedBody;
+    for (std::size_t axis = 0; isVertex && axis < 3; ++axis) {
+      if (Header.Coordinates[axis] != i) continue;
+      const TNumberText number = ScanNumber(begin, end, false);
+      point = point && number.End == end && number.Finite;
+      if (point && wanted) xyz[axis] = ConvertNumber(begin, end);
+    }
+  }
+  if (!isVertex || !point) return TPlyFault::None;
+  if (wanted) {
+    points.Take(xyz[0], xyz[1], xyz[2]);
+  } else {
+    points.Skip();
+  }
+  return TPlyFault::None;
+}
+
+TPlyFault TAsciiWalk::Run(TPointCollector& points) {
+  for (std::size_t e = 0; e <= Header.VertexElement; ++e) {
+    const TPlyElement& element = Header.Elements[e];
+    const bool isVertex = e == Header.VertexElement;
+    for (std::uint64_t r = 0; r < element.Count; ++r) {
+      const TPlyFault fault = Record(element, isVertex, points);
+      if (fault != TPlyFault::None) return fault;
+    }
+  }
+  return TPlyFault::None;
+}
+
+}  // namespace
+
+TPlyFault WalkPlyVertices(TFileSource& source, const TPlyHeader& header,
+                          TPointCollector& points) {
+  if (header.Encoding == TPlyEncoding::Ascii) return TAsciiWalk(source, header).Run(points);
+  return TBinaryWalk(source, header).Run(points);
+}
+
+}  // namespace lumivex

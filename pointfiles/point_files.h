@@ -1,0 +1,145 @@
+// Point files of any origin: reading O3D, OBJ, XYZ/CSV/TXT and PLY into a caller's fixed table,
+// evenly sampled when the file holds more points than the table; writing a table in any of
+// those formats into a byte sink.
+//
+// Reading never allocates for points and holds one fixed buffer whatever the file: no whole
+// line and no whole file is ever in memory. A file is opened without blocking, must be a regular
+// file, and is read no further than the size it had when it was opened. The reader is
+// single-threaded, but may run on any thread: it reports progress through a callback called on
+// that thread and stops soon after a cancel flag is raised. Nothing here knows the window's
+// language: the window turns outcomes and faults into its own messages.
+//
+// Formats read, chosen by the file's extension (case ignored):
+// - a file whose first line is "ply" (LF or CR LF) is PLY, whatever its extension;
+// - .o3d: the object file's line rules (objfile/reader.h), every vertex line a point;
+// - .obj: a vertex is a line "v", after optional blanks, then a blank or tab and at least three
+//   numbers separated by blanks or tabs; a fourth value and colours are ignored;
+// - .xyz, .csv: a line holding ";" is split at ";" (blanks around a field ignored) and its
+//   commas are decimal commas; any other line is split at runs of blanks, tabs and commas; the
+//   first three fields make a point when they are all numbers, any other line is skipped;
+// - .txt and any other extension: as .xyz, and read as .o3d when no line makes a point.
+// Numbers (OBJ, XYZ, ASCII PLY): an optional sign, digits with an optional fraction (at least one
+// digit: "5.", ".5"), an optional exponent "e" or "E" with optional sign and digits; no "inf",
+// "nan" nor hexadecimal. A vertex with a coordinate that is not finite ("1e999", a PLY NaN) is
+// no point. Lines end at LF, CR or CR LF.
+//
+// The fields that make a point must lie within the first ReadBufferSize bytes of their line; the
+// rest of a longer line is only scanned for its ";" and its end.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "objfile/byte_sink.h"
+#include "scene/scene_state.h"
+
+namespace lumivex {
+
+// The one buffer a read holds.
+inline constexpr std::size_t ReadBufferSize = 1 << 20;
+
+// What the extension of a path says about its format.
+enum class TPointFormat : std::uint8_t {
+  O3d,  // .o3d
+  Obj,  // .obj
+  Xyz,  // .xyz
+  Txt,  // .txt: written as .xyz; read as .xyz, then as .o3d when it holds no XYZ point
+  Csv,  // .csv: read as .xyz; written with ";" between the coordinates
+  Ply,  // .ply
+};
+
+// The format of the path's extension (the part after the last "." of the last path component,
+// case ignored); nothing for no or an unknown extension.
+std::optional<TPointFormat> FormatOfExtension(std::string_view path);
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+enum class TOpenOutcome : std::uint8_t {
+  Loaded,          // the table holds the points; see the counts
+  Cancelled,       // the cancel flag was raised
+  CannotOpen,      // open() failed (missing, no permission)
+  CannotRead,      // a read failed, or the file shrank or changed while it was read
+  NotRegularFile,  // a directory, FIFO, device or socket
+  UnknownFormat,   // never returned by the current rules (every extension has a reading); kept
+                   // so that the window can name it should a rule ever refuse a file
+  InvalidPly,      // a PLY file whose header or body is broken: see TOpenResult::PlyFault
+  NoPoint,         // readable, but no line or vertex made a point
+};
+
+// Which fault made a PLY file invalid.
+enum class TPlyFault : std::uint8_t {
+  None,
+  NotPly,              // a .ply file whose first line is not "ply"
+  IncompleteHeader,    // the file ends before "end_header", or a header line is too long
+  BadFormat,           // no, a misplaced or an unknown "format" line (ascii, binary_little_endian,
+                       // binary_big_endian, version 1.0)
+  BadElement,          // an "element" line that is not "element NAME COUNT"
+  BadProperty,         // a property line that is malformed, names an unknown type, or comes
+                       // before any element
+  UnknownHeaderLine,   // a header line that is none of format, element, property, comment,
+                       // obj_info, end_header
+  TooManyProperties,   // more elements or properties than the reader keeps (MaxPlyElements,
+                       // MaxPlyProperties)
+  NoVertexElement,     // no element "vertex"
+  MissingCoordinate,   // the vertex element lacks a scalar x, y or z
+  TruncatedBody,       // the body ends before the last vertex
+  BadBodyValue,        // ASCII body: a value that is not a number, or a bad list count
+};
+
+inline constexpr std::size_t MaxPlyElements = 64;
+inline constexpr std::size_t MaxPlyProperties = 256;  // in all elements together
+
+// Progress of one read: `done` of `total` units of work (bytes through the reader, over every
+// pass the read makes). Called on the reading thread, at most once per buffer.
+using TOpenProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+struct TOpenControl {
+  const std::atomic<bool>* Cancel = nullptr;  // polled once per buffer; null: never cancelled
+  TOpenProgress Progress;                     // may be empty
+};
+
+struct TOpenResult {
+  TOpenOutcome Outcome = TOpenOutcome::CannotOpen;
+  TPlyFault PlyFault = TPlyFault::None;  // set only with InvalidPly
+  std::uint64_t PointsInFile = 0;        // points the file holds (N)
+  std::uint32_t PointsStored = 0;        // points written to the table
+  bool Sampled = false;                  // true when PointsInFile > capacity
+};
+
+// Reads the point file at `path` (bytes, as the system passes them) into `table`: the first
+// PointsStored entries get the file's points in file order, coordinates unchanged, hues 0, 1,
+// ..., 360, 0, ... as the model loader gives them. The capacity is min(table.size(), MaxPoints);
+// a file of N > capacity points stores exactly the points of 0-based index floor(k * N /
+// capacity) for k = 0 .. capacity - 1. Unless the outcome is Loaded, entries of the table may have
+// been overwritten but the result says nothing was stored: the caller keeps its own table.
+[[nodiscard]] TOpenResult ReadPointFile(const std::string& path, std::span<TPoint3D> table,
+                                        const TOpenControl& control = {});
+
+// The same on an open file descriptor (not closed here); `displayName` decides the format by
+// its extension as `path` does above. The descriptor's current offset is ignored.
+[[nodiscard]] TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName,
+                                                  std::span<TPoint3D> table,
+                                                  const TOpenControl& control = {});
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+// The format a save writes: the path's extension's, else `fallback` (the dialog's filter).
+TPointFormat SaveFormatFor(std::string_view path, TPointFormat fallback);
+
+// Writes `points` in `format` into `sink`; false as soon as the sink refuses a write.
+// - O3d: exactly the lines of "Sauve Data" ("v X Y Z", six decimals, CR LF);
+// - Obj: "v X Y Z" LF; Xyz and Txt: "X Y Z" LF; Csv: "X;Y;Z" LF, six decimals each;
+// - Ply: the header "ply", "format binary_little_endian 1.0", "element vertex N", "property
+//   double x", "property double y", "property double z", "end_header", each ended by LF, then
+//   X, Y and Z of each point as 8-byte little-endian IEEE doubles.
+[[nodiscard]] bool WritePointFile(TByteSink& sink, std::span<const TPoint3D> points,
+                                  TPointFormat format);
+
+}  // namespace lumivex

@@ -1,0 +1,158 @@
+// Opening a point file: the format from its first line and its extension, then a counting pass
+// and a storing pass, so that a file of any size is sampled evenly in one fixed table.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "pointfiles/file_source.h"
+#include "pointfiles/line_scanner.h"
+#include "pointfiles/ply_body.h"
+#include "pointfiles/ply_header.h"
+#include "pointfiles/point_files.h"
+#include "pointfiles/sampling.h"
+#include "pointfiles/text_formats.h"
+
+namespace lumivex {
+
+namespace {
+
+using TLineRule = bool (*)(TLine&, double*);
+
+// The outcome of a pass the source stopped.
+TOpenResult Stopped(const TFileSource& source) {
+  TOpenResult result;
+  result.Outcome = source.Cancelled() ? TOpenOutcome::Cancelled : TOpenOutcome::CannotRead;
+  return result;
+}
+
+TOpenResult InvalidPly(TPlyFault fault) {
+  TOpenResult result;
+  result.Outcome = TOpenOutcome::InvalidPly;
+  result.PlyFault = fault;
+  return result;
+}
+
+// The counts of a storing pass that met the points the counting pass found; a file that changed
+// in between is no longer the file counted.
+TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile,
+                   std::span<TPoint3D> table) {
+  TOpenResult result;
+  if (!points.Complete()) {
+    result.Outcome = TOpenOutcome::CannotRead;
+    return result;
+  }
+  result.Outcome = TOpenOutcome::Loaded;
+  result.PointsInFile = pointsInFile;
+  result.PointsStored = points.PointsStored();
+  result.Sampled = pointsInFile > std::min<std::size_t>(table.size(), MaxPoints);
+  return result;
+}
+
+template <TLineRule Rule>
+std::uint64_t CountLinePoints(TFileSource& source) {
+  TLineScanner lines(source);
+  TLine line;
+  std::uint64_t count = 0;
+  while (lines.Next(line)) count += Rule(line, nullptr) ? 1 : 0;
+  return count;
+}
+
+template <TLineRule Rule>
+void StoreLinePoints(TFileSource& source, TPointCollector& points) {
+  TLineScanner lines(source);
+  TLine line;
+  while (!points.Complete() && lines.Next(line)) {
+    if (!points.WantsNext()) {
+      if (Rule(line, nullptr)) points.Skip();
+      continue;
+    }
+    double xyz[3];
+    if (Rule(line, xyz)) points.Take(xyz[0], xyz[1], xyz[2]);
+  }
+}
+
+// One text format; NoPoint when no line is a point.
+template <TLineRule Rule>
+TOpenResult ReadLines(TFileSource& source, std::span<TPoint3D> table) {
+  const std::uint64_t count = CountLinePoints<Rule>(source);
+  if (source.Stopped()) return Stopped(source);
+  if (count == 0) return TOpenResult{TOpenOutcome::NoPoint};
+  TPointCollector points(table, count);
+  StoreLinePoints<Rule>(source, points);
+  if (source.Stopped()) return Stopped(source);
+  return Loaded(points, count, table);
+}
+
+TOpenResult ReadPly(TFileSource& source, std::span<TPoint3D> table) {
+  TPlyHeader header;
+  {
+    const std::size_t size = static_cast<std::size_t>(
+        std::min<std::uint64_t>(source.Size(), ReadBufferSize));
+    const std::unique_ptr<char[]> start(new char[size]);
+    const std::size_t got = source.ReadAt(0, start.get(), size);
+    if (source.Stopped()) return Stopped(source);
+    const TPlyFault fault = ParsePlyHeader(std::string_view(start.get(), got), header);
+    if (fault != TPlyFault::None) return InvalidPly(fault);
+  }
+  TPointCollector counter({}, 0);
+  TPlyFault fault = WalkPlyVertices(source, header, counter);
+  if (source.Stopped()) return Stopped(source);
+  if (fault != TPlyFault::None) return InvalidPly(fault);
+  const std::uint64_t count = counter.PointsSeen();
+  if (count == 0) return TOpenResult{TOpenOutcome::NoPoint};
+  TPointCollector points(table, count);
+  fault = WalkPlyVertices(source, header, points);
+  if (source.Stopped()) return Stopped(source);
+  if (fault != TPlyFault::None) return InvalidPly(fault);
+  return Loaded(points, count, table);
+}
+
+bool FirstLineIsPly(TFileSource& source) {
+  char start[5] = {};
+  const std::size_t got = source.ReadAt(0, start, sizeof start);
+  return StartsAsPly(std::string_view(start, got));
+}
+
+}  // namespace
+
+TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName,
+                                    std::span<TPoint3D> table, const TOpenControl& control) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return TOpenResult{TOpenOutcome::CannotRead};
+  if (!S_ISREG(status.st_mode)) return TOpenResult{TOpenOutcome::NotRegularFile};
+  TFileSource source(fd, static_cast<std::uint64_t>(status.st_size), control);
+  if (FirstLineIsPly(source)) return ReadPly(source, table);
+  if (source.Stopped()) return Stopped(source);
+  switch (FormatOfExtension(displayName).value_or(TPointFormat::Txt)) {
+    case TPointFormat::Ply:
+      return InvalidPly(TPlyFault::NotPly);
+    case TPointFormat::O3d:
+      return ReadLines<O3dLinePoint>(source, table);
+    case TPointFormat::Obj:
+      return ReadLines<ObjLinePoint>(source, table);
+    case TPointFormat::Xyz:
+    case TPointFormat::Csv:
+      return ReadLines<XyzLinePoint>(source, table);
+    case TPointFormat::Txt:
+      break;
+  }
+  const TOpenResult asXyz = ReadLines<XyzLinePoint>(source, table);
+  if (asXyz.Outcome != TOpenOutcome::NoPoint) return asXyz;
+  source.ExpectPasses(3);
+  return ReadLines<O3dLinePoint>(source, table);
+}
+
+TOpenResult ReadPointFile(const std::string& path, std::span<TPoint3D> table,
+                          const TOpenControl& control) {
+  // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return TOpenResult{TOpenOutcome::CannotOpen};
+  const TOpenResult result = ReadPointFileDescriptor(fd, path, table, control);
+  ::close(fd);
+  return result;
+}
+
+}  // namespace lumivex

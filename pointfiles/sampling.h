@@ -1,0 +1,44 @@
+// Which points of a file are stored, and storing them: all of them when they fit, else exactly
+// the points of 0-based index floor(k * N / capacity) for k = 0 .. capacity - 1, spread evenly
+// over the whole file, the same at every opening.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "scene/scene_state.h"
+
+namespace lumivex {
+
+// The index of the k-th stored point among N, for k < capacity (and capacity > 0): floor(k * N /
+// capacity) computed without overflow for any N. Equals k when N <= capacity.
+std::uint64_t SampleIndex(std::uint64_t k, std::uint64_t pointsInFile, std::uint32_t capacity);
+
+// Takes a format's points in file order and keeps the chosen ones, with the model loader's hues.
+class TPointCollector {
+ public:
+  // `pointsInFile` as counted by a first pass.
+  TPointCollector(std::span<TPoint3D> table, std::uint64_t pointsInFile);
+
+  // Whether the point about to be met is one to store; a reader converts only those.
+  bool WantsNext() const { return Seen == Wanted; }
+  // The next point, met without its values (not stored).
+  void Skip() { ++Seen; }
+  // The next point with its values; stored when it is wanted.
+  void Take(double x, double y, double z);
+
+  std::uint64_t PointsSeen() const { return Seen; }
+  std::uint32_t PointsStored() const { return Stored; }
+  bool Complete() const { return Stored == Target; }
+
+ private:
+  std::span<TPoint3D> Table;
+  std::uint64_t InFile;
+  std::uint32_t Target;  // points to store: min(N, capacity)
+  std::uint64_t Seen = 0;
+  std::uint32_t Stored = 0;
+  std::uint64_t Wanted;  // index of the next point to store; past every point once complete
+};
+
+}  // namespace lumivex

@@ -1,0 +1,91 @@
+// Centring a point set and the zoom that fits it into the picture.
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "pointfiles/fit.h"
+#include "render/background.h"
+
+namespace lumivex {
+namespace {
+
+TEST(CentrePoints, MovesTheBoundingBoxCentreToTheOrigin) {
+  std::vector<TPoint3D> points = {{1, 10, -4, 5}, {3, 20, -2, 6}, {2, 12, -3, 7}};
+  CentrePoints(points);
+  EXPECT_EQ(points[0].X, -1);
+  EXPECT_EQ(points[0].Y, -5);
+  EXPECT_EQ(points[0].Z, -1);
+  EXPECT_EQ(points[1].X, 1);
+  EXPECT_EQ(points[1].Y, 5);
+  EXPECT_EQ(points[2].Y, -3);
+  EXPECT_EQ(points[2].Hue, 7);
+}
+
+TEST(CentrePoints, DoesNotOverflowAtTheEndsOfTheDoubles) {
+  std::vector<TPoint3D> points = {{DBL_MAX, DBL_MAX, -DBL_MAX, 0}, {DBL_MAX / 2, -DBL_MAX, -DBL_MAX, 0}};
+  CentrePoints(points);
+  EXPECT_DOUBLE_EQ(points[0].X, DBL_MAX / 4);
+  EXPECT_EQ(points[0].Y, DBL_MAX);
+  EXPECT_EQ(points[1].Y, -DBL_MAX);
+  EXPECT_EQ(points[1].Z, 0);
+}
+
+TEST(FitZoom, FollowsTheMarginRoundsDownAndKeepsItsFloor) {
+  struct TCase {
+    std::vector<TPoint3D> Points;
+    double Degrees;
+    std::int32_t CenterX, CenterY;
+    double Zoom;
+  };
+  const TCase cases[] = {
+      // hx 2, hy 1: min(317 / 2, 299 / 1) * 0.95 = 150.575, rounded down.
+      {{{-2, -1, 0, 0}, {2, 1, 0, 0}}, 0, 317, 299, 150.57},
+      // Z leans into X at 0 degrees: hx = |1 + 3| = 4, hy = 1.
+      {{{1, 1, 3, 0}, {-1, -1, -3, 0}}, 0, 317, 299, 75.28},
+      // At 90 degrees Z leans into Y: hy = |1 + 3| = 4, hx = 1 (cos 90 is not exactly 0).
+      {{{1, 1, 3, 0}, {-1, -1, -3, 0}}, 90, 317, 299, 71.01},
+      // A flat set along Y: hx zero drops out.
+      {{{0, 100, 0, 0}, {0, -100, 0, 0}}, 0, 317, 299, 2.84},
+      // A single point: both extents zero.
+      {{{0, 0, 0, 0}}, 45, 317, 299, 1.00},
+      {{}, 45, 317, 299, 1.00},
+      // A huge set: never below 0.01.
+      {{{1e9, 1e9, 0, 0}, {-1e9, -1e9, 0, 0}}, 0, 317, 299, 0.01},
+      // A one-pixel picture: centre 0.
+      {{{1, 1, 0, 0}}, 0, 0, 0, 0.01},
+      // A tiny extent: finite.
+      {{{5e-324, 0, 0, 0}, {-5e-324, 0, 0, 0}}, 0, 317, 299, DBL_MAX},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(FitZoom(c.Points, c.Degrees * DegreesToRadians, c.CenterX, c.CenterY), c.Zoom)
+        << c.Degrees << " " << c.Points.size();
+  }
+}
+
+TEST(CentreAndFit, CentresTheSceneAndSetsItsZoomForTheAngleListItem) {
+  TScene scene;
+  InitScene(scene, 636, 600);
+  scene.Zoom = 250;
+  scene.Points[0] = {10, 10, 10, 0};
+  scene.Points[1] = {12, 14, 10, 0};
+  scene.Points[2] = {-1000, -1000, -1000, 0};  // past PointCount: left alone
+  scene.PointCount = 2;
+  const double zoom = CentreAndFit(scene, 5);  // 45 degrees; Z is 0 once centred
+  EXPECT_EQ(zoom, 142.02);  // hx 1, hy 2: 0.95 * 299 / 2 = 142.025
+  EXPECT_EQ(scene.Zoom, zoom);
+  EXPECT_EQ(scene.Points[0].X, -1);
+  EXPECT_EQ(scene.Points[1].Y, 2);
+  EXPECT_EQ(scene.Points[2].X, -1000);
+}
+
+TEST(CentreAndFit, ChangesNothingWithoutPoints) {
+  TScene scene;
+  InitScene(scene, 636, 600);
+  scene.Zoom = 30;
+  EXPECT_EQ(CentreAndFit(scene, 0), 30);
+}
+
+}  // namespace
+}  // namespace lumivex

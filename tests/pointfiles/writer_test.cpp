@@ -1,0 +1,114 @@
+// Writing points in each format: the exact bytes, the format an extension chooses, and a sink
+// that refuses.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "objfile/writer.h"
+#include "pointfiles/point_files.h"
+
+namespace lumivex {
+namespace {
+
+class TStringSink : public TByteSink {
+ public:
+  bool Write(std::string_view bytes) override {
+    if (Refuse) return false;
+    Bytes.append(bytes);
+    ++Writes;
+    return true;
+  }
+  std::string Bytes;
+  int Writes = 0;
+  bool Refuse = false;
+};
+
+const std::vector<TPoint3D> TwoPoints = {{1.0, -2.5, 0.0, 7}, {0.1234567, 1234567.0, -0.5, 9}};
+
+std::string Written(TPointFormat format, const std::vector<TPoint3D>& points = TwoPoints) {
+  TStringSink sink;
+  EXPECT_TRUE(WritePointFile(sink, points, format));
+  return sink.Bytes;
+}
+
+TEST(WritePointFile, WritesEachTextFormatExactly) {
+  EXPECT_EQ(Written(TPointFormat::Obj),
+            "v 1.000000 -2.500000 0.000000\nv 0.123457 1234567.000000 -0.500000\n");
+  EXPECT_EQ(Written(TPointFormat::Xyz),
+            "1.000000 -2.500000 0.000000\n0.123457 1234567.000000 -0.500000\n");
+  EXPECT_EQ(Written(TPointFormat::Txt), Written(TPointFormat::Xyz));
+  EXPECT_EQ(Written(TPointFormat::Csv),
+            "1.000000;-2.500000;0.000000\n0.123457;1234567.000000;-0.500000\n");
+}
+
+TEST(WritePointFile, WritesO3dAsSauveData) {
+  EXPECT_EQ(Written(TPointFormat::O3d),
+            FormatVertexLine(TwoPoints[0]) + FormatVertexLine(TwoPoints[1]));
+  EXPECT_EQ(Written(TPointFormat::O3d), "v 1.000000 -2.500000 0.000000\r\n"
+                                        "v 0.123457 1234567.000000 -0.500000\r\n");
+}
+
+TEST(WritePointFile, WritesPlyHeaderThenLittleEndianDoubles) {
+  const std::string header =
+      "ply\nformat binary_little_endian 1.0\nelement vertex 2\nproperty double x\n"
+      "property double y\nproperty double z\nend_header\n";
+  const std::string bytes = Written(TPointFormat::Ply);
+  ASSERT_EQ(bytes.size(), header.size() + 2 * 24);
+  EXPECT_EQ(bytes.substr(0, header.size()), header);
+  // -2.5 is 0xC004000000000000: its sign byte comes last.
+  const std::string minusTwoAndHalf("\0\0\0\0\0\0\x04\xC0", 8);
+  EXPECT_EQ(bytes.substr(header.size() + 8, 8), minusTwoAndHalf);
+  for (std::size_t i = 0; i < 2; ++i) {
+    double xyz[3];
+    std::memcpy(xyz, bytes.data() + header.size() + 24 * i, 24);
+    EXPECT_EQ(xyz[0], TwoPoints[i].X);
+    EXPECT_EQ(xyz[1], TwoPoints[i].Y);
+    EXPECT_EQ(xyz[2], TwoPoints[i].Z);
+  }
+}
+
+TEST(WritePointFile, WritesNothingButAPlyHeaderForNoPoint) {
+  EXPECT_EQ(Written(TPointFormat::Xyz, {}), "");
+  EXPECT_EQ(Written(TPointFormat::Ply, {}).find("element vertex 0\n"), 36u);
+}
+
+TEST(WritePointFile, SpreadsAFullTableOverSeveralWritesInOrder) {
+  std::vector<TPoint3D> points(MaxPoints);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i].X = static_cast<double>(i);
+  TStringSink sink;
+  ASSERT_TRUE(WritePointFile(sink, points, TPointFormat::Obj));
+  EXPECT_GT(sink.Writes, 1);
+  EXPECT_EQ(sink.Bytes.substr(0, 32), "v 0.000000 0.000000 0.000000\nv 1");
+  EXPECT_TRUE(sink.Bytes.ends_with("v 119999.000000 0.000000 0.000000\n"));
+}
+
+TEST(WritePointFile, FailsWhenTheSinkRefuses) {
+  TStringSink sink;
+  sink.Refuse = true;
+  EXPECT_FALSE(WritePointFile(sink, TwoPoints, TPointFormat::Csv));
+  EXPECT_FALSE(WritePointFile(sink, {}, TPointFormat::Ply));
+}
+
+TEST(PointFormat, ComesFromTheExtensionWhateverItsCase) {
+  struct TCase {
+    const char* Path;
+    std::optional<TPointFormat> Format;
+  };
+  const TCase cases[] = {
+      {"a.o3d", TPointFormat::O3d},     {"/d/Maya.O3D", TPointFormat::O3d},
+      {"x.OBJ", TPointFormat::Obj},     {"x.xyz", TPointFormat::Xyz},
+      {"x.Txt", TPointFormat::Txt},     {"x.csv", TPointFormat::Csv},
+      {"x.tar.ply", TPointFormat::Ply}, {"x", std::nullopt},
+      {"x.", std::nullopt},             {"x.pts", std::nullopt},
+      {"dir.ply/x", std::nullopt},      {"x.plyy", std::nullopt},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(FormatOfExtension(c.Path), c.Format) << c.Path;
+  EXPECT_EQ(SaveFormatFor("scan.CSV", TPointFormat::Ply), TPointFormat::Csv);
+  EXPECT_EQ(SaveFormatFor("scan", TPointFormat::Ply), TPointFormat::Ply);
+  EXPECT_EQ(SaveFormatFor("scan.las", TPointFormat::Obj), TPointFormat::Obj);
+}
+
+}  // namespace
+}  // namespace lumivex
