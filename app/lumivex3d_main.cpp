@@ -236,15 +236,21 @@ void TWdMain::ShowPointCount() { ui.EdPts->setText(QString::number(scene_.PointC
 
 // ---- Shapes -----------------------------------------------------------------------------------
 
-void TWdMain::MakeCurve(lumivex::TCurve curve) {
+void TWdMain::ReplaceShape(const std::function<void()>& fill) {
   EnableControls(false);
   // Also what removes the previous shape while tracing keeps old pictures.
   DrawBackground();
-  lumivex::FillCurve(scene_, curve);
-  ShowZoom();
-  ShowPointCount();
+  fill();
   DrawScene();
   EnableControls(true);
+}
+
+void TWdMain::MakeCurve(lumivex::TCurve curve) {
+  ReplaceShape([&] {
+    lumivex::FillCurve(scene_, curve);
+    ShowZoom();
+    ShowPointCount();
+  });
 }
 
 void TWdMain::MakeHypotrochoid() { MakeCurve(lumivex::TCurve::Hypotrochoid); }
@@ -255,28 +261,24 @@ void TWdMain::MakeAstroid() { MakeCurve(lumivex::TCurve::Astroid); }
 void TWdMain::MakeConicalSpiral() { MakeCurve(lumivex::TCurve::ConicalSpiral); }
 
 void TWdMain::MakeCubes() {
-  EnableControls(false);
-  DrawBackground();
-  lumivex::FillCubes(scene_, generator_);
-  ShowZoom();
-  ShowPointCount();
-  DrawScene();
-  EnableControls(true);
+  ReplaceShape([&] {
+    lumivex::FillCubes(scene_, generator_);
+    ShowZoom();
+    ShowPointCount();
+  });
 }
 
 // ---- Object files -----------------------------------------------------------------------------
 
 void TWdMain::LoadModel(int model) {
   if (model < 1 || model > static_cast<int>(std::size(Models))) return;
-  EnableControls(false);
-  DrawBackground();
-  LoadObjectFile(model, QString::fromLatin1(Models[model - 1].Name));
-  scene_.ShapeKind = lumivex::skPoints;
-  // Each of these redraws through its change handler when it really changes the control.
-  ui.CkRGB->setChecked(false);
-  ui.RdP->setChecked(true);
-  DrawScene();
-  EnableControls(true);
+  ReplaceShape([&] {
+    LoadObjectFile(model, QString::fromLatin1(Models[model - 1].Name));
+    scene_.ShapeKind = lumivex::skPoints;
+    // Each of these redraws through its change handler when it really changes the control.
+    ui.CkRGB->setChecked(false);
+    ui.RdP->setChecked(true);
+  });
 }
 
 void TWdMain::LoadObjectFile(int model, const QString& name) {

@@ -154,6 +154,9 @@ class TWdMain : public QWidget {
   void RotateByHand(lumivex::TAxis axis, double angle);
   std::int32_t AngleIndex() const;
 
+  // The bracket of every command that replaces the shape: the controls off (which stops any
+  // rotation), the picture wiped even while tracing, `fill`, one redraw, the controls on again.
+  void ReplaceShape(const std::function<void()>& fill);
   void MakeCurve(lumivex::TCurve curve);
   void LoadObjectFile(int model, const QString& name);
   void ShowZoom();
