@@ -1,8 +1,6 @@
 #include "lumivex3d_main.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFile>
 #include <QFont>
 #include <QMessageBox>
 #include <QResizeEvent>
@@ -10,6 +8,7 @@
 #include <QShowEvent>
 
 #include "messages.h"
+#include "objfile/program_folder.h"
 #include "objfile/writer.h"
 #include "render/background.h"
 #include "scene/colour_steps.h"
@@ -33,8 +32,6 @@ struct TModel {
 };
 constexpr TModel Models[] = {{"Maya.O3D", 250.0}, {"C3PO.O3D", 11.0}};
 
-// A file name as the file system spells it.
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 
@@ -182,7 +179,9 @@ void TWdMain::ShowModalMessage(const QString& text) {
 // ---- Start-up and shared routines -------------------------------------------------------------
 
 void TWdMain::FormShow() {
-  appDir_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+  // From the executable's real path, as bytes: a folder name that is not valid in the locale's
+  // encoding would not survive a round trip through QString.
+  appDir_ = lumivex::ProgramFolder();
   InitScene();
   DrawBackground();
   MakeHypotrochoid();
@@ -273,7 +272,7 @@ void TWdMain::MakeCubes() {
 void TWdMain::LoadModel(int model) {
   if (model < 1 || model > static_cast<int>(std::size(Models))) return;
   ReplaceShape([&] {
-    LoadObjectFile(model, QString::fromLatin1(Models[model - 1].Name));
+    LoadObjectFile(model, Models[model - 1].Name);
     scene_.ShapeKind = lumivex::skPoints;
     // Each of these redraws through its change handler when it really changes the control.
     ui.CkRGB->setChecked(false);
@@ -281,28 +280,39 @@ void TWdMain::LoadModel(int model) {
   });
 }
 
-void TWdMain::LoadObjectFile(int model, const QString& name) {
+std::string TWdMain::AppFile(const char* name) const {
+  // No file has the empty name: without a folder, loads find nothing and saves fail.
+  return appDir_.empty() ? std::string() : appDir_ + name;
+}
+
+void TWdMain::LoadObjectFile(int model, const char* fileName) {
+  const QString name = QString::fromLatin1(fileName);
   const lumivex::TLoadResult result = lumivex::LoadObjectFile(
-      scene_, LocalPath(appDir_ + name), Models[model - 1].Zoom, FileOpener);
+      scene_, AppFile(fileName), Models[model - 1].Zoom, FileOpener);
   if (result.Outcome == lumivex::TLoadOutcome::Missing) {
     ShowMessage(MissingFileMessage(name));
     return;
   }
   // From here the old points are gone, whatever follows.
   ui.EdPts->clear();
+  ShowZoom();
   if (result.Outcome == lumivex::TLoadOutcome::NotOpened) {
-    ShowZoom();
     ShowMessage(OpenErrorMessage(name));
     return;
   }
-  ShowZoom();
-  if (result.TooManyVertices()) ShowMessage(TooManyVerticesMessage(lumivex::MaxPoints, result.VertexLines));
+  if (result.Outcome == lumivex::TLoadOutcome::CutShort) {
+    // The only message of such a load, also past the table's capacity.
+    ShowPointCount();
+    ShowMessage(CutShortReadMessage(name, scene_.PointCount));
+    return;
+  }
+  if (result.TooManyVertices())
+    ShowMessage(TooManyVerticesMessage(lumivex::MaxPoints, result.VertexLines));
   ShowPointCount();
 }
 
 void TWdMain::SaveObjectFile() {
-  const lumivex::TSaveResult result =
-      lumivex::SaveObjectFile(scene_, LocalPath(appDir_ + QString::fromLatin1(SaveFileName)));
+  const lumivex::TSaveResult result = lumivex::SaveObjectFile(scene_, AppFile(SaveFileName));
   ShowMessage(result.Saved ? SavedMessage(result.LinesWritten) : SaveErrorMessage());
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 
 #include "objfile/reader.h"
 #include "render/renderer.h"
@@ -39,9 +40,11 @@ class TWdMain : public QWidget {
   // Opens a model file for reading; tests replace it to make an open fail.
   lumivex::TFileOpener FileOpener = lumivex::OpenForReading;
 
-  // The executable's directory with its closing "/". Set by FormShow; SetAppDir is for tests.
-  const QString& AppDir() const { return appDir_; }
-  void SetAppDir(const QString& dir) { appDir_ = dir; }
+  // The executable's folder as the file system spells it (bytes, shown through QString only),
+  // with its closing "/"; empty before FormShow and where it cannot be known. SetAppDir is for
+  // tests.
+  const std::string& AppDir() const { return appDir_; }
+  void SetAppDir(const std::string& dir) { appDir_ = dir; }
 
   lumivex::TScene& Scene() { return scene_; }
   const lumivex::TScene& Scene() const { return scene_; }
@@ -158,7 +161,8 @@ class TWdMain : public QWidget {
   // rotation), the picture wiped even while tracing, `fill`, one redraw, the controls on again.
   void ReplaceShape(const std::function<void()>& fill);
   void MakeCurve(lumivex::TCurve curve);
-  void LoadObjectFile(int model, const QString& name);
+  std::string AppFile(const char* name) const;
+  void LoadObjectFile(int model, const char* fileName);
   void ShowZoom();
   void ShowPointCount();
   void ZoomIn();
@@ -181,6 +185,6 @@ class TWdMain : public QWidget {
   Ui::TWdMain ui;
   lumivex::TScene scene_;
   std::mt19937 generator_;
-  QString appDir_;
+  std::string appDir_;
   bool shown_ = false;
 };

@@ -12,6 +12,12 @@ QString OpenErrorMessage(const QString& name) {
   return QStringLiteral("Erreur en ouverture du fichier \"") + name + QStringLiteral("\".");
 }
 
+QString CutShortReadMessage(const QString& name, std::uint32_t stored) {
+  return QStringLiteral("Erreur de lecture du fichier \"") + name +
+         QStringLiteral("\" : seuls les ") + QString::number(stored) +
+         QStringLiteral(" premiers points ont été lus.");
+}
+
 QString TooManyVerticesMessage(std::uint32_t stored, std::uint64_t vertexLines) {
   return QStringLiteral("Avertissement : ") + QString::number(stored) + QStringLiteral(" / ") +
          QString::number(vertexLines) + QStringLiteral(" ont été chargés...");

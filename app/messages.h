@@ -9,6 +9,8 @@
 QString MissingFileMessage(const QString& name);
 // "Erreur en ouverture du fichier \"Maya.O3D\"."
 QString OpenErrorMessage(const QString& name);
+// "Erreur de lecture du fichier \"Maya.O3D\" : seuls les 5000 premiers points ont été lus."
+QString CutShortReadMessage(const QString& name, std::uint32_t stored);
 // "Avertissement : 120000 / 150000 ont été chargés..." for a file of 150000 vertex lines.
 QString TooManyVerticesMessage(std::uint32_t stored, std::uint64_t vertexLines);
 // "Erreur en sauvegarde des données."

@@ -1,7 +1,5 @@
 // Loading and saving a full table of 120000 points through real files.
-#include <stdlib.h>
-
-#include <filesystem>
+#include <exception>
 #include <memory>
 #include <random>
 #include <string>
@@ -10,31 +8,29 @@
 
 #include "objfile/reader.h"
 #include "objfile/writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
 
-// A folder of its own for the files, removed when the benchmark program ends.
-class TBenchFolder {
- public:
-  TBenchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lumivex-bench-XXXXXX").string();
-    Path = ::mkdtemp(pattern.data());
-  }
-  ~TBenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Path, ignored);
-  }
-  std::string File(const std::string& name) const { return (Path / name).string(); }
-
- private:
-  std::filesystem::path Path;
+// A folder of its own for the files, removed when the benchmark program ends; without one, the
+// reason why none could be made.
+struct TBenchFolder {
+  std::unique_ptr<test_support::TTempFolder> Folder;
+  std::string Why;
 };
 
-const TBenchFolder& Folder() {
-  static const TBenchFolder folder;
-  return folder;
+const TBenchFolder& BenchFolder() {
+  static const TBenchFolder made = [] {
+    TBenchFolder folder;
+    try {
+      folder.Folder = std::make_unique<test_support::TTempFolder>("lumivex-bench");
+    } catch (const std::exception& error) {
+      folder.Why = error.what();
+    }
+    return folder;
+  }();
+  return made;
 }
 
 // A full table of model-sized coordinates, the same on every run.
@@ -53,8 +49,12 @@ const TScene& FullScene() {
 }
 
 void BM_LoadObjectFile(benchmark::State& state) {
-  const std::string path = Folder().File("Load.O3D");
-  if (!SaveObjectFile(FullScene(), path).Saved) state.SkipWithError("could not write the file");
+  const TBenchFolder& folder = BenchFolder();
+  if (!folder.Folder) return state.SkipWithError(folder.Why.c_str());
+  const std::string path = folder.Folder->File("Load.O3D");
+  if (!SaveObjectFile(FullScene(), path).Saved) {
+    return state.SkipWithError("could not write the file");
+  }
   auto scene = std::make_unique<TScene>();
   for (auto _ : state) {
     const TLoadResult result = LoadObjectFile(*scene, path, 250);
@@ -69,7 +69,9 @@ BENCHMARK(BM_LoadObjectFile)
     ->ReportAggregatesOnly(true);
 
 void BM_SaveObjectFile(benchmark::State& state) {
-  const std::string path = Folder().File("Objet.O3D");
+  const TBenchFolder& folder = BenchFolder();
+  if (!folder.Folder) return state.SkipWithError(folder.Why.c_str());
+  const std::string path = folder.Folder->File("Objet.O3D");
   const TScene& scene = FullScene();
   for (auto _ : state) {
     const TSaveResult result = SaveObjectFile(scene, path);

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lumivex::TScene& scene = FuzzScene();
   scene.PointCount = 0;
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  const std::uint64_t vertexLines = lumivex::ReadObjectStream(scene, in);
+  const std::uint64_t vertexLines = lumivex::ReadObjectStream(scene, in).VertexLines;
 
   Check(scene.PointCount <= lumivex::MaxPoints);
   Check(scene.PointCount == (vertexLines < lumivex::MaxPoints ? vertexLines : lumivex::MaxPoints));

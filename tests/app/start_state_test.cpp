@@ -2,6 +2,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,10 +56,10 @@ TEST(WindowBeforeShow, HoldsTheLayoutStartState) {
   EXPECT_FALSE(window.findChild<QGroupBox*>("GrTr")->isEnabled());
   EXPECT_FALSE(window.findChild<QGroupBox*>("GrRotations")->isEnabled());
   EXPECT_TRUE(window.findChild<TImage*>("Img")->Image().isNull());
-  EXPECT_TRUE(window.AppDir().isEmpty());
+  EXPECT_TRUE(window.AppDir().empty());
   for (const char* name : TimerNames) EXPECT_FALSE(window.findChild<QTimer*>(name)->isActive()) << name;
   window.show();
-  EXPECT_EQ(window.AppDir(), QCoreApplication::applicationDirPath() + "/");
+  EXPECT_EQ(window.AppDir(), QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/");
 }
 
 TEST_F(WindowTest, Layout_ControlsSitWhereTheFormPutsThem) {

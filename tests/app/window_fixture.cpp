@@ -12,7 +12,7 @@ void WindowTest::SetUp() {
   realMessageBox = window->ShowMessage;
   window->ShowMessage = [this](const QString& text) { messages << text; };
   window->show();
-  window->SetAppDir(appDir.path() + QLatin1Char('/'));
+  window->SetAppDir(QFile::encodeName(appDir.path()).toStdString() + '/');
 }
 
 void WindowTest::TearDown() {

@@ -1,18 +1,21 @@
 // Loading an object file by path: what each outcome leaves in the scene.
 #include <filesystem>
+#include <new>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "objfile/reader.h"
-#include "tests/objfile/temp_folder.h"
+#include "tests/support/failing_stream.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
 
-using testing::TTempFolder;
-using testing::WriteBytes;
+using test_support::TFailingStream;
+using test_support::TTempFolder;
+using test_support::WriteBytes;
 
 // A scene that holds a shape of its own, so that any change to it shows.
 std::unique_ptr<TScene> SceneWithAShape() {
@@ -112,6 +115,43 @@ TEST(LoadObjectFile, WarnsOnlyPastMaxPointsVertexLines) {
     EXPECT_EQ(result.TooManyVertices(), extra == 1);
     EXPECT_EQ(scene->PointCount, MaxPoints);
     EXPECT_EQ(scene->Points[MaxPoints - 1].X, 1);
+  }
+}
+
+TEST(LoadObjectFile, KeepsTheWholeLinesBeforeADeviceFailureAndSetsTheModelZoom) {
+  TTempFolder folder;
+  const std::string path = folder.File("Maya.O3D");
+  WriteBytes(path, "v 1 2 3\n");
+  auto scene = SceneWithAShape();
+  const TLoadResult result = LoadObjectFile(*scene, path, 250, [](const std::string&) {
+    return std::make_unique<TFailingStream>("v 1 2 3\nv 4 5 6\nv 7", 19);
+  });
+  EXPECT_EQ(result.Outcome, TLoadOutcome::CutShort);
+  EXPECT_EQ(result.VertexLines, 2u);
+  EXPECT_EQ(scene->PointCount, 2u);
+  EXPECT_EQ(scene->Points[1].Z, 6);
+  EXPECT_EQ(scene->Zoom, 250);
+}
+
+// Memory running short, while opening or while reading, is a file that could not be opened:
+// nothing a file holds may end the program.
+TEST(LoadObjectFile, TakesAnAllocationFailureForAFileThatCouldNotBeOpened) {
+  TTempFolder folder;
+  const std::string path = folder.File("C3PO.O3D");
+  WriteBytes(path, "v 1 2 3\n");
+  const TFileOpener openers[] = {
+      [](const std::string&) -> std::unique_ptr<std::istream> { throw std::bad_alloc(); },
+      [](const std::string&) -> std::unique_ptr<std::istream> {
+        return std::make_unique<TFailingStream>("v 1 2 3\nv 4 5 6\n", 8, 8,
+                                                [] { throw std::bad_alloc(); });
+      },
+  };
+  for (const TFileOpener& open : openers) {
+    auto scene = SceneWithAShape();
+    const TLoadResult result = LoadObjectFile(*scene, path, 11, open);
+    EXPECT_EQ(result.Outcome, TLoadOutcome::NotOpened);
+    EXPECT_EQ(scene->PointCount, 0u);
+    EXPECT_EQ(scene->Zoom, 1.0);
   }
 }
 

@@ -1,15 +1,16 @@
 // Reading an object stream into the table: which lines make points and with what values, line
-// ends, lines longer than any read buffer, capacity, hues and a stream that fails part-way.
+// ends, lines longer than any read buffer, capacity, hues, and a stream that fails part-way.
+#include <algorithm>
 #include <cmath>
+#include <new>
 #include <sstream>
-#include <stdexcept>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "objfile/reader.h"
+#include "tests/support/failing_stream.h"
 
 namespace lumivex {
 namespace {
@@ -22,8 +23,9 @@ struct TXyz {
 std::vector<TXyz> ReadPoints(const std::string& text, std::uint64_t* vertexLines = nullptr) {
   auto scene = std::make_unique<TScene>();
   std::istringstream in(text);
-  const std::uint64_t lines = ReadObjectStream(*scene, in);
-  if (vertexLines != nullptr) *vertexLines = lines;
+  const TLoadResult result = ReadObjectStream(*scene, in);
+  EXPECT_EQ(result.Outcome, TLoadOutcome::Loaded);
+  if (vertexLines != nullptr) *vertexLines = result.VertexLines;
   std::vector<TXyz> points;
   for (std::uint32_t i = 0; i < scene->PointCount; ++i) {
     points.push_back({scene->Points[i].X, scene->Points[i].Y, scene->Points[i].Z});
@@ -149,7 +151,7 @@ TEST(ReadObjectStream, StoresTheFirstMaxPointsVertexLinesAndCountsTheRest) {
     for (std::uint64_t i = 1; i <= vertexLines; ++i) text += "v " + std::to_string(i) + "\nf\n";
     auto scene = std::make_unique<TScene>();
     std::istringstream in(text);
-    EXPECT_EQ(ReadObjectStream(*scene, in), vertexLines);
+    EXPECT_EQ(ReadObjectStream(*scene, in).VertexLines, vertexLines);
     ASSERT_EQ(scene->PointCount, MaxPoints);
     EXPECT_EQ(scene->Points[MaxPoints - 1].X, double(MaxPoints));
   }
@@ -177,7 +179,7 @@ TEST(ReadObjectStream, ReplacesTheTableAndLeavesTheViewAlone) {
   scene->Zoom = 30;
   scene->ShapeKind = skCubes;
   std::istringstream in("v 1 2 3\nv 4 5 6\n");
-  EXPECT_EQ(ReadObjectStream(*scene, in), 2u);
+  EXPECT_EQ(ReadObjectStream(*scene, in).VertexLines, 2u);
   EXPECT_EQ(scene->PointCount, 2u);
   EXPECT_EQ(scene->Points[0].Hue, 0);
   EXPECT_EQ(scene->Points[1].Hue, 1);
@@ -191,46 +193,72 @@ TEST(ReadObjectStream, ReadsToTheEndWhenTheStreamThrowsOnFailure) {
   std::istringstream in("v 1 2 3\nv 4 5 6");
   in.exceptions(std::ios::badbit | std::ios::failbit | std::ios::eofbit);
   auto scene = std::make_unique<TScene>();
-  EXPECT_EQ(ReadObjectStream(*scene, in), 2u);
+  const TLoadResult result = ReadObjectStream(*scene, in);
+  EXPECT_EQ(result.Outcome, TLoadOutcome::Loaded);
+  EXPECT_EQ(result.VertexLines, 2u);
   EXPECT_EQ(scene->Points[1].Z, 6.0);
 }
 
-// Gives `Data` in small pieces, then fails the way a broken device does: its read throws.
-class TFailingBuffer : public std::streambuf {
- public:
-  explicit TFailingBuffer(std::string data) : Data(std::move(data)) {}
+using test_support::TFailingStream;
 
- protected:
-  int_type underflow() override {
-    if (Offset >= Data.size()) throw std::runtime_error("device error");
-    const std::size_t piece = std::min<std::size_t>(4096, Data.size() - Offset);
-    setg(Data.data() + Offset, Data.data() + Offset, Data.data() + Offset + piece);
-    Offset += piece;
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  std::string Data;
-  std::size_t Offset = 0;
-};
-
-TEST(ReadObjectStream, EndsTheFileAtAReadFailureAndKeepsThePointsBefore) {
-  constexpr int FileLines = 60000;  // several read blocks before the failure
-  std::string text;
-  for (int i = 0; i < FileLines; ++i) text += "v " + std::to_string(i) + " 0 0\n";
-  for (const bool throwing : {false, true}) {
-    TFailingBuffer buffer(text);
-    std::istream in(&buffer);
-    if (throwing) in.exceptions(std::ios::badbit | std::ios::failbit);
-    auto scene = std::make_unique<TScene>();
-    const std::uint64_t lines = ReadObjectStream(*scene, in);
-    EXPECT_EQ(scene->PointCount, lines) << "throwing " << throwing;
-    EXPECT_GT(lines, 0u);
-    EXPECT_LT(lines, std::uint64_t{FileLines});
-    for (std::uint32_t i = 0; i < scene->PointCount; ++i) {
-      ASSERT_EQ(scene->Points[i].X, double(i)) << "throwing " << throwing;
+TEST(ReadObjectStream, EndsAtADeviceFailureWithEveryWholeLineBeforeIt) {
+  // The failure falls at a line end, inside a line (which is dropped), right after a lone CR,
+  // and inside a line that runs past several read blocks; the device hands over pieces of
+  // several sizes.
+  const std::string lines = [] {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += "v " + std::to_string(i % 10) + " 2 3\n";
+    return text;
+  }();
+  ASSERT_EQ(lines.size(), 80000u);
+  const struct {
+    std::string Content;
+    std::size_t FailAt;
+    std::uint64_t Expected;
+  } cases[] = {
+      {lines + "v 9 9 9\n", 80000, 10000},
+      {lines + "v 9 9 9\n", 80004, 10000},
+      {lines + "v 9 9 9\rv 8", 80008, 10001},
+      {lines + "v 9" + std::string(700000, ' ') + "9\n", 700000, 10000},
+      {"v 1 2 3", 7, 0},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {std::size_t{1000}, std::size_t{4096}, std::size_t{1} << 20}) {
+      const std::string context =
+          "failure at " + std::to_string(c.FailAt) + ", pieces of " + std::to_string(piece);
+      TFailingStream in(c.Content, c.FailAt, piece);
+      in.exceptions(std::ios::badbit | std::ios::failbit);  // plays no part
+      auto scene = std::make_unique<TScene>();
+      const TLoadResult result = ReadObjectStream(*scene, in);
+      EXPECT_EQ(result.Outcome, TLoadOutcome::CutShort) << context;
+      EXPECT_EQ(result.VertexLines, c.Expected) << context;
+      ASSERT_EQ(scene->PointCount, c.Expected) << context;
+      for (std::uint32_t i = 0; i < std::min<std::uint32_t>(scene->PointCount, 10000); ++i) {
+        ASSERT_EQ(scene->Points[i].X, double(i % 10)) << context << " point " << i;
+        ASSERT_EQ(scene->Points[i].Z, 3.0) << context << " point " << i;
+      }
+      if (c.Expected == 10001) {
+        EXPECT_EQ(scene->Points[10000].X, 9.0) << context;
+      }
     }
   }
+}
+
+TEST(ReadObjectStream, CountsPastTheTableUpToTheFailure) {
+  std::string text;
+  for (std::uint32_t i = 0; i < MaxPoints + 500; ++i) text += "v 1 2 3\n";
+  TFailingStream in(text, text.size());
+  auto scene = std::make_unique<TScene>();
+  const TLoadResult result = ReadObjectStream(*scene, in);
+  EXPECT_EQ(result.Outcome, TLoadOutcome::CutShort);
+  EXPECT_EQ(result.VertexLines, MaxPoints + 500);
+  EXPECT_EQ(scene->PointCount, MaxPoints);
+}
+
+TEST(ReadObjectStream, PassesAnAllocationFailureOn) {
+  TFailingStream in(std::string("v 1 2 3\n"), 8, 4096, [] { throw std::bad_alloc(); });
+  auto scene = std::make_unique<TScene>();
+  EXPECT_THROW((void)ReadObjectStream(*scene, in), std::bad_alloc);
 }
 
 }  // namespace

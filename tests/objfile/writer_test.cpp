@@ -17,14 +17,14 @@
 
 #include "objfile/reader.h"
 #include "objfile/writer.h"
-#include "tests/objfile/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
 
-using testing::ReadBytes;
-using testing::TTempFolder;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TTempFolder;
+using test_support::WriteBytes;
 
 const std::string OldContent = "v 9.000000 9.000000 9.000000\r\nold text that must survive\r\n";
 
@@ -194,16 +194,6 @@ TEST(SaveObjectFile, FailsWithoutATraceWhereNoFileCanBeWritten) {
   EXPECT_TRUE(std::filesystem::is_directory(folder.File("Objet.O3D")));
   EXPECT_EQ(SaveObjectFile(*scene, folder.File("absent/Objet.O3D")).Saved, false);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Objet.O3D"});
-}
-
-TEST(SaveObjectFile, LeavesAReadOnlyFileAsItWas) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-  TTempFolder folder;
-  const std::string path = folder.File("Objet.O3D");
-  WriteBytes(path, OldContent);
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  EXPECT_FALSE(SaveObjectFile(*SceneOf({{1, 2, 3, 0}}), path).Saved);
-  EXPECT_EQ(ReadBytes(path), OldContent);
 }
 
 // Saves a full table in a child process whose files may not grow past `limit` bytes, the way a

@@ -1,25 +1,33 @@
-// A fresh folder per test under the system's temporary directory, removed with everything in it.
+// A fresh folder per test (or benchmark) under the system's temporary directory, removed with
+// everything in it. When no folder can be made, the constructor throws with the reason, so the
+// test fails there instead of working on a path made from nothing.
 #pragma once
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace lumivex::testing {
+namespace lumivex::test_support {
 
 class TTempFolder {
  public:
-  TTempFolder() {
-    const std::string pattern =
-        (std::filesystem::temp_directory_path() / "lumivex-objfile-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    Path = ::mkdtemp(name.data());
+  explicit TTempFolder(const std::string& prefix = "lumivex-test") {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) throw std::runtime_error("no temporary directory: " + error.message());
+    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp(" + pattern + ") failed: " + std::strerror(errno));
+    }
+    Path = pattern;
   }
   ~TTempFolder() {
     std::error_code ignored;
@@ -28,6 +36,7 @@ class TTempFolder {
   TTempFolder(const TTempFolder&) = delete;
   TTempFolder& operator=(const TTempFolder&) = delete;
 
+  const std::filesystem::path& Folder() const { return Path; }
   std::string File(const std::string& name) const { return (Path / name).string(); }
 
   // The names of everything in the folder, sorted.
@@ -54,4 +63,4 @@ inline std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace lumivex::testing
+}  // namespace lumivex::test_support

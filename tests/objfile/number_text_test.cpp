@@ -1,4 +1,4 @@
-// Number syntax, number conversion and the cutting of a vertex line into its three tokens.
+// Number syntax and number conversion of one token.
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "objfile/reader.h"
+#include "objfile/number_text.h"
 
 namespace lumivex {
 namespace {
@@ -81,32 +81,6 @@ TEST(ParseNumber, RoundsEveryDecimalCorrectly) {
       text.push_back(k == point ? '.' : static_cast<char>('0' + digit(random)));
     }
     ASSERT_EQ(ParseNumber(text), std::strtod(text.c_str(), nullptr)) << text;
-  }
-}
-
-TEST(SplitVertexLine, CutsRunsOfTokenCharactersFromTheSecondCharacter) {
-  const struct {
-    std::string Line;
-    std::array<std::string, 3> Expected;
-  } cases[] = {
-      {"v 1.5 -2 3", {"1.5", "-2", "3"}},
-      {"v 1,5 2", {"1", "5", "2"}},
-      {"v 1.5E3 2 3", {"1.5", "3", "2"}},
-      {"vertex 1 2 3", {"e", "e", "1"}},
-      {"v 1e-5 2 3", {"1e-5", "2", "3"}},
-      {"v -1-2-3", {"-1-2-3", "", ""}},
-      {"v +1 +2 +3", {"1", "2", "3"}},
-      {"v", {"", "", ""}},
-      {"v   ", {"", "", ""}},
-      {"v 1 2 3 4", {"1", "2", "3"}},
-      {"v1\t2  \t 3", {"1", "2", "3"}},
-      {"v\xFF-1\x80.5\xC3\xA9", {"-1", ".5", ""}},
-      {"vv 1", {"1", "", ""}},
-      {"v 1 2 3", {"1", "2", "3"}},
-      {"v 12", {"12", "", ""}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(SplitVertexLine(c.Line), c.Expected) << '"' << c.Line << '"';
   }
 }
 

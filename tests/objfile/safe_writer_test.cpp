@@ -1,0 +1,431 @@
+// The safe save: which road it takes (replacing or writing in place), what the file keeps of its
+// identity, what a full disk, a refused call or a killed process leaves behind. The permission
+// cases run as an unprivileged user in a child process, since the suite runs as root and root
+// passes every permission check.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "objfile/safe_writer.h"
+#include "objfile/writer.h"
+#include "tests/support/temp_folder.h"
+
+namespace lumivex {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ReadBytes;
+using test_support::TTempFolder;
+using test_support::WriteBytes;
+
+constexpr uid_t Nobody = 65534;
+constexpr uid_t OtherUser = 65533;  // owns files that the unprivileged user does not
+
+const std::string OldContent = "v 9.000000 9.000000 9.000000\r\nold text that must survive\r\n";
+const std::string NewContent = "v 1.000000 2.000000 3.000000\r\n";
+
+std::unique_ptr<TScene> OnePointScene() {
+  auto scene = std::make_unique<TScene>();
+  scene->Points[0] = {1, 2, 3, 0};
+  scene->PointCount = 1;
+  return scene;
+}
+
+std::function<bool(TByteSink&)> Content(const std::string& bytes) {
+  return [bytes](TByteSink& sink) { return sink.Write(bytes); };
+}
+
+struct stat StatusOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+// The exit status of `work` run in a child process; a child that died by a signal gives 128 plus
+// the signal.
+int InChild(const std::function<int()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(work());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+constexpr int CouldNotDropPrivileges = 99;
+
+// Runs `work` as the unprivileged user 65534 with no supplementary groups. A process that cannot
+// become that user exits CouldNotDropPrivileges, which the callers count as a failure.
+int AsNobody(const std::function<int()>& work) {
+  return InChild([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(Nobody, Nobody, Nobody) != 0 ||
+        ::setresuid(Nobody, Nobody, Nobody) != 0 || ::geteuid() != Nobody) {
+      return CouldNotDropPrivileges;
+    }
+    return work();
+  });
+}
+
+// A folder whose owner and mode a case chooses, inside the test's own folder.
+std::string MakeFolder(const std::string& path, uid_t owner, mode_t mode) {
+  fs::create_directories(path);
+  EXPECT_EQ(::chown(path.c_str(), owner, owner), 0);
+  EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+  return path;
+}
+
+std::string MakeFile(const std::string& path, uid_t owner, mode_t mode) {
+  WriteBytes(path, OldContent);
+  EXPECT_EQ(::chown(path.c_str(), owner, owner), 0);
+  EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+  return path;
+}
+
+// A folder path so long that "Objet.O3D" fits under the path limit but no temporary name beside
+// it does.
+std::string FolderAtThePathLimit(const std::string& base) {
+  std::string folder = base;
+  const std::size_t wanted = PATH_MAX - 1 - std::string("/Objet.O3D").size();
+  while (folder.size() < wanted) {
+    const std::size_t room = wanted - folder.size() - 1;
+    folder.append("/").append(std::min<std::size_t>(room, 200), 'd');
+  }
+  fs::create_directories(folder);
+  for (fs::path p = folder; p.string().size() > base.size(); p = p.parent_path()) {
+    EXPECT_EQ(::chown(p.c_str(), Nobody, Nobody), 0);
+  }
+  return folder;
+}
+
+// Every case of the table saves as the unprivileged user into a file laid out by root. Today's
+// refusals (a folder it may not write, a sticky folder, a dangling link, a long path) must be
+// saves, and what the file was (its owner, its other names) must stay.
+TEST(WriteFileSafely, SavesAsAnUnprivilegedUserWhereWritingInPlaceCould) {
+  TTempFolder root;
+  ASSERT_EQ(::chmod(root.Folder().c_str(), 0755), 0);
+  const std::string base = root.Folder().string();
+  struct Case {
+    const char* Name;
+    std::function<std::string()> Lay;  // returns the path to save to
+    bool Saved;
+    std::string Check;  // the file that must then hold the new content (or the old one)
+    uid_t Owner;        // of Check afterwards
+  };
+  const std::vector<Case> cases = {
+      {"folder not writable, file writable",
+       [&] {
+         MakeFolder(base + "/a", 0, 0755);
+         return MakeFile(base + "/a/Objet.O3D", Nobody, 0644);
+       },
+       true, base + "/a/Objet.O3D", Nobody},
+      {"sticky folder, file of another user",
+       [&] {
+         MakeFolder(base + "/b", 0, 01777);
+         return MakeFile(base + "/b/Objet.O3D", OtherUser, 0666);
+       },
+       true, base + "/b/Objet.O3D", OtherUser},
+      {"own folder, file of another user",
+       [&] {
+         MakeFolder(base + "/c", Nobody, 0755);
+         return MakeFile(base + "/c/Objet.O3D", OtherUser, 0666);
+       },
+       true, base + "/c/Objet.O3D", OtherUser},
+      {"dangling symbolic link",
+       [&] {
+         MakeFolder(base + "/d", Nobody, 0755);
+         fs::create_symlink("Cible.O3D", base + "/d/Objet.O3D");
+         return base + "/d/Objet.O3D";
+       },
+       true, base + "/d/Cible.O3D", Nobody},
+      {"folder path at the path limit",
+       [&] {
+         const std::string folder = FolderAtThePathLimit(base + "/e");
+         return MakeFile(folder + "/Objet.O3D", Nobody, 0644);
+       },
+       true, "", Nobody},
+      {"read-only file",
+       [&] {
+         MakeFolder(base + "/f", Nobody, 0755);
+         return MakeFile(base + "/f/Objet.O3D", Nobody, 0444);
+       },
+       false, base + "/f/Objet.O3D", Nobody},
+  };
+  auto scene = OnePointScene();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = c.Lay();
+    const std::string check = c.Check.empty() ? path : c.Check;
+    const int saved = AsNobody([&] { return SaveObjectFile(*scene, path).Saved ? 1 : 0; });
+    ASSERT_NE(saved, CouldNotDropPrivileges) << "could not become user " << Nobody;
+    EXPECT_EQ(saved, c.Saved ? 1 : 0);
+    EXPECT_EQ(ReadBytes(check), c.Saved ? NewContent : OldContent);
+    EXPECT_EQ(StatusOf(check).st_uid, c.Owner);
+    const fs::path folder = fs::path(check).parent_path();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+  }
+}
+
+TEST(WriteFileSafely, WritesAFileWithSeveralNamesInPlace) {
+  TTempFolder folder;
+  const std::string path = folder.File("Objet.O3D");
+  WriteBytes(path, OldContent);
+  fs::create_hard_link(path, folder.File("Copie.O3D"));
+  const TSafeWriteResult result = WriteFileSafely(path, Content(NewContent));
+  EXPECT_EQ(result.Outcome, TSafeWriteOutcome::WrittenInPlace);
+  EXPECT_EQ(ReadBytes(folder.File("Copie.O3D")), NewContent);
+  EXPECT_EQ(StatusOf(path).st_nlink, 2u);
+}
+
+TEST(WriteFileSafely, ReplacesAFileOfAnotherUserKeepingItsOwnerGroupAndMode) {
+  TTempFolder folder;
+  const std::string path = MakeFile(folder.File("Objet.O3D"), Nobody, 0640);
+  const TSafeWriteResult result = WriteFileSafely(path, Content(NewContent));
+  EXPECT_EQ(result.Outcome, TSafeWriteOutcome::Replaced);
+  EXPECT_EQ(ReadBytes(path), NewContent);
+  const struct stat status = StatusOf(path);
+  EXPECT_EQ(status.st_uid, Nobody);
+  EXPECT_EQ(status.st_gid, Nobody);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST(WriteFileSafely, KeepsEveryExtendedAttribute) {
+  TTempFolder folder;
+  const std::string path = folder.File("Objet.O3D");
+  WriteBytes(path, OldContent);
+  const std::string value = "dessin 3D";
+  if (::setxattr(path.c_str(), "user.lumivex.origine", value.data(), value.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system refuses user.* attributes: " << std::strerror(errno);
+  }
+  ASSERT_EQ(::setxattr(path.c_str(), "user.vide", "", 0, 0), 0);
+  EXPECT_TRUE(WriteFileSafely(path, Content(NewContent)).Written());
+  EXPECT_EQ(ReadBytes(path), NewContent);
+  char read[64] = {};
+  EXPECT_EQ(::getxattr(path.c_str(), "user.lumivex.origine", read, sizeof read),
+            static_cast<ssize_t>(value.size()));
+  EXPECT_EQ(std::string(read), value);
+  EXPECT_EQ(::getxattr(path.c_str(), "user.vide", read, sizeof read), 0);
+}
+
+// Refuses one operation, as a file system or a missing privilege can.
+class TRefusing : public TFileOperations {
+ public:
+  explicit TRefusing(std::string refused) : Refused(std::move(refused)) {}
+  int ChangeOwner(int fd, uid_t owner, gid_t group) override {
+    return Refuse("ChangeOwner") ? -1 : TFileOperations::ChangeOwner(fd, owner, group);
+  }
+  int ChangeMode(int fd, mode_t mode) override {
+    return Refuse("ChangeMode") ? -1 : TFileOperations::ChangeMode(fd, mode);
+  }
+  ssize_t ListAttributes(const char* path, char* names, std::size_t size) override {
+    return Refuse("ListAttributes") ? -1 : TFileOperations::ListAttributes(path, names, size);
+  }
+  int RenameAt(int folder, const char* from, const char* to) override {
+    return Refuse("RenameAt") ? -1 : TFileOperations::RenameAt(folder, from, to);
+  }
+
+ private:
+  bool Refuse(const char* operation) const {
+    errno = EPERM;
+    return Refused == operation;
+  }
+  std::string Refused;
+};
+
+TEST(WriteFileSafely, WritesInPlaceWhenTheReplacementCannotCarryTheFilesIdentity) {
+  for (const char* refused : {"ChangeOwner", "ChangeMode", "ListAttributes", "RenameAt"}) {
+    SCOPED_TRACE(refused);
+    TTempFolder folder;
+    const std::string path = MakeFile(folder.File("Objet.O3D"), Nobody, 0640);
+    const ino_t inode = StatusOf(path).st_ino;
+    TRefusing files(refused);
+    const TSafeWriteResult result = WriteFileSafely(path, Content(NewContent), files);
+    EXPECT_EQ(result.Outcome, TSafeWriteOutcome::WrittenInPlace);
+    EXPECT_EQ(ReadBytes(path), NewContent);
+    EXPECT_EQ(StatusOf(path).st_ino, inode);
+    EXPECT_EQ(StatusOf(path).st_uid, Nobody);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Objet.O3D"});
+  }
+}
+
+// A disk with room for the new content in place of the old but not beside it.
+class TFullDisk : public TFileOperations {
+ public:
+  explicit TFullDisk(std::uint64_t free) : Free(free) {}
+  int OpenAt(int folder, const char* name, int flags, mode_t mode) override {
+    Temporary = TFileOperations::OpenAt(folder, name, flags, mode);
+    return Temporary;
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    if (fd == Temporary) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return TFileOperations::Write(fd, data, size);
+  }
+  int Close(int fd) override {
+    if (fd == Temporary) Temporary = -1;
+    return TFileOperations::Close(fd);
+  }
+  int FreeBytes(int, std::uint64_t& bytes) override {
+    bytes = Free;
+    return 0;
+  }
+
+ private:
+  std::uint64_t Free;
+  int Temporary = -1;
+};
+
+TEST(WriteFileSafely, WritesInPlaceAfterAFullDiskOnlyWhenTheNewContentFits) {
+  const std::string longer = OldContent + OldContent;  // needs as much again as the old file
+  struct Case {
+    std::uint64_t Free;
+    bool OldFileThere;
+    TSafeWriteOutcome Expected;
+  };
+  const Case cases[] = {
+      {OldContent.size(), true, TSafeWriteOutcome::WrittenInPlace},
+      {OldContent.size() - 1, true, TSafeWriteOutcome::Failed},
+      {1u << 30, false, TSafeWriteOutcome::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Free) + (c.OldFileThere ? " with" : " without") + " old file");
+    TTempFolder folder;
+    const std::string path = folder.File("Objet.O3D");
+    if (c.OldFileThere) WriteBytes(path, OldContent);
+    TFullDisk files(c.Free);
+    const TSafeWriteResult result = WriteFileSafely(path, Content(longer), files);
+    EXPECT_EQ(result.Outcome, c.Expected);
+    if (c.Expected == TSafeWriteOutcome::Failed) {
+      EXPECT_EQ(result.Error, ENOSPC);
+    }
+    const std::vector<std::string> onlyTarget{"Objet.O3D"};
+    EXPECT_EQ(folder.Entries(), c.OldFileThere ? onlyTarget : std::vector<std::string>{});
+    if (c.OldFileThere) {
+      EXPECT_EQ(ReadBytes(path), c.Expected == TSafeWriteOutcome::Failed ? OldContent : longer);
+    }
+  }
+}
+
+TEST(WriteFileSafely, TakesAnAllocationFailureForAFailedSaveAndLeavesTheOldFile) {
+  TTempFolder folder;
+  const std::string path = folder.File("Objet.O3D");
+  WriteBytes(path, OldContent);
+  const TSafeWriteResult result = WriteFileSafely(path, [](TByteSink& sink) -> bool {
+    if (!sink.Write("v 1")) return false;
+    throw std::bad_alloc();
+  });
+  EXPECT_EQ(result.Outcome, TSafeWriteOutcome::Failed);
+  EXPECT_EQ(ReadBytes(path), OldContent);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Objet.O3D"});
+}
+
+// Holds the temporary file's sync for a long time, after telling the test through a pipe; with
+// `unnamed` false it makes the file system refuse unnamed files.
+class TSlowSync : public TFileOperations {
+ public:
+  TSlowSync(int told, bool unnamed) : Told(told), Unnamed(unnamed) {}
+  int OpenAt(int folder, const char* name, int flags, mode_t mode) override {
+    if ((flags & O_TMPFILE) == O_TMPFILE && !Unnamed) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    return TFileOperations::OpenAt(folder, name, flags, mode);
+  }
+  int Sync(int fd) override {
+    if (!Slowed) {
+      Slowed = true;
+      const char mark = 's';
+      (void)!::write(Told, &mark, 1);
+      timespec wait{30, 0};
+      while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+      }
+    }
+    return TFileOperations::Sync(fd);
+  }
+
+ private:
+  int Told;
+  bool Unnamed;
+  bool Slowed = false;
+};
+
+bool UnnamedFilesWork(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// A save is ended by each termination signal while its temporary file is being synced: the
+// process ends by that signal and leaves only the old file, untouched. Unnamed, the temporary
+// file has no name to leave at that point; named, the handler removes it.
+TEST(WriteFileSafely, LeavesNoTemporaryFileWhenASignalEndsTheSave) {
+  auto scene = OnePointScene();
+  for (const bool unnamed : {true, false}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(unnamed ? "unnamed" : "named") + ", signal " +
+                   std::to_string(signal));
+      TTempFolder folder;
+      if (unnamed && !UnnamedFilesWork(folder.Folder().string())) {
+        GTEST_SKIP() << "this file system has no unnamed temporary files (O_TMPFILE)";
+      }
+      const std::string path = folder.File("Objet.O3D");
+      WriteBytes(path, OldContent);
+      int pipe[2];
+      ASSERT_EQ(::pipe(pipe), 0);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        ::close(pipe[0]);
+        // As a program started from a terminal: whatever this test process inherited.
+        for (const int s : {SIGTERM, SIGINT, SIGHUP}) ::signal(s, SIG_DFL);
+        RemoveTemporaryFileOnTermination();
+        TSlowSync files(pipe[1], unnamed);
+        ::_exit(SaveObjectFile(*scene, path, files).Saved ? 0 : 1);
+      }
+      ::close(pipe[1]);
+      char mark = 0;
+      const bool syncing = ::read(pipe[0], &mark, 1) == 1;
+      ::close(pipe[0]);
+      const std::vector<std::string> during = folder.Entries();
+      ::kill(child, signal);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      ASSERT_TRUE(syncing) << "the save never reached its sync";
+      EXPECT_EQ(during.size(), unnamed ? 1u : 2u) << "entries while syncing";
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+      EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Objet.O3D"});
+      EXPECT_EQ(ReadBytes(path), OldContent);
+    }
+  }
+}
+
+TEST(RemoveTemporaryFileOnTermination, LeavesAnIgnoredSignalIgnored) {
+  const int status = InChild([] {
+    ::signal(SIGHUP, SIG_IGN);
+    RemoveTemporaryFileOnTermination();
+    ::raise(SIGHUP);
+    return 7;
+  });
+  EXPECT_EQ(status, 7);
+}
+
+}  // namespace
+}  // namespace lumivex
