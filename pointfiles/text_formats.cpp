@@ -1,10 +1,9 @@
 #include "pointfiles/text_formats.h"
 
-#include <array>
 #include <cstring>
 #include <string_view>
 
-#include "objfile/reader.h"
+#include "objfile/vertex_line.h"
 #include "pointfiles/numbers.h"
 
 namespace lumivex {
@@ -96,12 +95,13 @@ bool ObjLinePoint(TLine& line, double* values) {
 bool O3dLinePoint(TLine& line, double* values) {
   if (line.Begin == line.End || *line.Begin != 'v') return false;
   if (values == nullptr) return true;
-  const std::string_view text(line.Begin, static_cast<std::size_t>(line.End - line.Begin));
-  const std::array<std::string_view, 3> tokens = SplitVertexTokens(text);
-  for (int i = 0; i < 3; ++i) {
-    const std::string_view token = tokens[static_cast<std::size_t>(i)];
-    values[i] = !token.empty() && IsNumber(token) ? ParseNumber(token) : 0.0;
-  }
+  TVertexLineParser parser;
+  parser.Feed(std::string_view(line.Begin, static_cast<std::size_t>(line.End - line.Begin)));
+  TVertexValues point;
+  (void)parser.Finish(point);
+  values[0] = point.X;
+  values[1] = point.Y;
+  values[2] = point.Z;
   return true;
 }
 

@@ -1,5 +1,10 @@
 // Loading an object file by path: what each outcome leaves in the scene.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <memory>
 #include <string>
@@ -153,6 +158,57 @@ TEST(LoadObjectFile, TakesAnAllocationFailureForAFileThatCouldNotBeOpened) {
     EXPECT_EQ(scene->PointCount, 0u);
     EXPECT_EQ(scene->Zoom, 1.0);
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderSanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderSanitizers = true;
+#else
+constexpr bool UnderSanitizers = false;
+#endif
+#else
+constexpr bool UnderSanitizers = false;
+#endif
+
+// The address space this process holds now, from its status file; 0 where it cannot be read.
+std::uint64_t AddressSpaceInUse() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+  }
+  return 0;
+}
+
+// A vertex line followed by a gigabyte of NUL bytes (a sparse file), loaded by a process whose
+// address space may grow by only 256 MB: the load reads its point, nothing ends the process.
+TEST(LoadObjectFile, ReadsAGigabyteLineUnderAnAddressSpaceLimit) {
+  if (UnderSanitizers) {
+    GTEST_SKIP() << "the sanitizers reserve their shadow memory at start, so no address-space "
+                    "limit can be set under them; the plain build runs this case";
+  }
+  TTempFolder folder;
+  const std::string path = folder.File("Maya.O3D");
+  WriteBytes(path, "v 1 2 3 ");
+  std::filesystem::resize_file(path, 8 + (std::uint64_t{1} << 30));
+  auto scene = std::make_unique<TScene>();
+  const std::uint64_t inUse = AddressSpaceInUse();
+  ASSERT_GT(inUse, 0u);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlim_t limit = inUse + (rlim_t{256} << 20);
+    const rlimit space{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(3);
+    const TLoadResult result = LoadObjectFile(*scene, path, 250);
+    const bool read = result.Outcome == TLoadOutcome::Loaded && scene->PointCount == 1 &&
+                      scene->Points[0].X == 1 && scene->Points[0].Z == 3;
+    ::_exit(read ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the load ended the process by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

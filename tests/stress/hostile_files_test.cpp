@@ -1,7 +1,8 @@
 // Model files made to break the reader, loaded through the real window's "Maya (03D)" button:
-// random bytes, NUL bytes, a 50 MB line, CR-only line ends, numbers of 300 digits, two million
-// vertex lines, names that are no regular file (a directory, a pipe, an endless device) and files
-// that cannot be opened. Each must end in the reader's outcome with its message, the window
+// random bytes, NUL bytes, a 50 MB line, a gigabyte of NUL bytes on a vertex line, CR-only line
+// ends, numbers of 300 digits, two million vertex lines, names that are no regular file (a
+// directory, a pipe, an endless device), files that cannot be opened and a device that fails
+// part-way. Each must end in the reader's outcome with its message, the window
 // usable and drawing what it holds; never a crash, and no hang (ctest's timeout catches one).
 // The big files are made here and removed once read.
 #include <sys/stat.h>
@@ -19,11 +20,11 @@
 #include <functional>
 #include <istream>
 #include <memory>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "memory_use.h"
+#include "tests/support/failing_stream.h"
 #include "test_files.h"
 #include "window_fixture.h"
 
@@ -185,38 +186,34 @@ TEST_F(Hostile, NulBytesSeparateTokensAndEndNoLine) {
   }
 }
 
-// One line of 50 MB: a comment costs the reader nothing, a vertex line at most a few times its
-// length, and a 50 MB number converts from its first 255 characters.
+// One line of 50 MB: no line costs the reader memory, whatever it is, and a 50 MB number converts
+// from its first 255 characters.
 TEST_F(Hostile, FiftyMegabyteSingleLine) {
   constexpr std::uint64_t Pieces = 50;
   struct Case {
     const char* name;
     std::function<std::string(std::uint64_t)> piece;
     std::vector<TXyz> points;
-    std::uint64_t allowedGrowthPerByte;  // times the line's length
   };
   const Case cases[] = {
       {"comment line",
        [](std::uint64_t i) {
          return (i == 0 ? "#"s : ""s) + std::string(Megabyte, 'x') + (i + 1 == Pieces ? "\n" : "");
        },
-       {},
-       0},
+       {}},
       {"vertex line with a long tail, no line end",
        [](std::uint64_t i) {
          std::string piece = i == 0 ? "v 1.5 -2 3" : "";
          for (std::size_t k = 0; k < Megabyte / 2; ++k) piece += " 4";
          return piece;
        },
-       {{1.5, -2, 3}},
-       4},
+       {{1.5, -2, 3}}},
       {"one number of 50 MB",
        [](std::uint64_t i) {
          return (i == 0 ? "v 1"s : ""s) + std::string(Megabyte, '0') +
                 (i + 1 == Pieces ? " 2 3\n" : "");
        },
-       {{1e254, 2, 3}},
-       4},
+       {{1e254, 2, 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,10 +223,24 @@ TEST_F(Hostile, FiftyMegabyteSingleLine) {
     ExpectRead(c.points.size());
     ExpectPoints(c.points);
     // A few megabytes stand for the reader's block and what the drawing touches for the first time.
-    EXPECT_LT(growth, c.allowedGrowthPerByte * size + 8 * Megabyte)
-        << "file of " << size << " bytes";
+    EXPECT_LT(growth, 8 * Megabyte) << "file of " << size << " bytes";
     RecordProperty(std::string(c.name) + " peak growth", std::to_string(growth));
   }
+}
+
+// "v 1 2 3 " and then a gigabyte of NUL bytes on the same line, in a sparse file that costs no
+// disk: the load keeps its memory, reads the point and shows it.
+TEST_F(Hostile, GigabyteOfNulBytesOnAVertexLineCostsNoMemory) {
+  constexpr std::uint64_t Gigabyte = 1024 * Megabyte;
+  const std::string start = "v 1 2 3 ";
+  WriteMaya(start);
+  std::filesystem::resize_file(AppFile("Maya.O3D"), start.size() + Gigabyte);
+  const std::uint64_t growth = PeakGrowth([this] { LoadMaya(); });
+  RemoveMaya();
+  ExpectRead(1);
+  ExpectPoints({{1, 2, 3}});
+  EXPECT_LT(growth, 8 * Megabyte);
+  RecordProperty("peak growth", std::to_string(growth));
 }
 
 TEST_F(Hostile, CarriageReturnOnlyLineEnds) {
@@ -392,64 +403,48 @@ TEST_F(Hostile, OpenFailureIsReportedAndLeavesLaterFilesWorking) {
             QByteArray("v 4.000000 5.000000 6.000000\r\nv 7.000000 8.000000 9.000000\r\n"));
 }
 
-// A stream over `content` whose device fails once `failAt` bytes have been delivered, as a
-// disk or network share can part-way through a file.
-class TFailingBuffer : public std::streambuf {
- public:
-  TFailingBuffer(std::string content, std::size_t failAt)
-      : content_(std::move(content)), failAt_(failAt) {}
-
- protected:
-  int_type underflow() override {
-    constexpr std::size_t Chunk = 4096;
-    if (delivered_ >= failAt_) throw std::ios_base::failure("device failure");
-    const std::size_t size = std::min({Chunk, failAt_ - delivered_, content_.size() - delivered_});
-    if (size == 0) return traits_type::eof();
-    char* begin = content_.data() + delivered_;
-    setg(begin, begin, begin + size);
-    delivered_ += size;
-    return traits_type::to_int_type(*begin);
-  }
-
- private:
-  std::string content_;
-  std::size_t failAt_;
-  std::size_t delivered_ = 0;
-};
-
-class TFailingStream : public std::istream {
- public:
-  TFailingStream(std::string content, std::size_t failAt)
-      : std::istream(nullptr), buffer_(std::move(content), failAt) {
-    rdbuf(&buffer_);
-  }
-
- private:
-  TFailingBuffer buffer_;
-};
-
-// The read ends where the device failed: no crash, only whole lines from before the failure, and
-// the window showing what it holds.
-TEST_F(Hostile, DeviceFailurePartWayKeepsOnlyWholeLinesRead) {
-  const std::string line = "v 1.000000 2.000000 3.000000\n";
-  std::string content;
-  for (int i = 0; i < 40000; ++i) content += line;
-  const std::size_t failAt = 600 * 1024 + 7;  // inside a line
-  WriteMaya(content);
-  window->FileOpener = [&](const std::string&) -> std::unique_ptr<std::istream> {
-    return std::make_unique<TFailingStream>(content, failAt);
+// The read ends where the device failed: every whole line before it stays, the window says how
+// many points were read, shows the model's zoom and draws what it holds. Past the table's
+// capacity, this is still the only message.
+TEST_F(Hostile, DeviceFailurePartWayKeepsEveryWholeLineAndSaysSo) {
+  struct Case {
+    const char* button;
+    const char* name;
+    const char* zoom;
+    int lines;
+    std::size_t failAt;
+    std::uint32_t kept;
   };
-  LoadMaya();
-  const lumivex::TScene& scene = window->Scene();
-  EXPECT_LE(scene.PointCount, failAt / line.size());
-  EXPECT_EQ(Text("EdPts"), QString::number(scene.PointCount));
-  EXPECT_EQ(Text("EdZoom"), "250.00");
-  for (std::uint32_t i = 0; i < scene.PointCount; ++i) {
-    const lumivex::TPoint3D& p = scene.Points[i];
-    ASSERT_TRUE(p.X == 1.0 && p.Y == 2.0 && p.Z == 3.0) << "point " << i << " is torn";
+  const std::string line = "v 1 2 3\n";
+  const Case cases[] = {
+      {"SpObjet10", "Maya.O3D", "250.00", 10001, 80000, 10000},
+      {"SpObj11", "C3PO.O3D", "11.00", 10001, 80004, 10000},
+      {"SpObjet10", "Maya.O3D", "250.00", 130000, 128000 * 8, lumivex::MaxPoints},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " failing at " + std::to_string(c.failAt));
+    std::string content;
+    for (int i = 0; i < c.lines; ++i) content += line;
+    WriteAppFile(c.name, "v 0 0 0\n");
+    window->FileOpener = [&](const std::string&) -> std::unique_ptr<std::istream> {
+      return std::make_unique<lumivex::test_support::TFailingStream>(content, c.failAt);
+    };
+    messages.clear();
+    Control<QToolButton>(c.button)->click();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur de lecture du fichier \"%1\" : seuls les "
+                                                   "%2 premiers points ont été lus.")
+                                        .arg(c.name)
+                                        .arg(c.kept)});
+    EXPECT_EQ(window->Scene().PointCount, c.kept);
+    EXPECT_EQ(Text("EdPts"), QString::number(c.kept));
+    EXPECT_EQ(Text("EdZoom"), c.zoom);
+    const lumivex::TScene& scene = window->Scene();
+    for (std::uint32_t i = 0; i < scene.PointCount; ++i) {
+      const lumivex::TPoint3D& p = scene.Points[i];
+      ASSERT_TRUE(p.X == 1.0 && p.Y == 2.0 && p.Z == 3.0) << "point " << i << " is torn";
+    }
+    ExpectWindowUsable();
   }
-  ExpectWindowUsable();
-  RecordProperty("points kept", std::to_string(scene.PointCount));
 }
 
 }  // namespace
