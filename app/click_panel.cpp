@@ -2,21 +2,18 @@
 
 #include <QMouseEvent>
 
+#include "render/canvas.h"
+
 TClickPanel::TClickPanel(QWidget* parent) : QLabel(parent) { setAutoFillBackground(true); }
 
 void TClickPanel::SetColour(lumivex::TColour colour) {
-  const QColor qcolour(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                       static_cast<int>((colour >> 16) & 0xFFu));
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, qcolour);
+  pal.setColor(QPalette::Window, QColor::fromRgb(lumivex::ColourToPixel(colour)));
   setPalette(pal);
 }
 
 lumivex::TColour TClickPanel::Colour() const {
-  const QColor c = palette().color(QPalette::Active, QPalette::Window);
-  return lumivex::RgbToColour({static_cast<std::uint8_t>(c.red()),
-                               static_cast<std::uint8_t>(c.green()),
-                               static_cast<std::uint8_t>(c.blue())});
+  return lumivex::PixelToColour(palette().color(QPalette::Active, QPalette::Window).rgb());
 }
 
 void TClickPanel::mousePressEvent(QMouseEvent* event) {

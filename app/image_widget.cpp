@@ -8,6 +8,13 @@ namespace {
 constexpr int WheelNotch = 120;  // angle delta of one notch, in eighths of a degree
 }
 
+lumivex::TCanvas CanvasOver(QImage& image) {
+  // bits() makes the pixels this image's own, should they still be shared with a copy.
+  auto* pixels = reinterpret_cast<std::uint32_t*>(image.bits());
+  const auto stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
+  return lumivex::TCanvas(pixels, image.width(), image.height(), static_cast<std::int32_t>(stride));
+}
+
 TImage::TImage(QWidget* parent) : QWidget(parent) {
   // The bitmap covers the whole widget: nothing behind it needs painting first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -18,8 +25,7 @@ lumivex::TCanvas& TImage::Canvas() {
     // An empty widget still gets a one-pixel bitmap, so the canvas always has pixels to point at.
     image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
     image_.fill(Qt::white);
-    canvas_.emplace(reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(),
-                    image_.height(), static_cast<std::int32_t>(image_.bytesPerLine() / 4));
+    canvas_.emplace(CanvasOver(image_));
   }
   return *canvas_;
 }

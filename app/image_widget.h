@@ -13,6 +13,11 @@
 
 #include "render/canvas.h"
 
+// A canvas over the pixels of `image`, a 32-bit image (Format_RGB32) that must outlive it and
+// must not be copied-on-write while the canvas draws: the one place a QImage's rows are handed
+// to the core.
+lumivex::TCanvas CanvasOver(QImage& image);
+
 class TImage : public QWidget {
   Q_OBJECT
 

@@ -20,7 +20,6 @@ namespace {
 constexpr int OptionPanelWidth = 174;  // Pa2 keeps its size when the window is resized
 constexpr int OptionPanelHeight = 604;
 constexpr int PictureMargin = 2;  // Img sits inside the bevel of Pa1
-constexpr int StepperPictureSize = 15;
 
 constexpr double ZoomStep = 1.0;
 

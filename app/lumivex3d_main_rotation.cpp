@@ -88,8 +88,9 @@ void TWdMain::StopAllRotation() {
 void TWdMain::FormClose() { TiRotXYZ->stop(); }
 
 void TWdMain::ToggleAutoRotation(int selector) {
-  if (selector < 1 || selector > 6) return;
-  const auto index = static_cast<std::size_t>(selector);  // position 0 is the combined rotation
+  // Position 0 is the combined rotation, which has its own panel handler.
+  if (selector < 1 || selector >= static_cast<int>(AutoRotationCount)) return;
+  const auto index = static_cast<std::size_t>(selector);
   ApplyAutoPanels({});
   if (Timers()[index]->isActive()) {
     ApplyTimers({});

@@ -38,7 +38,7 @@ void FillHelix(TScene& scene, std::uint32_t count) {
     const double share = static_cast<double>(i) / count;
     const double t = 20.0 * 6.283185307179586 * share;
     scene.Points[i] = {200.0 * std::cos(t), 200.0 * std::sin(t), -100.0 + 200.0 * share,
-                       static_cast<std::int32_t>(i % 361)};
+                       static_cast<std::int32_t>(i % HueCycle)};
   }
   scene.PointCount = count;
   scene.ShapeKind = skPoints;
@@ -50,7 +50,7 @@ void FillScattered(TScene& scene, std::uint32_t count) {
   std::uniform_real_distribution<double> x(-318.0, 318.0);
   std::uniform_real_distribution<double> y(-300.0, 300.0);
   for (std::uint32_t i = 0; i < count; ++i) {
-    scene.Points[i] = {x(random), y(random), 0.0, static_cast<std::int32_t>(i % 361)};
+    scene.Points[i] = {x(random), y(random), 0.0, static_cast<std::int32_t>(i % HueCycle)};
   }
   scene.PointCount = count;
   scene.ShapeKind = skPoints;
@@ -61,7 +61,7 @@ void FillCloud(TScene& scene, std::uint32_t count) {
   std::mt19937 random(4242);
   std::uniform_real_distribution<double> c(-170.0, 170.0);
   for (std::uint32_t i = 0; i < count; ++i) {
-    scene.Points[i] = {c(random), c(random), c(random), static_cast<std::int32_t>(i % 361)};
+    scene.Points[i] = {c(random), c(random), c(random), static_cast<std::int32_t>(i % HueCycle)};
   }
   scene.PointCount = count;
   scene.ShapeKind = skPoints;

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "scene/int128.h"
+
 namespace lumivex {
 
 namespace {
-
-__extension__ typedef unsigned __int128 TUint128;
 
 constexpr std::uint64_t Million = 1000000;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/background.h"
+#include "scene/geometry.h"
 
 namespace lumivex {
 

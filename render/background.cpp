@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "scene/geometry.h"
+
 namespace lumivex {
 
 std::int32_t AngleDegreesForIndex(std::int32_t index) {

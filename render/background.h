@@ -13,8 +13,6 @@ namespace lumivex {
 // other index, such as -1 when no item is selected.
 std::int32_t AngleDegreesForIndex(std::int32_t index);
 
-inline constexpr double DegreesToRadians = 0.017453292519943295;
-
 // Sets scene.SceneAngle from the list index, paints columns 0..MaxX, rows 0..MaxY cream, then the
 // horizontal axis on row CenterY and the vertical axis on column CenterX in silver. Leaves the
 // pen silver.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "scene/int128.h"
+
 namespace lumivex {
 namespace {
 
 // Lines are clipped with exact integer arithmetic. Coordinates span the whole 64-bit range, so
-// the products of the clipping need 128 bits; GCC and Clang both provide them.
-__extension__ typedef unsigned __int128 TUWide;
-__extension__ typedef __int128 TSWide;
+// the products of the clipping need 128 bits.
 
 constexpr std::uint64_t NarrowLimit = std::uint64_t{1} << 32;
 
@@ -23,17 +23,17 @@ std::uint64_t Distance(std::int64_t from, std::int64_t to) {
 // [0, limit), as [first, last]; false when there are none.
 bool StepsInside(std::int64_t start, std::int64_t step, std::uint64_t length, std::int32_t limit,
                  std::uint64_t& first, std::uint64_t& last) {
-  TSWide lo;
-  TSWide hi;
+  TInt128 lo;
+  TInt128 hi;
   if (step > 0) {
-    lo = -TSWide{start};
-    hi = TSWide{limit} - 1 - start;
+    lo = -TInt128{start};
+    hi = TInt128{limit} - 1 - start;
   } else {
-    lo = TSWide{start} - (limit - 1);
-    hi = TSWide{start};
+    lo = TInt128{start} - (limit - 1);
+    hi = TInt128{start};
   }
-  lo = std::max<TSWide>(lo, 0);
-  hi = std::min<TSWide>(hi, TSWide{length});
+  lo = std::max<TInt128>(lo, 0);
+  hi = std::min<TInt128>(hi, TInt128{length});
   if (lo > hi) return false;
   first = static_cast<std::uint64_t>(lo);
   last = static_cast<std::uint64_t>(hi);
@@ -149,7 +149,7 @@ void TCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
   if (!StepsInside(minorStart, minorSign, run.Minor, xMajor ? height_ : width_, kLo, kHi)) return;
   const bool narrow = run.Major < NarrowLimit;
   if (!(narrow ? KeepMinorRange<std::uint64_t>(run, kLo, kHi)
-               : KeepMinorRange<TUWide>(run, kLo, kHi))) {
+               : KeepMinorRange<TUint128>(run, kLo, kHi))) {
     return;
   }
   std::uint64_t minorSteps = 0;
@@ -157,11 +157,11 @@ void TCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
   if (narrow) {
     StartOfRun<std::uint64_t>(run, minorSteps, remainder);
   } else {
-    StartOfRun<TUWide>(run, minorSteps, remainder);
+    StartOfRun<TUint128>(run, minorSteps, remainder);
   }
   // Both are inside the image now, so they fit the 32-bit range.
-  const auto major = static_cast<std::int64_t>(majorStart + TSWide{majorSign} * run.FirstStep);
-  const auto minor = static_cast<std::int64_t>(minorStart + TSWide{minorSign} * minorSteps);
+  const auto major = static_cast<std::int64_t>(majorStart + TInt128{majorSign} * run.FirstStep);
+  const auto minor = static_cast<std::int64_t>(minorStart + TInt128{minorSign} * minorSteps);
   const std::int64_t x = xMajor ? major : minor;
   const std::int64_t y = xMajor ? minor : major;
   const std::ptrdiff_t xStep = sx;

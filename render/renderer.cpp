@@ -19,19 +19,18 @@ class TPalette {
   TPalette(bool rgb, std::int32_t saturation, std::int32_t luminance) {
     pixels_.fill(ColourToPixel(clBlack));
     if (!rgb) return;
-    for (std::int32_t hue = 0; hue < HueCount; ++hue) {
+    for (std::int32_t hue = 0; hue < HueCycle; ++hue) {
       pixels_[static_cast<std::size_t>(hue)] =
           ColourToPixel(RgbToColour(HslToRgb(hue, saturation, luminance)));
     }
   }
   std::uint32_t operator()(std::int32_t hue) const {
-    return static_cast<std::uint32_t>(hue) < HueCount ? pixels_[static_cast<std::size_t>(hue)]
+    return static_cast<std::uint32_t>(hue) < HueCycle ? pixels_[static_cast<std::size_t>(hue)]
                                                       : ColourToPixel(clBlack);
   }
 
  private:
-  static constexpr std::int32_t HueCount = 361;
-  std::array<std::uint32_t, HueCount> pixels_{};
+  std::array<std::uint32_t, HueCycle> pixels_{};
 };
 
 // Column and row of a projected point, in 64 bits: the offsets may be anywhere in the 32-bit

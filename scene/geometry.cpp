@@ -4,58 +4,75 @@
 
 namespace lumivex {
 
-TXYZ RotateX(double x, double y, double z, double angle) {
-  const double s = std::sin(angle);
-  const double c = std::cos(angle);
+namespace {
+
+// The three turns in place, with their sine and cosine given. RotateX/Y/Z take them afresh for
+// one point, RotateTable once for the whole table; both form the same products in the same
+// order, so a table turn gives every point bit for bit what turning it alone gives. The axis
+// coordinate is left alone, so a table turn stores only the two that change.
+void TurnX(double& /*x*/, double& y, double& z, double s, double c) {
   const double ny = y * c - z * s;
   const double nz = z * c + y * s;
-  return {x, ny, nz};
+  y = ny;
+  z = nz;
+}
+
+void TurnY(double& x, double& /*y*/, double& z, double s, double c) {
+  const double nx = x * c + z * s;
+  const double nz = z * c - x * s;
+  x = nx;
+  z = nz;
+}
+
+void TurnZ(double& x, double& y, double& /*z*/, double s, double c) {
+  const double nx = x * c - y * s;
+  const double ny = y * c + x * s;
+  x = nx;
+  y = ny;
+}
+
+using TTurn = void (*)(double&, double&, double&, double, double);
+
+template <TTurn Turn>
+TXYZ RotatePoint(double x, double y, double z, double angle) {
+  Turn(x, y, z, std::sin(angle), std::cos(angle));
+  return {x, y, z};
+}
+
+template <TTurn Turn>
+void TurnTable(TPoint3D* points, std::uint32_t count, double s, double c) {
+  for (std::uint32_t i = 0; i < count; ++i) Turn(points[i].X, points[i].Y, points[i].Z, s, c);
+}
+
+}  // namespace
+
+TXYZ RotateX(double x, double y, double z, double angle) {
+  return RotatePoint<TurnX>(x, y, z, angle);
 }
 
 TXYZ RotateY(double x, double y, double z, double angle) {
-  const double s = std::sin(angle);
-  const double c = std::cos(angle);
-  const double nx = x * c + z * s;
-  const double nz = z * c - x * s;
-  return {nx, y, nz};
+  return RotatePoint<TurnY>(x, y, z, angle);
 }
 
 TXYZ RotateZ(double x, double y, double z, double angle) {
-  const double s = std::sin(angle);
-  const double c = std::cos(angle);
-  const double nx = x * c - y * s;
-  const double ny = y * c + x * s;
-  return {nx, ny, z};
+  return RotatePoint<TurnZ>(x, y, z, angle);
 }
 
 void RotateTable(TScene& scene, TAxis axis, double angle) {
   const double s = std::sin(angle);
   const double c = std::cos(angle);
-  const std::uint32_t n = scene.PointCount;
-  TPoint3D* p = scene.Points.data();
-  // Same arithmetic as RotateX/Y/Z with the sine and cosine hoisted out of the loop.
+  TPoint3D* points = scene.Points.data();
+  const std::uint32_t count = scene.PointCount;
   switch (axis) {
     case axX:
-      for (std::uint32_t i = 0; i < n; ++i) {
-        const double y = p[i].Y, z = p[i].Z;
-        p[i].Y = y * c - z * s;
-        p[i].Z = z * c + y * s;
-      }
-      break;
+      TurnTable<TurnX>(points, count, s, c);
+      return;
     case axY:
-      for (std::uint32_t i = 0; i < n; ++i) {
-        const double x = p[i].X, z = p[i].Z;
-        p[i].X = x * c + z * s;
-        p[i].Z = z * c - x * s;
-      }
-      break;
+      TurnTable<TurnY>(points, count, s, c);
+      return;
     case axZ:
-      for (std::uint32_t i = 0; i < n; ++i) {
-        const double x = p[i].X, y = p[i].Y;
-        p[i].X = x * c - y * s;
-        p[i].Y = y * c + x * s;
-      }
-      break;
+      TurnTable<TurnZ>(points, count, s, c);
+      return;
   }
 }
 

@@ -21,6 +21,8 @@ struct TXYZ {
   double Z;
 };
 
+inline constexpr double DegreesToRadians = 0.017453292519943295;  // pi / 180
+
 // The axis codes the rotation commands pass.
 enum TAxis : std::uint8_t { axX = 1, axY = 2, axZ = 3 };
 

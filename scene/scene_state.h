@@ -11,6 +11,14 @@
 
 namespace lumivex {
 
+// Every producer of points (curves, model files) numbers the hues along its points 0, 1, ...,
+// LastHue and starts again at 0: a cycle of HueCycle hues, one more than the colour wheel's 360.
+inline constexpr std::int32_t LastHue = 360;
+inline constexpr std::int32_t HueCycle = LastHue + 1;
+
+// The hue of the point after one of hue `hue` (0 <= hue <= LastHue).
+constexpr std::int32_t NextHue(std::int32_t hue) { return hue == LastHue ? 0 : hue + 1; }
+
 // One model point: coordinates in model units, hue in whole degrees (producers give 0 to 360).
 struct TPoint3D {
   double X = 0.0;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "scene/geometry.h"
+
 namespace lumivex {
 
 namespace {
@@ -13,8 +15,6 @@ constexpr double TwoPi = 6.283185307179586;
 constexpr double FourPi = 12.566370614359172;
 constexpr double TenPi = 31.41592653589793;
 constexpr double TwelvePi = 37.69911184307752;
-constexpr double DegreesToRadians = 0.017453292519943295;
-constexpr std::int32_t LastHue = 360;
 
 // What one sample needs besides t: the Astroid's shrinking scale, the spiral's growth rate.
 struct TSampleContext {
@@ -120,7 +120,7 @@ void FillCurve(TScene& scene, TCurve curve) {
     ++count;
     Sample(curve, point, t, context);
     point.Hue = hue;
-    hue = hue == LastHue ? 0 : hue + 1;
+    hue = NextHue(hue);
     t += run.Step;
     context.A -= 0.001;  // only the Astroid reads it
   } while (t <= run.Limit && count < MaxPoints);

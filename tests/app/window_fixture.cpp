@@ -67,8 +67,7 @@ void WindowTest::WriteAppFile(const QString& name, const QByteArray& content) co
 QImage RenderWithCore(lumivex::TScene scene, const lumivex::TDrawOptions& options,
                       const QImage& base) {
   QImage image = base.isNull() ? QImage(636, 600, QImage::Format_RGB32) : base.copy();
-  lumivex::TCanvas canvas(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
-                          image.height(), static_cast<std::int32_t>(image.bytesPerLine() / 4));
+  lumivex::TCanvas canvas = CanvasOver(image);
   if (base.isNull()) lumivex::DrawBackground(scene, canvas, options.AngleIndex);
   lumivex::DrawScene(scene, canvas, options);
   return image;

@@ -147,7 +147,7 @@ TEST_F(DrawSceneTest, StoresTheSameProjectionAsProjectPointForEveryPoint) {
   std::uniform_real_distribution<double> coordinate(-400.0, 400.0);
   std::vector<TPoint3D> points;
   for (std::int32_t i = 0; i < 5000; ++i) {
-    points.push_back({coordinate(random), coordinate(random), coordinate(random), i % 361});
+    points.push_back({coordinate(random), coordinate(random), coordinate(random), i % HueCycle});
   }
   points.push_back({2.5, -3.5, 0.5, 1});  // ties at zoom 1
   SetPoints(points);
@@ -230,7 +230,7 @@ TEST_F(DrawSceneTest, TracersAtTheBorderMatchTheCanvasOperations) {
   for (std::int32_t x = -322; x <= 322; ++x) {
     for (const std::int32_t y : {-304, -303, -302, -300, -297, -296, 0, 295, 296, 297, 299, 303}) {
       if (x % 7 != 0 && (x < -315 || x > 315 ? false : y != -304 && y != 303)) continue;
-      points.push_back({double(x), double(y), 0, (x + 400) % 361});
+      points.push_back({double(x), double(y), 0, (x + 400) % HueCycle});
     }
   }
   SetPoints(points);

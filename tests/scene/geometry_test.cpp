@@ -86,7 +86,7 @@ TEST(RotateTable, TurnsEveryPointInUseLikeTheSinglePointRotation) {
     scene.PointCount = 1000;
     for (std::uint32_t i = 0; i < scene.PointCount + 1; ++i) {
       scene.Points[i] = {coordinate(random), coordinate(random), coordinate(random),
-                         static_cast<std::int32_t>(i % 361)};
+                         static_cast<std::int32_t>(i % HueCycle)};
     }
     const TPoint3D beyond = scene.Points[scene.PointCount];
     const auto before = scene.Points;

@@ -45,6 +45,7 @@ constexpr long DefaultActionCount = 20000;
 // Positions in the order of SetTimers; -1 for none.
 constexpr int NoRotation = -1;
 constexpr int CombinedRotation = 0;
+constexpr int RotationCount = static_cast<int>(TWdMain::AutoRotationCount);
 
 constexpr int NormalVertices = 2000;
 constexpr int LargeVertices = 130000;  // more than the table holds
@@ -409,7 +410,7 @@ class Stress : public WindowTest {
   }
 
   void AddAutoRotationActions(int weight) {
-    for (int position = 0; position < 7; ++position) {
+    for (int position = 0; position < RotationCount; ++position) {
       const char* panel = PanelNames[static_cast<std::size_t>(position)];
       Add(panel, weight, [this, panel, position] {
         QTest::mouseClick(Control<TClickPanel>(panel), Qt::LeftButton);
@@ -465,7 +466,7 @@ class Stress : public WindowTest {
   void CheckRotations(std::ostringstream& problems) const {
     std::vector<int> running;
     std::vector<int> lime;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < RotationCount; ++i) {
       const auto index = static_cast<std::size_t>(i);
       if (Control<QTimer>(TimerNames[index])->isActive()) running.push_back(i);
       const lumivex::TColour colour = Control<TClickPanel>(PanelNames[index])->Colour();
