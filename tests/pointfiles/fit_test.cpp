@@ -7,6 +7,7 @@
 
 #include "pointfiles/fit.h"
 #include "render/background.h"
+#include "scene/geometry.h"
 
 namespace lumivex {
 namespace {
