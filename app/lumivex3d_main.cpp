@@ -52,7 +52,8 @@ TWdMain::~TWdMain() = default;
 
 void TWdMain::SetUpControls() {
   // The layout's sizes were made for a narrow 12-pixel sans-serif; a wider desktop font would cut
-  // the captions short. Designer fonts are in points; these sizes are in pixels.
+  // the captions short. Designer fonts are in points; these sizes are in pixels. (The form itself
+  // closes the gap after the tracer indicators, so that "RGB" and "CkTrace" show whole.)
   QFont standard = font();
   standard.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Arial"),
                         QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
@@ -78,11 +79,6 @@ void TWdMain::SetUpControls() {
   for (QToolButton* b : {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins, ui.SpPlus, ui.SpSatPlus,
                          ui.SpLumPlus})
     b->setIconSize(QSize(StepperPictureSize, StepperPictureSize));
-
-  // The tracer captions have only their laid-out widths: close the gap after the indicator so
-  // that "RGB" and "CkTrace" show whole.
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ui.RdP, ui.Rd4P, ui.RdR, ui.CkRGB, ui.CkTrace})
-    b->setStyleSheet(QStringLiteral("spacing: 2px;"));
 }
 
 void TWdMain::ConnectShapeButtons() {
