@@ -44,6 +44,7 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   ConnectRotationButtons();
   ConnectOptions();
   ConnectAutoRotation();
+  SetUpPointFiles();
 }
 
 TWdMain::~TWdMain() = default;
@@ -231,6 +232,8 @@ void TWdMain::ShowPointCount() { ui.EdPts->setText(QString::number(scene_.PointC
 // ---- Shapes -----------------------------------------------------------------------------------
 
 void TWdMain::ReplaceShape(const std::function<void()>& fill) {
+  // A shape or model made here is no longer the file the title named.
+  ShowStartCaption();
   EnableControls(false);
   // Also what removes the previous shape while tracing keeps old pictures.
   DrawBackground();

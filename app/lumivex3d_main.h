@@ -16,12 +16,17 @@
 #include <string>
 
 #include "objfile/reader.h"
+#include "input_blocker.h"
+#include "point_file_loader.h"
+#include "pointfiles/point_files.h"
 #include "render/renderer.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
 #include "shapes/curves.h"
 #include "ui_lumivex3d_main.h"
 
+class QAction;
+class QProgressDialog;
 class QTimer;
 
 class TWdMain : public QWidget {
@@ -133,10 +138,38 @@ class TWdMain : public QWidget {
   void TiRotZMoinsTimer();
   void TiRotZPlusTimer();
 
+  // ---- Point files: opening (command line, drop, Ctrl+O) and saving as (Ctrl+Shift+S) -------
+  // An opening reads the file on a worker; from its start until the swap the window takes no
+  // input, goes on drawing (a running rotation goes on too) and, past half a second, shows a
+  // progress dialog whose "Annuler" gives everything back as it was.
+
+  // Opens the point file at `path` (bytes, as the file system spells it): read, then swapped in
+  // centred and fitted, drawn as the model buttons draw. Does nothing while an opening runs.
+  void OpenPointFile(const std::string& path);
+  bool IsOpening() const { return pointLoader_.IsRunning(); }
+  // The commands, for the menus that list them.
+  QAction* OpenAction() const { return AcOuvrir; }
+  QAction* SaveAsAction() const { return AcSauverSous; }
+  void AcOuvrirTriggered();
+  void AcSauverSousTriggered();
+
+  // What a dialog gave back: a path (empty when cancelled) and, for a save, the format of the
+  // chosen filter. The defaults are Qt's file dialogs; tests replace them.
+  struct TSaveChoice {
+    QString Path;
+    lumivex::TPointFormat Format = lumivex::TPointFormat::O3d;
+  };
+  std::function<QString()> AskOpenPath;
+  std::function<TSaveChoice()> AskSavePath;
+  // What reads files on the worker; tests replace it to slow a read down.
+  TPointFileLoader::TReader& PointFileReader() { return pointLoader_.Reader; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   using TFlags = std::array<bool, AutoRotationCount>;  // in the order of SetTimers
@@ -181,6 +214,25 @@ class TWdMain : public QWidget {
   QTimer* TiRotYPlus = nullptr;
   QTimer* TiRotZMoins = nullptr;
   QTimer* TiRotZPlus = nullptr;
+
+  // Point files.
+  void SetUpPointFiles();
+  QString AskOpenPathInDialog();
+  TSaveChoice AskSavePathInDialog();
+  void ShowOpeningProgress();
+  void UpdateOpeningProgress();
+  void FinishOpening();
+  void SwapInOpenedPoints(const lumivex::TOpenResult& result);
+  void ShowStartCaption();
+  QAction* AcOuvrir = nullptr;
+  QAction* AcSauverSous = nullptr;
+  TPointFileLoader pointLoader_;
+  TInputBlocker inputBlocker_{this};
+  std::string openingPath_;
+  QTimer* openingDialogDelay_ = nullptr;
+  QTimer* openingProgressTick_ = nullptr;
+  QProgressDialog* openingProgress_ = nullptr;
+  QString startCaption_;
 
   Ui::TWdMain ui;
   lumivex::TScene scene_;

@@ -31,3 +31,66 @@ QString SavedMessage(std::uint32_t linesWritten) {
          QStringLiteral("Format ligne : \"v x y z\" sans la couleur.") + LineBreak +
          QString::number(linesWritten) + QStringLiteral(" lignes sauvegardées.");
 }
+
+namespace {
+
+QString PlyFaultText(lumivex::TPlyFault fault) {
+  switch (fault) {
+    case lumivex::TPlyFault::NotPly: return QStringLiteral("la première ligne n'est pas « ply »");
+    case lumivex::TPlyFault::IncompleteHeader: return QStringLiteral("en-tête incomplet");
+    case lumivex::TPlyFault::BadFormat: return QStringLiteral("ligne « format » invalide");
+    case lumivex::TPlyFault::BadElement: return QStringLiteral("ligne « element » invalide");
+    case lumivex::TPlyFault::BadProperty: return QStringLiteral("ligne « property » invalide");
+    case lumivex::TPlyFault::UnknownHeaderLine: return QStringLiteral("ligne d'en-tête inconnue");
+    case lumivex::TPlyFault::TooManyProperties:
+      return QStringLiteral("trop d'éléments ou de propriétés");
+    case lumivex::TPlyFault::NoVertexElement: return QStringLiteral("aucun élément « vertex »");
+    case lumivex::TPlyFault::MissingCoordinate:
+      return QStringLiteral("propriété x, y ou z absente");
+    case lumivex::TPlyFault::TruncatedBody: return QStringLiteral("données tronquées");
+    case lumivex::TPlyFault::BadBodyValue: return QStringLiteral("valeur invalide dans les données");
+    case lumivex::TPlyFault::None: break;
+  }
+  return QStringLiteral("erreur inconnue");
+}
+
+QString TheFile(const QString& name) {
+  return QStringLiteral("Le fichier \"") + name + QStringLiteral("\" ");
+}
+
+}  // namespace
+
+QString OpenPointFileFailureMessage(const lumivex::TOpenResult& result, const QString& name,
+                                    bool missing) {
+  using lumivex::TOpenOutcome;
+  switch (result.Outcome) {
+    case TOpenOutcome::CannotOpen:
+      return missing ? MissingFileMessage(name) : OpenErrorMessage(name);
+    case TOpenOutcome::CannotRead:
+      return QStringLiteral("Erreur en lecture du fichier \"") + name + QStringLiteral("\".");
+    case TOpenOutcome::NotRegularFile:
+      return TheFile(name) + QStringLiteral("n'est pas un fichier ordinaire.");
+    case TOpenOutcome::UnknownFormat:
+      return TheFile(name) + QStringLiteral("n'est pas dans un format de points connu.");
+    case TOpenOutcome::InvalidPly:
+      return TheFile(name) + QStringLiteral("n'est pas un fichier PLY valide : ") +
+             PlyFaultText(result.PlyFault) + QStringLiteral(".");
+    case TOpenOutcome::NoPoint:
+      return TheFile(name) + QStringLiteral("ne contient aucun point.");
+    case TOpenOutcome::Loaded:
+    case TOpenOutcome::Cancelled:
+      break;
+  }
+  return OpenErrorMessage(name);
+}
+
+QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile) {
+  return TheFile(name) + QStringLiteral("contient ") + QString::number(pointsInFile) +
+         QStringLiteral(" points : ") + QString::number(lumivex::MaxPoints) +
+         QStringLiteral(" points répartis sur tout le fichier sont affichés.");
+}
+
+QString PointsSavedMessage(const QString& path, std::uint32_t points) {
+  return QStringLiteral("Points sauvés dans le fichier : \"") + path + QStringLiteral("\"") +
+         LineBreak + QString::number(points) + QStringLiteral(" points sauvegardés.");
+}

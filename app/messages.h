@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "pointfiles/point_files.h"
+
 // "Fichier \"Maya.O3D\" introuvable."; the name as the loader was given it, without a directory.
 QString MissingFileMessage(const QString& name);
 // "Erreur en ouverture du fichier \"Maya.O3D\"."
@@ -17,3 +19,17 @@ QString TooManyVerticesMessage(std::uint32_t stored, std::uint64_t vertexLines);
 QString SaveErrorMessage();
 // The report of a save: three lines of explanation, each pair joined by LF CR, then the count.
 QString SavedMessage(std::uint32_t linesWritten);
+
+// ---- Point files opened and saved as ----
+// Every message names the file by its name without its folder, as the title bar shows it.
+
+// Why an opening failed (any outcome but Loaded and Cancelled), e.g. "Le fichier \"scan.ply\"
+// n'est pas un fichier PLY valide : en-tête incomplet."; `missing` tells a file that is not
+// there from one that cannot be opened.
+QString OpenPointFileFailureMessage(const lumivex::TOpenResult& result, const QString& name,
+                                    bool missing);
+// "Le fichier \"NOM\" contient N points : 120000 points répartis sur tout le fichier sont
+// affichés."
+QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile);
+// "Points sauvés dans le fichier : \"CHEMIN\"" + LF CR + N + " points sauvegardés."
+QString PointsSavedMessage(const QString& path, std::uint32_t points);

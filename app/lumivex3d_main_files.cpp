@@ -1,0 +1,236 @@
+// Point files of TWdMain: opening one (from the command line, a drop or Ctrl+O) on a worker
+// thread and swapping it in, and saving the current points as any format (Ctrl+Shift+S).
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "last_folder.h"
+#include "lumivex3d_main.h"
+#include "messages.h"
+#include "objfile/safe_writer.h"
+#include "pointfiles/fit.h"
+
+namespace {
+
+constexpr int ProgressDialogDelay = 500;  // ms: shorter openings show no dialog
+constexpr int ProgressTick = 50;          // ms between two updates of the dialog
+constexpr int ProgressSteps = 1000;
+
+const QString FileCaption = QStringLiteral(" Lumivex 3D - v1.3.2 - ");
+
+struct TSaveFilter {
+  const char* Text;
+  lumivex::TPointFormat Format;
+};
+constexpr std::array<TSaveFilter, 6> SaveFilters = {{
+    {"Points O3D (*.o3d)", lumivex::TPointFormat::O3d},
+    {"Points OBJ (*.obj)", lumivex::TPointFormat::Obj},
+    {"Points XYZ (*.xyz)", lumivex::TPointFormat::Xyz},
+    {"Points texte (*.txt)", lumivex::TPointFormat::Txt},
+    {"Points CSV (*.csv)", lumivex::TPointFormat::Csv},
+    {"Points PLY (*.ply)", lumivex::TPointFormat::Ply},
+}};
+
+// Only to be shown: the last component of a path given as bytes.
+QString ShownName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return QFile::decodeName(QByteArray::fromStdString(
+      slash == std::string::npos ? path : path.substr(slash + 1)));
+}
+
+QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+bool IsMissing(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+// The file of a drop of exactly one local file, as the bytes its URL spells after percent
+// decoding (a name need not be valid text); empty for any other drop.
+std::string DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
+  const QUrl& url = urls.first();
+  if (!url.host().isEmpty()) return {};
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+}  // namespace
+
+// ---- Construction -----------------------------------------------------------------------------
+
+void TWdMain::SetUpPointFiles() {
+  startCaption_ = windowTitle();
+  AskOpenPath = [this] { return AskOpenPathInDialog(); };
+  AskSavePath = [this] { return AskSavePathInDialog(); };
+
+  AcOuvrir = new QAction(QStringLiteral("Ouvrir un fichier de points…"), this);
+  AcOuvrir->setObjectName(QStringLiteral("AcOuvrir"));
+  AcOuvrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  AcOuvrir->setToolTip(QStringLiteral("Ouvre un fichier de points O3D, OBJ, XYZ, CSV, TXT ou PLY (Ctrl+O)"));
+  connect(AcOuvrir, &QAction::triggered, this, &TWdMain::AcOuvrirTriggered);
+  addAction(AcOuvrir);
+
+  AcSauverSous = new QAction(QStringLiteral("Enregistrer les points sous…"), this);
+  AcSauverSous->setObjectName(QStringLiteral("AcSauverSous"));
+  AcSauverSous->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  AcSauverSous->setToolTip(
+      QStringLiteral("Enregistre les points affichés dans le format de l'extension choisie (Ctrl+Maj+S)"));
+  connect(AcSauverSous, &QAction::triggered, this, &TWdMain::AcSauverSousTriggered);
+  addAction(AcSauverSous);
+
+  setAcceptDrops(true);
+
+  openingDialogDelay_ = new QTimer(this);
+  openingDialogDelay_->setSingleShot(true);
+  openingDialogDelay_->setInterval(ProgressDialogDelay);
+  connect(openingDialogDelay_, &QTimer::timeout, this, &TWdMain::ShowOpeningProgress);
+  openingProgressTick_ = new QTimer(this);
+  openingProgressTick_->setInterval(ProgressTick);
+  connect(openingProgressTick_, &QTimer::timeout, this, &TWdMain::UpdateOpeningProgress);
+  connect(&pointLoader_, &TPointFileLoader::Finished, this, &TWdMain::FinishOpening);
+}
+
+// ---- The ways in ------------------------------------------------------------------------------
+
+void TWdMain::AcOuvrirTriggered() {
+  const QString path = AskOpenPath();
+  if (path.isEmpty()) return;
+  RememberFolderOf(path);
+  OpenPointFile(QFile::encodeName(path).toStdString());
+}
+
+QString TWdMain::AskOpenPathInDialog() {
+  // Qt's own dialog, so that its texts are the translated ones on every desktop.
+  return QFileDialog::getOpenFileName(
+      this, QStringLiteral("Ouvrir un fichier de points"), LastUsedFolder(),
+      QStringLiteral("Fichiers de points (*.o3d *.O3D *.obj *.xyz *.txt *.csv *.ply);;"
+                     "Tous les fichiers (*)"),
+      nullptr, QFileDialog::DontUseNativeDialog);
+}
+
+void TWdMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(event->mimeData()).empty()) return;
+  event->acceptProposedAction();
+}
+
+void TWdMain::dropEvent(QDropEvent* event) {
+  const std::string path = DroppedFile(event->mimeData());
+  if (path.empty()) return;
+  event->acceptProposedAction();
+  OpenPointFile(path);
+}
+
+// ---- Opening ----------------------------------------------------------------------------------
+
+void TWdMain::OpenPointFile(const std::string& path) {
+  if (pointLoader_.IsRunning() || path.empty()) return;
+  inputBlocker_.SetBlocking(true);
+  openingPath_ = path;
+  pointLoader_.Start(path);
+  openingDialogDelay_->start();
+}
+
+void TWdMain::ShowOpeningProgress() {
+  if (!pointLoader_.IsRunning() || openingProgress_ != nullptr) return;
+  openingProgress_ = new QProgressDialog(
+      QStringLiteral("Ouverture du fichier \"") + ShownName(openingPath_) + QStringLiteral("\"…"),
+      QStringLiteral("Annuler"), 0, ProgressSteps, this);
+  openingProgress_->setObjectName(QStringLiteral("DlgOuverture"));
+  openingProgress_->setWindowTitle(QStringLiteral("Lumivex 3D"));
+  openingProgress_->setWindowModality(Qt::WindowModal);
+  openingProgress_->setAutoReset(false);
+  openingProgress_->setAutoClose(false);
+  openingProgress_->setMinimumDuration(0);
+  connect(openingProgress_, &QProgressDialog::canceled, &pointLoader_, &TPointFileLoader::Cancel);
+  openingProgress_->show();
+  UpdateOpeningProgress();
+  openingProgressTick_->start();
+}
+
+void TWdMain::UpdateOpeningProgress() {
+  if (openingProgress_ == nullptr) return;
+  openingProgress_->setValue(static_cast<int>(pointLoader_.Progress() * ProgressSteps));
+}
+
+void TWdMain::FinishOpening() {
+  openingDialogDelay_->stop();
+  openingProgressTick_->stop();
+  if (openingProgress_ != nullptr) {
+    openingProgress_->hide();
+    openingProgress_->deleteLater();
+    openingProgress_ = nullptr;
+  }
+  inputBlocker_.SetBlocking(false);
+  const lumivex::TOpenResult& result = pointLoader_.Result();
+  // A cancel asked for counts even when the read had just ended: the user said no.
+  if (pointLoader_.WasCancelled() || result.Outcome == lumivex::TOpenOutcome::Cancelled) return;
+  if (result.Outcome != lumivex::TOpenOutcome::Loaded) {
+    ShowMessage(OpenPointFileFailureMessage(result, ShownName(openingPath_), IsMissing(openingPath_)));
+    return;
+  }
+  SwapInOpenedPoints(result);
+}
+
+void TWdMain::SwapInOpenedPoints(const lumivex::TOpenResult& result) {
+  // As a model load: the rotation stops, the old picture goes, the points come in black pixels.
+  ReplaceShape([&] {
+    std::swap(scene_.Points, pointLoader_.Table());
+    scene_.PointCount = result.PointsStored;
+    scene_.ShapeKind = lumivex::skPoints;
+    lumivex::CentreAndFit(scene_, AngleIndex());
+    ShowZoom();
+    ShowPointCount();
+    setWindowTitle(FileCaption + ShownName(openingPath_));
+    ui.CkRGB->setChecked(false);
+    ui.RdP->setChecked(true);
+  });
+  RememberFolderOf(ShownPath(openingPath_));
+  if (result.Sampled) ShowMessage(SampledFileMessage(ShownName(openingPath_), result.PointsInFile));
+}
+
+void TWdMain::ShowStartCaption() { setWindowTitle(startCaption_); }
+
+// ---- Saving as --------------------------------------------------------------------------------
+
+TWdMain::TSaveChoice TWdMain::AskSavePathInDialog() {
+  QStringList filters;
+  for (const TSaveFilter& f : SaveFilters) filters << QString::fromUtf8(f.Text);
+  QString chosenFilter = filters.first();
+  TSaveChoice choice;
+  choice.Path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer les points sous"),
+                                             LastUsedFolder(), filters.join(QStringLiteral(";;")),
+                                             &chosenFilter, QFileDialog::DontUseNativeDialog);
+  const auto chosen = std::find_if(SaveFilters.begin(), SaveFilters.end(), [&](const TSaveFilter& f) {
+    return QString::fromUtf8(f.Text) == chosenFilter;
+  });
+  if (chosen != SaveFilters.end()) choice.Format = chosen->Format;
+  return choice;
+}
+
+void TWdMain::AcSauverSousTriggered() {
+  const TSaveChoice choice = AskSavePath();
+  if (choice.Path.isEmpty()) return;
+  RememberFolderOf(choice.Path);
+  const std::string path = QFile::encodeName(choice.Path).toStdString();
+  const lumivex::TPointFormat format = lumivex::SaveFormatFor(path, choice.Format);
+  const std::span<const lumivex::TPoint3D> points(
+      scene_.Points.data(), std::min<std::size_t>(scene_.PointCount, scene_.Points.size()));
+  const lumivex::TSafeWriteResult result =
+      lumivex::WriteFileSafely(path, [&](lumivex::TByteSink& sink) {
+        return lumivex::WritePointFile(sink, points, format);
+      });
+  ShowMessage(result.Written() ? PointsSavedMessage(choice.Path, static_cast<std::uint32_t>(points.size()))
+                               : SaveErrorMessage());
+}

@@ -1,0 +1,403 @@
+// Opening point files (by call, drop and Ctrl+O) and saving the points as any format, through the
+// real window; the core's readers and writers have their own byte-exact tests.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTranslator>
+#include <QUrl>
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "last_folder.h"
+#include "objfile/byte_sink.h"
+#include "pointfiles/fit.h"
+#include "pointfiles/point_files.h"
+#include "qt_french.h"
+#include "window_fixture.h"
+
+namespace {
+
+using lumivex::TPoint3D;
+
+const QString StartCaption = QStringLiteral(" Lumivex 3D - v1.3.2");
+
+// Everything an opening that fails or is cancelled must leave as it was.
+struct TWindowState {
+  std::vector<TPoint3D> Table;
+  double Zoom = 0;
+  QString EdPts, EdZoom, Title;
+  QImage Picture;
+  int Timer = -1;
+  bool Rgb = false, OnePoint = false, GroupsEnabled = false;
+};
+
+class StringSink : public lumivex::TByteSink {
+ public:
+  bool Write(std::string_view bytes) override {
+    Bytes.append(bytes);
+    return true;
+  }
+  std::string Bytes;
+};
+
+class PointFilesTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    realOpenPath = window->AskOpenPath;
+    // Window shortcuts reach only the active window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+
+  std::string FilePath(const QString& name) const {
+    return QFile::encodeName(appDir.filePath(name)).toStdString();
+  }
+  std::string WriteFile(const QString& name, const QByteArray& content) const {
+    WriteAppFile(name, content);
+    return FilePath(name);
+  }
+
+  void OpenAndWait(const std::string& path) {
+    window->OpenPointFile(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 20000));
+    QCoreApplication::processEvents();
+  }
+
+  TWindowState State() const {
+    TWindowState s;
+    const lumivex::TScene& scene = window->Scene();
+    s.Table.assign(scene.Points.begin(), scene.Points.begin() + scene.PointCount);
+    s.Zoom = scene.Zoom;
+    s.EdPts = Text("EdPts");
+    s.EdZoom = Text("EdZoom");
+    s.Title = window->windowTitle();
+    s.Picture = Picture().copy();
+    s.Timer = RunningTimer();
+    s.Rgb = Control<QCheckBox>("CkRGB")->isChecked();
+    s.OnePoint = Control<QRadioButton>("RdP")->isChecked();
+    s.GroupsEnabled = Control<QWidget>("GrRotations")->isEnabled();
+    return s;
+  }
+
+  void ExpectUnchanged(const TWindowState& before, const char* label) const {
+    const TWindowState now = State();
+    EXPECT_EQ(now.Table.size(), before.Table.size()) << label;
+    EXPECT_TRUE(std::equal(now.Table.begin(), now.Table.end(), before.Table.begin(),
+                           before.Table.end(), [](const TPoint3D& a, const TPoint3D& b) {
+                             return a.X == b.X && a.Y == b.Y && a.Z == b.Z && a.Hue == b.Hue;
+                           }))
+        << label;
+    EXPECT_EQ(now.Zoom, before.Zoom) << label;
+    EXPECT_EQ(now.EdPts, before.EdPts) << label;
+    EXPECT_EQ(now.EdZoom, before.EdZoom) << label;
+    EXPECT_EQ(now.Title, before.Title) << label;
+    EXPECT_EQ(DifferingPixels(now.Picture, before.Picture), 0) << label;
+    EXPECT_EQ(now.Timer, before.Timer) << label;
+    EXPECT_EQ(now.Rgb, before.Rgb) << label;
+    EXPECT_EQ(now.OnePoint, before.OnePoint) << label;
+    EXPECT_EQ(now.GroupsEnabled, before.GroupsEnabled) << label;
+  }
+
+  // A reader that waits for `release` (or a cancel) before it reads as the window would.
+  void UseHeldReader() {
+    window->PointFileReader() = [this](const std::string& path, std::span<TPoint3D> table,
+                                       const lumivex::TOpenControl& control) {
+      while (!release && !control.Cancel->load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (control.Cancel->load()) {
+        lumivex::TOpenResult cancelled;
+        cancelled.Outcome = lumivex::TOpenOutcome::Cancelled;
+        return cancelled;
+      }
+      return lumivex::ReadPointFile(path, table, control);
+    };
+  }
+
+  QProgressDialog* VisibleProgress() const {
+    for (QProgressDialog* d : window->findChildren<QProgressDialog*>())
+      if (d->isVisible()) return d;
+    return nullptr;
+  }
+
+  std::atomic<bool> release{false};
+  std::function<QString()> realOpenPath;
+};
+
+TEST_F(PointFilesTest, Open_SwapsInTheFileCentredAndFittedAndDrawnAsAModelLoadDrawsIt) {
+  const std::string path = WriteFile("scan.xyz", "x y z\n10 20 30\n12 24 34\n# end\n14 22 32\n");
+  window->PaAutoXMoinsClick();
+  OpenAndWait(path);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+  // The bounding box runs from (10, 20, 30) to (14, 24, 34): its middle (12, 22, 32) is the origin.
+  const lumivex::TScene& scene = window->Scene();
+  ASSERT_EQ(scene.PointCount, 3u);
+  const double expected[3][3] = {{-2, -2, -2}, {0, 2, 2}, {2, 0, 0}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(scene.Points[i].X, expected[i][0]) << i;
+    EXPECT_EQ(scene.Points[i].Y, expected[i][1]) << i;
+    EXPECT_EQ(scene.Points[i].Z, expected[i][2]) << i;
+    EXPECT_EQ(scene.Points[i].Hue, i) << i;
+  }
+  const double zoom = lumivex::FitZoom(std::span(scene.Points.data(), 3), 0.0, 317, 299);
+  EXPECT_EQ(scene.Zoom, zoom);
+  EXPECT_EQ(Text("EdZoom"), QString::fromStdString(lumivex::FormatFixed(zoom, 2)));
+  EXPECT_EQ(Text("EdPts"), "3");
+  EXPECT_EQ(window->windowTitle(), StartCaption + QStringLiteral(" - scan.xyz"));
+  EXPECT_FALSE(Control<QCheckBox>("CkRGB")->isChecked());
+  EXPECT_TRUE(Control<QRadioButton>("RdP")->isChecked());
+  ExpectIdle();
+  EXPECT_TRUE(Control<QWidget>("GrRotations")->isEnabled());
+  lumivex::TDrawOptions blackPixels;
+  blackPixels.Rgb = false;
+  blackPixels.Tracer = lumivex::tmOnePoint;
+  EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(scene, blackPixels)), 0);
+  EXPECT_EQ(LastUsedFolder(), appDir.path());
+
+  // A shape, or a model, brings the start caption back.
+  Control<QToolButton>("SpObj2")->click();
+  EXPECT_EQ(window->windowTitle(), StartCaption);
+  OpenAndWait(path);
+  WriteAppFile("Maya.O3D", "v 1 2 3\n");
+  Control<QToolButton>("SpObjet10")->click();
+  EXPECT_EQ(window->windowTitle(), StartCaption);
+}
+
+TEST_F(PointFilesTest, Open_FitUsesTheAngleOfTheList) {
+  Control<QComboBox>("CbAngle")->setCurrentIndex(5);  // 45 degrees
+  OpenAndWait(WriteFile("line.obj", "v 0 0 -1\nv 0 0 1\n"));
+  const lumivex::TScene& scene = window->Scene();
+  EXPECT_EQ(scene.Zoom, lumivex::FitZoom(std::span(scene.Points.data(), 2),
+                                         0.7853981633974483, 317, 299));
+  EXPECT_NE(scene.Zoom, 1.0);
+}
+
+TEST_F(PointFilesTest, Open_EveryFailureNamesTheFileAndChangesNothing) {
+  ASSERT_TRUE(QDir(appDir.path()).mkdir("folder.xyz"));
+  const std::string fifo = FilePath("pipe.xyz");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct TCase {
+    std::string Path;
+    QString Message;
+  };
+  const TCase cases[] = {
+      {FilePath("absent.xyz"), "Fichier \"absent.xyz\" introuvable."},
+      {FilePath("folder.xyz"), "Le fichier \"folder.xyz\" n'est pas un fichier ordinaire."},
+      {fifo, "Le fichier \"pipe.xyz\" n'est pas un fichier ordinaire."},
+      {WriteFile("cut.ply", "ply\nformat ascii 1.0\nelement vertex 2\n"),
+       "Le fichier \"cut.ply\" n'est pas un fichier PLY valide : en-tête incomplet."},
+      {WriteFile("short.ply",
+                 "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+                 "property float z\nend_header\n1 2 3\n"),
+       "Le fichier \"short.ply\" n'est pas un fichier PLY valide : données tronquées."},
+      {WriteFile("empty.csv", "x;y;z\n# nothing\n"),
+       "Le fichier \"empty.csv\" ne contient aucun point."},
+  };
+  // Something other than the start, so that a change would show.
+  Control<QToolButton>("SpObj3")->click();
+  Control<QRadioButton>("Rd4P")->setChecked(true);
+  for (const TCase& c : cases) {
+    messages.clear();
+    const TWindowState before = State();
+    OpenAndWait(c.Path);
+    EXPECT_EQ(messages, QStringList{c.Message}) << c.Path;
+    ExpectUnchanged(before, c.Path.c_str());
+  }
+}
+
+TEST_F(PointFilesTest, Open_MoreThanTheTableHoldsIsSampledAndSaidSo) {
+  QByteArray content;
+  for (int i = 0; i < 120001; ++i) content += QByteArray::number(i) + " 0 0\n";
+  OpenAndWait(WriteFile("big.xyz", content));
+  EXPECT_EQ(messages, QStringList{QStringLiteral(
+                          "Le fichier \"big.xyz\" contient 120001 points : 120000 points "
+                          "répartis sur tout le fichier sont affichés.")});
+  EXPECT_EQ(Text("EdPts"), "120000");
+  EXPECT_EQ(window->Scene().PointCount, 120000u);
+}
+
+TEST_F(PointFilesTest, Open_SlowReadTakesNoInputShowsProgressAndCancelGivesEverythingBack) {
+  UseHeldReader();
+  const std::string path = WriteFile("slow.xyz", "1 2 3\n4 5 6\n");
+  const TWindowState before = State();
+  window->OpenPointFile(path);
+  ASSERT_TRUE(window->IsOpening());
+  // No dialog at first; clicks, keys and shortcuts do nothing meanwhile.
+  EXPECT_EQ(VisibleProgress(), nullptr);
+  QTest::mouseClick(Control<QToolButton>("SpObj2"), Qt::LeftButton);
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::mouseClick(Control<QWidget>("PaAutoXMoins"), Qt::LeftButton);
+  EXPECT_TRUE(messages.isEmpty());
+  QProgressDialog* progress = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (progress = VisibleProgress()) != nullptr; }, 3000));
+  QPushButton* cancel = progress->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), QStringLiteral("Annuler"));
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(VisibleProgress(), nullptr);
+  ExpectUnchanged(before, "cancelled");
+  // The window takes input again.
+  Control<QToolButton>("SpObj2")->click();
+  EXPECT_EQ(Text("EdPts"), "12567");
+}
+
+TEST_F(PointFilesTest, Open_RotationGoesOnDuringTheReadAndStopsAtTheSwap) {
+  UseHeldReader();
+  window->PaAutoZPlusClick();
+  const double x0 = window->Scene().Points[1].X;
+  window->OpenPointFile(WriteFile("turn.xyz", "1 2 3\n4 5 6\n"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->Scene().Points[1].X != x0; }, 3000));
+  EXPECT_EQ(RunningTimer(), 6);
+  release = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 5000));
+  QCoreApplication::processEvents();
+  ExpectIdle();
+  EXPECT_EQ(window->Scene().PointCount, 2u);
+}
+
+TEST_F(PointFilesTest, Drop_OfOneLocalFileOpensItByTheBytesOfItsName) {
+  // "café.xyz" in Latin-1: no valid UTF-8, so only the bytes name it.
+  const std::string path = QFile::encodeName(appDir.path()).toStdString() + "/caf\xe9.xyz";
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "1 1 1\n3 3 3\n", 12), 12);
+  ::close(fd);
+  const QUrl url = QUrl::fromEncoded(
+      "file://" + QByteArray::fromStdString(path).toPercentEncoding("/"), QUrl::StrictMode);
+
+  auto drop = [&](const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(300, 300);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &dropped);
+    return enter.isAccepted() && dropped.isAccepted();
+  };
+  // Two files, or a file that is not local, are no opening.
+  EXPECT_FALSE(drop({url, url}));
+  EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/a.xyz"))}));
+  EXPECT_FALSE(window->IsOpening());
+
+  EXPECT_TRUE(drop({url}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+  EXPECT_EQ(window->Scene().PointCount, 2u);
+  EXPECT_EQ(window->Scene().Points[1].X, 1.0);
+  EXPECT_TRUE(window->windowTitle().startsWith(StartCaption + QStringLiteral(" - caf")));
+  // QTemporaryDir removes by text names, which cannot spell this one.
+  EXPECT_EQ(::unlink(path.c_str()), 0);
+}
+
+TEST_F(PointFilesTest, CtrlO_OpensWhatTheDialogGivesAndTheDialogIsQtsStartingInTheLastFolder) {
+  const std::string path = WriteFile("keys.obj", "v 1 2 3\nv 3 2 1\n");
+  QStringList asked;
+  window->AskOpenPath = [&] {
+    asked << QStringLiteral("open");
+    return QFile::decodeName(QByteArray::fromStdString(path));
+  };
+  QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(asked.size(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 5000));
+  EXPECT_EQ(window->Scene().PointCount, 2u);
+  EXPECT_EQ(window->OpenAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(window->SaveAsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+
+  // The real dialog: its title, its filters and the folder last used.
+  window->AskOpenPath = realOpenPath;
+  QString title, folder;
+  QStringList filters;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    title = dialog->windowTitle();
+    folder = dialog->directory().absolutePath();
+    filters = dialog->nameFilters();
+    dialog->reject();
+  });
+  window->OpenAction()->trigger();
+  EXPECT_EQ(title, QStringLiteral("Ouvrir un fichier de points"));
+  EXPECT_EQ(folder, QDir(appDir.path()).absolutePath());
+  EXPECT_EQ(filters, (QStringList{QStringLiteral("Fichiers de points (*.o3d *.O3D *.obj *.xyz "
+                                                 "*.txt *.csv *.ply)"),
+                                  QStringLiteral("Tous les fichiers (*)")}));
+  EXPECT_FALSE(window->IsOpening());
+}
+
+TEST_F(PointFilesTest, SaveAs_WritesTheFormatOfTheExtensionElseOfTheFilter) {
+  using lumivex::TPointFormat;
+  window->SpRotXMoinsClick();  // the turned points are saved
+  const lumivex::TScene& scene = window->Scene();
+  const std::span<const TPoint3D> points(scene.Points.data(), scene.PointCount);
+  struct TCase {
+    const char* Name;
+    TPointFormat Filter;
+    TPointFormat Written;
+  };
+  const TCase cases[] = {
+      {"a.ply", TPointFormat::O3d, TPointFormat::Ply}, {"a.CSV", TPointFormat::O3d, TPointFormat::Csv},
+      {"a.obj", TPointFormat::Ply, TPointFormat::Obj}, {"a.xyz", TPointFormat::O3d, TPointFormat::Xyz},
+      {"a.txt", TPointFormat::O3d, TPointFormat::Txt}, {"a.o3d", TPointFormat::Ply, TPointFormat::O3d},
+      {"plain", TPointFormat::Csv, TPointFormat::Csv}, {"a.dat", TPointFormat::Ply, TPointFormat::Ply},
+  };
+  for (const TCase& c : cases) {
+    messages.clear();
+    const QString path = appDir.filePath(QString::fromLatin1(c.Name));
+    window->AskSavePath = [&] { return TWdMain::TSaveChoice{path, c.Filter}; };
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    StringSink expected;
+    ASSERT_TRUE(lumivex::WritePointFile(expected, points, c.Written));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.Name;
+    EXPECT_TRUE(file.readAll().toStdString() == expected.Bytes) << c.Name;
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Points sauvés dans le fichier : \"") + path +
+                                    QStringLiteral("\"\n\r6284 points sauvegardés.")})
+        << c.Name;
+  }
+  // .o3d is exactly what "Sauve Data" writes.
+  window->SpSauveClick();
+  QFile saved(appDir.filePath("Objet.O3D")), savedAs(appDir.filePath("a.o3d"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly) && savedAs.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), savedAs.readAll());
+
+  messages.clear();
+  window->AskSavePath = [&] {
+    return TWdMain::TSaveChoice{appDir.filePath("no/such/folder.xyz"), TPointFormat::Xyz};
+  };
+  window->SaveAsAction()->trigger();
+  EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur en sauvegarde des données.")});
+  window->AskSavePath = [] { return TWdMain::TSaveChoice{}; };  // the dialog cancelled
+  messages.clear();
+  window->SaveAsAction()->trigger();
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST(QtFrench, TheToolkitsDialogsSpeakFrench) {
+  QTranslator translator;
+  ASSERT_TRUE(InstallQtFrench(translator)) << "qt6-translations-l10n gives qtbase_fr";
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Ouvrir"));
+  QCoreApplication::removeTranslator(&translator);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""The real program's command line: --help, --version and the errors answer without any display;
+without a graphical session the program says so in one French line; the toolkit's own options and
+the offscreen platform still work.
+
+Exit status: 0 passed, 1 failed.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+NO_DISPLAY = ("lumivex3d : aucun affichage graphique disponible (DISPLAY ou WAYLAND_DISPLAY).\n")
+TRY_HELP = "Essayez « lumivex3d --help ».\n"
+SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")
+
+
+class Checks:
+    def __init__(self, app, scratch):
+        self.app = app
+        self.scratch = scratch
+        self.failures = 0
+
+    def env(self, **extra):
+        """No graphical session at all, a scratch home, and whatever `extra` adds."""
+        env = {k: v for k, v in os.environ.items() if k not in SESSION_VARIABLES}
+        env["HOME"] = self.scratch
+        env["XDG_CONFIG_HOME"] = os.path.join(self.scratch, ".config")
+        env["XDG_RUNTIME_DIR"] = self.scratch
+        env.update(extra)
+        return env
+
+    def run(self, args, env=None, timeout=30):
+        done = subprocess.run([self.app, *args], env=env or self.env(), capture_output=True,
+                              timeout=timeout, cwd=self.scratch)
+        return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+    def expect(self, label, got, wanted):
+        if got == wanted:
+            print(f"ok   {label}")
+            return
+        self.failures += 1
+        print(f"FAIL {label}:\n  got    {got!r}\n  wanted {wanted!r}")
+
+    def help_and_version(self):
+        for option in ("--help", "-h"):
+            status, out, err = self.run([option])
+            self.expect(f"{option}: status, start of the usage, nothing on stderr",
+                        (status, out.split("\n")[0], err),
+                        (0, "Usage : lumivex3d [options] [FICHIER]", ""))
+        for option in ("--version", "-v"):
+            self.expect(f"{option}", self.run([option]), (0, "lumivex3d 1.3.2\n", ""))
+
+    def usage_errors(self):
+        cases = [
+            (["--bogus"], "lumivex3d : option inconnue « --bogus ».\n"),
+            (["-x", "a.xyz"], "lumivex3d : option inconnue « -x ».\n"),
+            (["a.xyz", "b.xyz"], "lumivex3d : un seul fichier à la fois, 2 sont donnés.\n"),
+            (["-platform"], "lumivex3d : valeur manquante après « -platform ».\n"),
+        ]
+        for args, first_line in cases:
+            self.expect(f"{' '.join(args)}: status 2, the error and the hint on stderr only",
+                        self.run(args), (2, "", first_line + TRY_HELP))
+
+    def no_display(self):
+        self.expect("no DISPLAY nor WAYLAND_DISPLAY", self.run(["a.xyz"]), (1, "", NO_DISPLAY))
+        # A display that no server answers: a number with no socket.
+        number = next(n for n in range(5900, 6900)
+                      if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+                      and not os.path.exists(f"/tmp/.X{n}-lock"))
+        self.expect(f"DISPLAY=:{number} with no server there",
+                    self.run([], env=self.env(DISPLAY=f":{number}")), (1, "", NO_DISPLAY))
+
+    def still_running_after(self, args, env, seconds=1.5):
+        """True when the program is still running after that long (it is then ended)."""
+        process = subprocess.Popen([self.app, *args], env=env, cwd=self.scratch,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            process.terminate()
+            process.communicate(timeout=10)
+            return True, ""
+        return False, process.communicate()[1].decode(errors="replace")
+
+    def offscreen_and_toolkit_options(self):
+        points = os.path.join(self.scratch, "points.xyz")
+        with open(points, "w") as f:
+            f.write("1 2 3\n4 5 6\n")
+        # Only whether it runs: what the offscreen plugin may warn about is the toolkit's.
+        running, err = self.still_running_after([points], self.env(QT_QPA_PLATFORM="offscreen"))
+        self.expect(f"QT_QPA_PLATFORM=offscreen, a file: the program runs {err!r}", running, True)
+        running, err = self.still_running_after(
+            ["-platform", "offscreen", "-style", "fusion", "-reverse", points], self.env())
+        self.expect(f"-platform offscreen -style fusion -reverse FILE: accepted {err!r}", running,
+                    True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--app", required=True, help="the lumivex3d program")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="lumivex-cli-") as scratch:
+        checks = Checks(os.path.abspath(args.app), scratch)
+        checks.help_and_version()
+        checks.usage_errors()
+        checks.no_display()
+        checks.offscreen_and_toolkit_options()
+    print("all checks passed" if checks.failures == 0 else f"{checks.failures} check(s) failed")
+    return 0 if checks.failures == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
