@@ -258,8 +258,9 @@ class Session:
         env.pop("XAUTHORITY", None)
         return env
 
-    def start_app(self):
-        """Copies the program and its model files into a scratch folder and starts it there."""
+    def start_app(self, args=()):
+        """Copies the program and its model files into a scratch folder and starts it there,
+        with `args` on its command line and the scratch folder as its home."""
         app_dir = os.path.dirname(self.app_path)
         self.scratch = tempfile.mkdtemp(prefix="lumivex-e2e-")
         binary = os.path.join(self.scratch, os.path.basename(self.app_path))
@@ -274,6 +275,9 @@ class Session:
         runtime = os.path.join(self.scratch, "runtime")
         os.mkdir(runtime, 0o700)
         env["XDG_RUNTIME_DIR"] = runtime
+        # The settings the program keeps (its last folder) stay in the scratch folder.
+        env["HOME"] = self.scratch
+        env["XDG_CONFIG_HOME"] = os.path.join(self.scratch, ".config")
         # Under the sanitizers: leaks of the system libraries are not the program's.
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
         env["LSAN_OPTIONS"] = ":".join(
@@ -287,7 +291,7 @@ class Session:
         # instead of its own would be caught.
         elsewhere = os.path.join(self.scratch, "elsewhere")
         os.mkdir(elsewhere)
-        self.app = subprocess.Popen([binary], cwd=elsewhere, env=env, stdout=self.app_output,
+        self.app = subprocess.Popen([binary, *args], cwd=elsewhere, env=env, stdout=self.app_output,
                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         self.window = self._find_window()
         self.origin, self.size = self.window_geometry(self.window)
