@@ -28,7 +28,9 @@ class TImage : public QWidget {
   // The same canvas (with its pen) serves every later call.
   lumivex::TCanvas& Canvas();
 
-  // The bitmap as drawn so far; null before the first Canvas() call.
+  // The bitmap itself, null before the first Canvas() call. It is no picture of one moment: the
+  // core goes on drawing into these pixels, and a QImage assigned from it shares them and changes
+  // with them. Take copy() to keep what it shows now.
   const QImage& Image() const { return image_; }
 
  signals:

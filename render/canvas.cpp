@@ -50,18 +50,18 @@ struct TLineRun {
   std::uint64_t LastStep;
 };
 
-// Narrows [FirstStep, LastStep] to the steps whose minor coordinate m(i) lies in [kLo, kHi].
+// Narrows [FirstStep, LastStep] to the steps whose minor coordinate m(i) lies in [low, high].
 // Wide must hold Major * (Minor + 1) + Major: 64 bits do while Major < 2^32.
 template <typename Wide>
-bool KeepMinorRange(TLineRun& run, std::uint64_t kLo, std::uint64_t kHi) {
-  if (run.Minor == 0) return true;  // m is 0 throughout, and 0 lies in [kLo, kHi]
+bool KeepMinorRange(TLineRun& run, std::uint64_t low, std::uint64_t high) {
+  if (run.Minor == 0) return true;  // m is 0 throughout, and 0 lies in [low, high]
   const Wide major = run.Major;
   const Wide minor = run.Minor;
   const Wide half = major / 2;
-  // m(i) >= kLo  <=>  i * Minor + half >= kLo * Major
-  const Wide first = kLo == 0 ? Wide{0} : (Wide{kLo} * major - half + minor - 1) / minor;
-  // m(i) <= kHi  <=>  i * Minor + half < (kHi + 1) * Major
-  const Wide last = std::min<Wide>(((Wide{kHi} + 1) * major - half - 1) / minor, major);
+  // m(i) >= low  <=>  i * Minor + half >= low * Major
+  const Wide first = low == 0 ? Wide{0} : (Wide{low} * major - half + minor - 1) / minor;
+  // m(i) <= high  <=>  i * Minor + half < (high + 1) * Major
+  const Wide last = std::min<Wide>(((Wide{high} + 1) * major - half - 1) / minor, major);
   run.FirstStep = std::max(run.FirstStep, static_cast<std::uint64_t>(first));
   run.LastStep = std::min(run.LastStep, static_cast<std::uint64_t>(last));
   return run.FirstStep <= run.LastStep;
@@ -144,12 +144,15 @@ void TCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
                    run.LastStep)) {
     return;
   }
-  std::uint64_t kLo = 0;
-  std::uint64_t kHi = 0;
-  if (!StepsInside(minorStart, minorSign, run.Minor, xMajor ? height_ : width_, kLo, kHi)) return;
+  std::uint64_t minorLo = 0;
+  std::uint64_t minorHi = 0;
+  if (!StepsInside(minorStart, minorSign, run.Minor, xMajor ? height_ : width_, minorLo,
+                   minorHi)) {
+    return;
+  }
   const bool narrow = run.Major < NarrowLimit;
-  if (!(narrow ? KeepMinorRange<std::uint64_t>(run, kLo, kHi)
-               : KeepMinorRange<TUint128>(run, kLo, kHi))) {
+  if (!(narrow ? KeepMinorRange<std::uint64_t>(run, minorLo, minorHi)
+               : KeepMinorRange<TUint128>(run, minorLo, minorHi))) {
     return;
   }
   std::uint64_t minorSteps = 0;
@@ -182,20 +185,20 @@ void TCanvas::Rectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
   const std::int64_t lastRow = std::min<std::int64_t>(bottom, height_ - 1);
   for (std::int64_t y = firstRow; y <= lastRow; ++y) {
     if (y == top || y == bottom) {
-      FillRowPixels(y, left, right, penPixel_);
+      FillRowPixels(left, right, y, penPixel_);
       continue;
     }
-    FillRowPixels(y, left + 1, right - 1, white);
-    FillRowPixels(y, left, left, penPixel_);
-    FillRowPixels(y, right, right, penPixel_);
+    FillRowPixels(left + 1, right - 1, y, white);
+    FillRowPixels(left, left, y, penPixel_);
+    FillRowPixels(right, right, y, penPixel_);
   }
 }
 
-void TCanvas::FillRow(std::int64_t y, std::int64_t x1, std::int64_t x2, TColour colour) {
-  FillRowPixels(y, std::min(x1, x2), std::max(x1, x2), ColourToPixel(colour));
+void TCanvas::FillRow(std::int64_t x1, std::int64_t x2, std::int64_t y, TColour colour) {
+  FillRowPixels(std::min(x1, x2), std::max(x1, x2), y, ColourToPixel(colour));
 }
 
-void TCanvas::FillRowPixels(std::int64_t y, std::int64_t x1, std::int64_t x2,
+void TCanvas::FillRowPixels(std::int64_t x1, std::int64_t x2, std::int64_t y,
                             std::uint32_t pixel) {
   if (y < 0 || y >= height_) return;
   const std::int64_t first = std::max<std::int64_t>(x1, 0);

@@ -59,8 +59,8 @@ class TCanvas {
   // fill reaches the border.
   void Rectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   // Fills columns x1..x2 (either order) of row y with one colour, clipped: the fast path for
-  // backgrounds.
-  void FillRow(std::int64_t y, std::int64_t x1, std::int64_t x2, TColour colour);
+  // backgrounds. Columns first, as SetPixel and Line take them.
+  void FillRow(std::int64_t x1, std::int64_t x2, std::int64_t y, TColour colour);
 
   // Row y of the buffer, for drawing loops that have checked their own bounds: 0 <= y < Height.
   std::uint32_t* Row(std::int32_t y) { return pixels_ + static_cast<std::int64_t>(y) * stride_; }
@@ -69,7 +69,7 @@ class TCanvas {
   }
 
  private:
-  void FillRowPixels(std::int64_t y, std::int64_t x1, std::int64_t x2, std::uint32_t pixel);
+  void FillRowPixels(std::int64_t x1, std::int64_t x2, std::int64_t y, std::uint32_t pixel);
 
   std::uint32_t* pixels_;
   std::int32_t width_;

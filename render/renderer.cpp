@@ -95,7 +95,8 @@ struct TOnePointTracer {
   TPixels pixels;
 };
 
-// The four neighbours (x, y + 1), (x - 1, y), (x + 1, y), (x, y - 1); the point's own pixel stays.
+// The four neighbours (x, y + 1), (x - 1, y), (x + 1, y), (x, y - 1) in that order: below, left,
+// right and above, since rows count down. The point's own pixel stays.
 struct TFourPointsTracer {
   void operator()(TPixelPos p, std::uint32_t pixel) const {
     if (pixels.HoldsBlock(p, 1)) {

@@ -28,10 +28,11 @@ inline constexpr std::int32_t SquareHalfSize = 3;
 // Draws the whole table onto `canvas`, first wiping it (DrawBackground, which also takes the
 // scene angle from options.AngleIndex) unless options.Trace. Writes scene.ScreenPoints for every
 // entry in use. A point at offset (X, Y) lands at column X + CenterX, row MaxY - (Y + CenterY),
-// computed in 64 bits. Points: tmOnePoint sets that pixel; tmFourPoints its four neighbours above,
-// left, right and below, not the pixel itself; tmRectangle a 7 x 7 square outlined in the colour
-// and filled white. Cubes: every complete group of eight points is one cube in the colour of its
-// eighth point, twelve edges drawn as lines; a trailing group of fewer than eight draws nothing.
+// computed in 64 bits. Points: tmOnePoint sets that pixel; tmFourPoints its four neighbours below,
+// left, right and above (rows count down), not the pixel itself; tmRectangle a 7 x 7 square
+// outlined in the colour and filled white. Cubes: every complete group of eight points is one cube
+// in the colour of its eighth point, twelve edges drawn as lines; a trailing group of fewer than
+// eight draws nothing.
 // The colour is the hue under scene.Saturation and scene.Luminance, or black when !options.Rgb.
 // Points and cube edges off the image draw nothing. Afterwards the pen holds the last colour set.
 void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options);

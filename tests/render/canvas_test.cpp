@@ -111,10 +111,10 @@ TEST(Canvas, IgnoresWritesOutsideTheImage) {
   canvas->Rectangle(5, 0, 9, 2);
   canvas->Rectangle(-9, -9, -1, 10);
   canvas->Rectangle(I64Min, I64Min, I64Min + 5, I64Max);
-  canvas->FillRow(-1, 0, 3, Red);
-  canvas->FillRow(3, 0, 3, Red);
-  canvas->FillRow(1, 4, I64Max, Red);
-  canvas->FillRow(1, I64Min, -1, Red);
+  canvas->FillRow(0, 3, -1, Red);
+  canvas->FillRow(0, 3, 3, Red);
+  canvas->FillRow(4, I64Max, 1, Red);
+  canvas->FillRow(I64Min, -1, 1, Red);
   EXPECT_EQ(canvas.Buffer(), before);
 }
 
@@ -125,7 +125,7 @@ TEST(Canvas, NeverWritesThroughAnEmptyImage) {
     canvas.SetPixel(0, 0, Red);
     canvas.Line(-10, -10, 10, 10);
     canvas.Rectangle(-10, -10, 10, 10);
-    canvas.FillRow(0, -10, 10, Red);
+    canvas.FillRow(-10, 10, 0, Red);
   }
   EXPECT_EQ(pixel, 7u);
 }
@@ -326,8 +326,8 @@ TEST(CanvasRectangle, ClipsSoTheFillReachesTheBorderWhereTheOutlineFallsOff) {
 
 TEST(CanvasFillRow, FillsTheClippedSpanInEitherOrder) {
   TTestCanvas canvas(6, 3);
-  canvas->FillRow(1, 4, -7, Blue);
-  canvas->FillRow(2, 3, 3, Red);
+  canvas->FillRow(4, -7, 1, Blue);
+  canvas->FillRow(3, 3, 2, Red);
   EXPECT_EQ(canvas.Painted(), (TPixelSet{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {3, 2}}));
   EXPECT_EQ(canvas->Pixel(2, 1), Blue);
   EXPECT_TRUE(canvas.GuardIntact());
