@@ -16,8 +16,9 @@ lumivex::TCanvas CanvasOver(QImage& image) {
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
-  // The bitmap covers the whole widget: nothing behind it needs painting first.
+  // paintEvent paints every pixel, the bitmap and what lies past it: nothing behind needs painting.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 lumivex::TCanvas& TImage::Canvas() {
@@ -37,10 +38,15 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
     return;
   }
   painter.drawImage(0, 0, image_);
+  // Past the bitmap, once the window was enlarged: the background, never what was there before.
+  const QRegion rest = QRegion(rect()).subtracted(QRegion(image_.rect()));
+  for (const QRect& part : rest) painter.fillRect(part, palette().window());
 }
 
 void TImage::wheelEvent(QWheelEvent* event) {
-  wheelRemainder_ += event->angleDelta().y();
+  const int delta = event->angleDelta().y();
+  if ((delta > 0 && wheelRemainder_ < 0) || (delta < 0 && wheelRemainder_ > 0)) wheelRemainder_ = 0;
+  wheelRemainder_ += delta;
   while (wheelRemainder_ >= WheelNotch) {
     wheelRemainder_ -= WheelNotch;
     emit MouseWheelUp();

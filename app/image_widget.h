@@ -4,11 +4,18 @@
 // pixels through the canvas; whoever draws calls update() to have it shown.
 //
 // Wheel turns arrive as angle deltas that a fine-grained device splits into many small events;
-// they are added up and reported as one MouseWheelUp or MouseWheelDown per whole notch of 120.
+// they are added up and reported as one MouseWheelUp or MouseWheelDown per whole notch of 120. A
+// turn the other way drops what was left of a notch in the first direction, so that a person who
+// turns back gets the step back at once.
+//
+// The widget may be larger than its bitmap once the window is enlarged: the rest shows the
+// window's background. It takes the focus by a click or by Tab, so that keys meant for the
+// picture reach it.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "render/canvas.h"
@@ -32,6 +39,9 @@ class TImage : public QWidget {
   // core goes on drawing into these pixels, and a QImage assigned from it shares them and changes
   // with them. Take copy() to keep what it shows now.
   const QImage& Image() const { return image_; }
+
+  // What the picture shows, in words, for assistive tools; asked each time they read it.
+  std::function<QString()> Describe;
 
  signals:
   void MouseWheelUp();

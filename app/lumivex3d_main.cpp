@@ -52,16 +52,19 @@ TWdMain::~TWdMain() = default;
 // ---- Construction -----------------------------------------------------------------------------
 
 void TWdMain::SetUpControls() {
-  // The layout's sizes were made for a narrow 12-pixel sans-serif; a wider desktop font would cut
-  // the captions short. Designer fonts are in points; these sizes are in pixels. (The form itself
-  // closes the gap after the tracer indicators, so that "RGB" and "CkTrace" show whole.)
+  // The layout's sizes were made for narrow 12-pixel fonts: each font asks first for the family
+  // the window was drawn with, then for the one of the same widths that the set-up installs
+  // (Carlito, Caladea); any other family would cut the captions short. Designer fonts are in
+  // points; these sizes are in pixels. (The form itself closes the gap after the tracer
+  // indicators, so that "RGB" and "CkTrace" show whole.)
   QFont standard = font();
-  standard.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Arial"),
-                        QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                        standard.family()});
+  standard.setFamilies({QString::fromLatin1(DefaultFamilies[0]), QString::fromLatin1(DefaultFamilies[1])});
   standard.setPixelSize(12);
   setFont(standard);
-  QFont large(QStringLiteral("Cambria"));
+  const QStringList rotationFamilies{QString::fromLatin1(RotationFamilies[0]),
+                                     QString::fromLatin1(RotationFamilies[1])};
+  QFont large;
+  large.setFamilies(rotationFamilies);
   large.setPixelSize(16);
   large.setFixedPitch(false);
   for (QWidget* w : {static_cast<QWidget*>(ui.SpRotXMoins), static_cast<QWidget*>(ui.SpRotXPlus),
@@ -69,9 +72,15 @@ void TWdMain::SetUpControls() {
                      static_cast<QWidget*>(ui.SpY90), static_cast<QWidget*>(ui.SpRotZMoins),
                      static_cast<QWidget*>(ui.SpZ90), static_cast<QWidget*>(ui.PaAutoXYZ)})
     w->setFont(large);
-  QFont small(QStringLiteral("Cambria"));
+  QFont small;
+  small.setFamilies(rotationFamilies);
   small.setPixelSize(13);
   for (QWidget* w : {ui.PaAutoXMoins, ui.PaAutoYMoins, ui.PaAutoZMoins}) w->setFont(small);
+
+  // Smaller than laid out, controls would fall out of reach.
+  setMinimumSize(size());
+  Q_INIT_RESOURCE(lumivex3d);
+  setWindowIcon(QIcon(QStringLiteral(":/icons/lumivex3d.png")));
 
   const QIcon minus(MakeStepperPicture(TStepperSign::Minus));
   const QIcon plus(MakeStepperPicture(TStepperSign::Plus));
@@ -80,6 +89,10 @@ void TWdMain::SetUpControls() {
   for (QToolButton* b : {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins, ui.SpPlus, ui.SpSatPlus,
                          ui.SpLumPlus})
     b->setIconSize(QSize(StepperPictureSize, StepperPictureSize));
+
+  SetUpAccessibility();
+  SetUpKeyboard();
+  SetUpFocus();
 }
 
 void TWdMain::ConnectShapeButtons() {
@@ -245,6 +258,7 @@ void TWdMain::ReplaceShape(const std::function<void()>& fill) {
 void TWdMain::MakeCurve(lumivex::TCurve curve) {
   ReplaceShape([&] {
     lumivex::FillCurve(scene_, curve);
+    SetShapeName(CurveCaption(curve));
     ShowZoom();
     ShowPointCount();
   });
@@ -260,6 +274,7 @@ void TWdMain::MakeConicalSpiral() { MakeCurve(lumivex::TCurve::ConicalSpiral); }
 void TWdMain::MakeCubes() {
   ReplaceShape([&] {
     lumivex::FillCubes(scene_, generator_);
+    SetShapeName(ui.SpObjet7->text());
     ShowZoom();
     ShowPointCount();
   });
@@ -293,6 +308,7 @@ void TWdMain::LoadObjectFile(int model, const char* fileName) {
   }
   // From here the old points are gone, whatever follows.
   ui.EdPts->clear();
+  SetShapeName(name);
   ShowZoom();
   if (result.Outcome == lumivex::TLoadOutcome::NotOpened) {
     ShowMessage(OpenErrorMessage(name));

@@ -6,6 +6,8 @@
 // timer ticks that a modal message box lets through.
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -27,6 +29,7 @@
 
 class QAction;
 class QProgressDialog;
+class QAbstractButton;
 class QTimer;
 
 class TWdMain : public QWidget {
@@ -233,6 +236,43 @@ class TWdMain : public QWidget {
   QTimer* openingProgressTick_ = nullptr;
   QProgressDialog* openingProgress_ = nullptr;
   QString startCaption_;
+  // ---- Keyboard, focus and assistive tools (lumivex3d_main_keys.cpp) ---------------------------
+ public:
+  // Where the keys of a command work: while the picture has the focus (so that the angle list
+  // keeps its own arrow keys and digits), or anywhere in the window.
+  enum class TKeyScope { Picture, Window };
+  // The font families the window asks for, in order: the family it was laid out with, then the
+  // one of the same widths that the set-up installs. The default font, and the rotation block's.
+  static constexpr std::array<const char*, 2> DefaultFamilies{"Segoe UI", "Carlito"};
+  static constexpr std::array<const char*, 2> RotationFamilies{"Cambria", "Caladea"};
+  // A command of the window: a QAction owned by the window, with its French text, its keys (the
+  // first is the one that tooltips and menus show) and its one handler, added to the picture or
+  // to the window according to `scope`. The returned action can also go into a menu.
+  QAction* AddCommand(TKeyScope scope, const QString& text, const QList<QKeySequence>& keys,
+                      std::function<void()> handler);
+  // How tooltips and the README name a key, in French: "Ctrl+S", "Flèche droite", "Échap".
+  static QString KeyName(const QKeySequence& key);
+  // "what it does (keys)", the tooltip of a control whose command has keys in `scope`.
+  static QString ToolTipWithKeys(const QString& what, TKeyScope scope,
+                                 const QList<QKeySequence>& keys);
+  // The name of what the picture shows, as its button or file names it; with the number of
+  // points and the zoom it makes the picture's accessible description.
+  void SetShapeName(const QString& name);
+  QString PictureDescription() const;
+
+ private:
+  void SetUpKeyboard();
+  void SetUpFocus();
+  void SetUpAccessibility();
+  // The keys of a button: its command runs the button's handler while the button is enabled.
+  void AddButtonKeys(QAbstractButton* button, TKeyScope scope, const QList<QKeySequence>& keys,
+                     void (TWdMain::*handler)());
+  void StopRunningRotation();
+  // The caption of the button that makes the curve.
+  QString CurveCaption(lumivex::TCurve curve) const;
+
+  QString shapeName_;
+  // ---- end of keyboard, focus and assistive tools ----------------------------------------------
 
   Ui::TWdMain ui;
   lumivex::TScene scene_;

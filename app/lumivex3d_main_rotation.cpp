@@ -66,8 +66,10 @@ void TWdMain::ApplyTimers(const TFlags& on) {
 
 void TWdMain::ApplyAutoPanels(const TFlags& on) {
   const auto panels = AutoPanels();
-  for (std::size_t i = 0; i < panels.size(); ++i)
+  for (std::size_t i = 0; i < panels.size(); ++i) {
     panels[i]->SetColour(on[i] ? lumivex::clLime : lumivex::clCream);
+    panels[i]->SetChecked(on[i]);
+  }
 }
 
 void TWdMain::SetTimers(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,

@@ -146,7 +146,8 @@ TEST_F(WindowTest, Layout_ColoursBevelsFontsAndCursors) {
 
   for (QToolButton* button : window->findChildren<QToolButton*>()) {
     EXPECT_TRUE(button->autoRaise()) << button->objectName().toStdString();
-    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
+    // Tab reaches every button; a click leaves the focus where it was.
+    EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << button->objectName().toStdString();
     EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor) << button->objectName().toStdString();
   }
   for (const char* name : PanelNames)
@@ -162,9 +163,9 @@ TEST_F(WindowTest, Accessibility_FieldsHaveLabelsAndPictureButtonsHaveNames) {
   for (const auto& [label, field] : buddies)
     EXPECT_EQ(Control<QLabel>(label)->buddy(), Control<QWidget>(field)) << label;
   const std::pair<const char*, const char*> names[] = {
-      {"SpMoins", "Zoom moins"},       {"SpPlus", "Zoom plus"},
-      {"SpSatMoins", "Saturation moins"}, {"SpSatPlus", "Saturation plus"},
-      {"SpLumMoins", "Lumière moins"}, {"SpLumPlus", "Lumière plus"}};
+      {"SpMoins", "Zoom −"},       {"SpPlus", "Zoom +"},
+      {"SpSatMoins", "Saturation −"}, {"SpSatPlus", "Saturation +"},
+      {"SpLumMoins", "Lumière −"}, {"SpLumPlus", "Lumière +"}};
   for (const auto& [button, name] : names) {
     EXPECT_EQ(Control<QWidget>(button)->accessibleName(), QString::fromUtf8(name)) << button;
     EXPECT_EQ(Control<QToolButton>(button)->iconSize(), QSize(15, 15)) << button;
