@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
-#include <clocale>
 
+#include "tests/support/french_locale.h"
 #include "window_fixture.h"
 
 namespace {
@@ -205,8 +205,8 @@ TEST_F(WindowTest, Close_StopsOnlyTheCombinedRotation) {
 
 // Whatever the user's locale, numbers use ".".
 TEST(WindowLocale, FrenchLocaleStillShowsPoints) {
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  std::setlocale(LC_ALL, "fr_FR.UTF-8");  // may be missing on the machine; Qt's default is set anyway
+  // The C library's French locale may be missing on the machine; Qt's default is set anyway.
+  const lumivex::test_support::TFrenchLocale french;
   const QLocale previousQt;
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   {
@@ -219,7 +219,6 @@ TEST(WindowLocale, FrenchLocaleStillShowsPoints) {
     EXPECT_EQ(window.findChild<QLineEdit*>("EdPts")->text(), "629");
   }
   QLocale::setDefault(previousQt);
-  std::setlocale(LC_ALL, previous.c_str());
 }
 
 }  // namespace

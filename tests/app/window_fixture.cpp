@@ -21,8 +21,7 @@ void WindowTest::TearDown() {
 }
 
 QString WindowTest::Text(const char* lineEdit) const {
-  const QLineEdit* edit = Control<QLineEdit>(lineEdit);
-  return edit ? edit->text() : QString();
+  return Control<QLineEdit>(lineEdit)->text();
 }
 
 int WindowTest::RunningTimer() const {
@@ -76,9 +75,12 @@ QImage RenderWithCore(lumivex::TScene scene, const lumivex::TDrawOptions& option
 int DifferingPixels(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return -1;
   int differing = 0;
-  for (int y = 0; y < a.height(); ++y)
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
     for (int x = 0; x < a.width(); ++x)
-      if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu)) ++differing;
+      if (((rowA[x] ^ rowB[x]) & 0xFFFFFFu) != 0) ++differing;
+  }
   return differing;
 }
 

@@ -11,13 +11,17 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "lumivex3d_main.h"
 #include "image_widget.h"
 #include "click_panel.h"
 
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& texts, std::ostream* os) {
   *os << '[' << texts.join(QStringLiteral("\", \"")).toStdString() << ']';
 }
@@ -35,11 +39,12 @@ class WindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // A control of the window by its object name; fails the test when there is none.
+  // A control of the window by its object name and type. Where there is none it throws, which
+  // ends the test there as failed with the name, instead of handing a null pointer on.
   template <typename T>
   T* Control(const char* name) const {
     T* control = window->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
+    if (control == nullptr) throw std::runtime_error(std::string("no such control: ") + name);
     return control;
   }
   QString Text(const char* lineEdit) const;
@@ -69,7 +74,8 @@ class WindowTest : public ::testing::Test {
 // drawn on it by the core with these options.
 QImage RenderWithCore(lumivex::TScene scene, const lumivex::TDrawOptions& options,
                       const QImage& base = QImage());
-// Number of pixels in which two pictures of the same size differ.
+// Number of pixels in which two pictures differ in colour (the alpha byte is not compared); -1
+// when their sizes differ.
 int DifferingPixels(const QImage& a, const QImage& b);
 // Points 0 .. PointCount-1 of both scenes exactly equal.
 ::testing::AssertionResult SameTable(const lumivex::TScene& a, const lumivex::TScene& b);

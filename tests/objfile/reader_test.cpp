@@ -10,30 +10,27 @@
 #include <gtest/gtest.h>
 
 #include "objfile/reader.h"
+#include "scene/geometry.h"
 #include "tests/support/failing_stream.h"
 
 namespace lumivex {
 namespace {
 
-struct TXyz {
-  double X, Y, Z;
-};
-
 // Reads `text` into a fresh scene and returns the points it stored.
-std::vector<TXyz> ReadPoints(const std::string& text, std::uint64_t* vertexLines = nullptr) {
+std::vector<TXYZ> ReadPoints(const std::string& text, std::uint64_t* vertexLines = nullptr) {
   auto scene = std::make_unique<TScene>();
   std::istringstream in(text);
   const TLoadResult result = ReadObjectStream(*scene, in);
   EXPECT_EQ(result.Outcome, TLoadOutcome::Loaded);
   if (vertexLines != nullptr) *vertexLines = result.VertexLines;
-  std::vector<TXyz> points;
+  std::vector<TXYZ> points;
   for (std::uint32_t i = 0; i < scene->PointCount; ++i) {
     points.push_back({scene->Points[i].X, scene->Points[i].Y, scene->Points[i].Z});
   }
   return points;
 }
 
-void ExpectPoints(const std::vector<TXyz>& actual, const std::vector<TXyz>& expected,
+void ExpectPoints(const std::vector<TXYZ>& actual, const std::vector<TXYZ>& expected,
                   const std::string& context) {
   ASSERT_EQ(actual.size(), expected.size()) << context;
   for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -46,7 +43,7 @@ void ExpectPoints(const std::vector<TXyz>& actual, const std::vector<TXyz>& expe
 TEST(ReadObjectStream, EachLineGivesItsPointOrNone) {
   const struct {
     std::string Line;
-    std::vector<TXyz> Expected;  // empty: the line is no vertex
+    std::vector<TXYZ> Expected;  // empty: the line is no vertex
   } cases[] = {
       {"v 1.5 -2 3", {{1.5, -2, 3}}},
       {"v 1.5E3 2 3", {{1.5, 3, 2}}},
@@ -83,7 +80,7 @@ TEST(ReadObjectStream, ReadsTheTooLongTokensOfALineFromTheirFirst255Characters) 
   const std::string threeHundredDigits = std::string("1").append(299, '0');
   const std::string threeHundredChars = std::string("-0.").append(253, '0').append(44, '9');
   ASSERT_EQ(threeHundredChars.size(), 300u);
-  const std::vector<TXyz> points =
+  const std::vector<TXYZ> points =
       ReadPoints("v " + threeHundredDigits + " " + threeHundredChars + " 3\n");
   ExpectPoints(points, {{1e254, 0, 3}}, "long tokens");
   ASSERT_EQ(points.size(), 1u);
@@ -91,7 +88,7 @@ TEST(ReadObjectStream, ReadsTheTooLongTokensOfALineFromTheirFirst255Characters) 
 }
 
 TEST(ReadObjectStream, SplitsLinesAtLfCrAndCrLfAlike) {
-  const std::vector<TXyz> expected = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  const std::vector<TXYZ> expected = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
   const char* ends[] = {"\n", "\r", "\r\n"};
   for (const char* end : ends) {
     const std::string e = end;
@@ -134,7 +131,7 @@ TEST(ReadObjectStream, ReadsEveryLineAroundEveryBlockBoundary) {
   // Short vertex lines of changing length put a line end, a CR LF pair and a token on each
   // side of the read blocks' edges somewhere along the file.
   std::string text;
-  std::vector<TXyz> expected;
+  std::vector<TXYZ> expected;
   for (int i = 0; text.size() < 3 * 256 * 1024; ++i) {
     text += "v " + std::to_string(i) + " " + std::string(i % 7, ' ') + "-" +
             std::to_string(i % 1000) + " 0." + std::to_string(i % 10) +

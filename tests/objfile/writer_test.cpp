@@ -5,11 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <locale>
 #include <memory>
 #include <string>
 
@@ -17,12 +15,14 @@
 
 #include "objfile/reader.h"
 #include "objfile/writer.h"
+#include "tests/support/french_locale.h"
 #include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
 
 using test_support::ReadBytes;
+using test_support::TFrenchLocale;
 using test_support::TTempFolder;
 using test_support::WriteBytes;
 
@@ -116,29 +116,20 @@ TEST(SaveObjectFile, ReadsBackAsTheSixDecimalValues) {
   }
 }
 
-// A decimal comma and thousands groups, as a French user's numbers have.
-struct TCommaNumpunct : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return ' '; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
 TEST(SaveObjectFile, WritesAndReadsPointsWhateverTheUsersLocale) {
-  const std::locale saved =
-      std::locale::global(std::locale(std::locale::classic(), new TCommaNumpunct));
-  const std::string savedC = std::setlocale(LC_ALL, nullptr);
-  const bool french = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
-
   TTempFolder folder;
   const std::string path = folder.File("Objet.O3D");
-  const bool saveOk = SaveObjectFile(*SceneOf({{1234.5, -2.25, 0.5, 0}}), path).Saved;
-  const std::string text = ReadBytes(path);
+  bool saveOk = false;
+  std::string text;
   auto loaded = std::make_unique<TScene>();
-  const TLoadResult result = LoadObjectFile(*loaded, path, 11);
-
-  std::setlocale(LC_ALL, savedC.c_str());
-  std::locale::global(saved);
-  RecordProperty("c_locale", french ? "fr_FR.UTF-8" : "not installed; only the C++ locale changed");
+  TLoadResult result;
+  {
+    const TFrenchLocale french;
+    RecordProperty("c_locale", french.Description());
+    saveOk = SaveObjectFile(*SceneOf({{1234.5, -2.25, 0.5, 0}}), path).Saved;
+    text = ReadBytes(path);
+    result = LoadObjectFile(*loaded, path, 11);
+  }
   EXPECT_TRUE(saveOk);
   EXPECT_EQ(text, "v 1234.500000 -2.250000 0.500000\r\n");
   ASSERT_EQ(result.VertexLines, 1u);

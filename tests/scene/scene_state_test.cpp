@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <locale>
 #include <string>
+
+#include "tests/support/french_locale.h"
 
 namespace lumivex {
 namespace {
@@ -108,22 +108,10 @@ TEST(FormatFixed, KeepsItsFullPrecisionForTheLargestDouble) {
   EXPECT_EQ(text.substr(0, 4), "1797");
 }
 
-// A C++ locale whose decimal point is a comma and which groups thousands, as a French one does.
-struct TCommaNumpunct : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return ' '; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
 TEST(FormatFixed, IgnoresTheUsersLocale) {
-  const std::locale saved = std::locale::global(std::locale(std::locale::classic(),
-                                                            new TCommaNumpunct));
-  const std::string savedC = std::setlocale(LC_ALL, nullptr);
-  const bool french = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+  const test_support::TFrenchLocale french;
+  RecordProperty("c_locale", french.Description());
   ExpectFormatCases();
-  std::setlocale(LC_ALL, savedC.c_str());
-  std::locale::global(saved);
-  RecordProperty("c_locale", french ? "fr_FR.UTF-8" : "not installed; only the C++ locale changed");
 }
 
 }  // namespace

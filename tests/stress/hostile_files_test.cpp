@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "memory_use.h"
+#include "scene/geometry.h"
 #include "tests/support/failing_stream.h"
 #include "test_files.h"
 #include "window_fixture.h"
@@ -33,12 +34,9 @@ namespace {
 using namespace std::string_literals;
 using lumivex::stress::CountVertexLines;
 using lumivex::stress::StreamToFile;
+using lumivex::TXYZ;
 
 constexpr std::size_t Megabyte = 1024 * 1024;
-
-struct TXyz {
-  double X, Y, Z;
-};
 
 // `before`, then `count` times `c`, then `after`.
 std::string Repeated(const char* before, std::size_t count, char c, const char* after = "") {
@@ -115,7 +113,7 @@ class Hostile : public WindowTest {
     ExpectWindowUsable();
   }
 
-  void ExpectPoints(const std::vector<TXyz>& expected) const {
+  void ExpectPoints(const std::vector<TXYZ>& expected) const {
     const lumivex::TScene& scene = window->Scene();
     ASSERT_EQ(scene.PointCount, expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -163,7 +161,7 @@ TEST_F(Hostile, NulBytesSeparateTokensAndEndNoLine) {
   struct Case {
     const char* name;
     std::string content;
-    std::vector<TXyz> points;
+    std::vector<TXYZ> points;
   };
   const Case cases[] = {
       // Split where a digit follows a NUL, which would otherwise read as one octal escape.
@@ -193,7 +191,7 @@ TEST_F(Hostile, FiftyMegabyteSingleLine) {
   struct Case {
     const char* name;
     std::function<std::string(std::uint64_t)> piece;
-    std::vector<TXyz> points;
+    std::vector<TXYZ> points;
   };
   const Case cases[] = {
       {"comment line",
@@ -259,7 +257,7 @@ TEST_F(Hostile, CarriageReturnOnlyLineEnds) {
   ExpectRead(Lines);
   EXPECT_EQ(messages,
             QStringList{QStringLiteral("Avertissement : 120000 / 150000 ont été chargés...")});
-  std::vector<TXyz> expected;
+  std::vector<TXYZ> expected;
   for (std::uint32_t i = 0; i < lumivex::MaxPoints; ++i)
     expected.push_back({double(i), 0.5, -double(i)});
   ExpectPoints(expected);
@@ -283,7 +281,7 @@ TEST_F(Hostile, ThreeHundredDigitNumbersUseTheirFirst255Characters) {
       {Repeated("", 299, '1', "-"), 0.0},       // nor a sign last
   };
   std::string content;
-  std::vector<TXyz> expected;
+  std::vector<TXYZ> expected;
   for (const Case& c : cases) {
     content += "v " + c.token + " " + c.token + " -7\n";
     expected.push_back({c.value, c.value, -7});

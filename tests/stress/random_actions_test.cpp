@@ -104,19 +104,6 @@ QString SavedText(std::uint32_t lines) {
          QString::number(lines) + QStringLiteral(" lignes sauvegardées.");
 }
 
-// Pixels in which two pictures differ, by whole rows; -1 when their sizes differ.
-long DifferentPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  long different = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-    const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-    for (int x = 0; x < a.width(); ++x)
-      if (((rowA[x] ^ rowB[x]) & 0xFFFFFFu) != 0) ++different;
-  }
-  return different;
-}
-
 class Stress : public WindowTest {
  protected:
   struct TAction {
@@ -541,7 +528,7 @@ class Stress : public WindowTest {
     options.Tracer = window->GetTracerMode();
     const auto* angles = Control<QComboBox>("CbAngle");
     options.AngleIndex = angles->findText(angles->currentText(), Qt::MatchExactly);
-    const long different = DifferentPixels(Picture(), RenderWithCore(window->Scene(), options));
+    const int different = DifferingPixels(Picture(), RenderWithCore(window->Scene(), options));
     if (different != 0)
       problems << "the picture differs from the core's in " << different << " pixels; ";
   }
