@@ -1,5 +1,7 @@
 #include "image_widget.h"
 
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
@@ -47,13 +49,43 @@ void TImage::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if ((delta > 0 && wheelRemainder_ < 0) || (delta < 0 && wheelRemainder_ > 0)) wheelRemainder_ = 0;
   wheelRemainder_ += delta;
+  const bool scale = event->modifiers().testFlag(Qt::ControlModifier);
   while (wheelRemainder_ >= WheelNotch) {
     wheelRemainder_ -= WheelNotch;
-    emit MouseWheelUp();
+    if (scale)
+      emit MouseWheelScaleUp();
+    else
+      emit MouseWheelUp();
   }
   while (wheelRemainder_ <= -WheelNotch) {
     wheelRemainder_ += WheelNotch;
-    emit MouseWheelDown();
+    if (scale)
+      emit MouseWheelScaleDown();
+    else
+      emit MouseWheelDown();
   }
+  event->accept();
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+  QWidget::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) emit DragStarted(event->position().toPoint());
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons().testFlag(Qt::LeftButton))
+    emit DragMoved(event->position().toPoint(), event->modifiers());
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    emit DragEnded(event->position().toPoint(), event->modifiers());
+}
+
+void TImage::contextMenuEvent(QContextMenuEvent* event) {
+  // From the keyboard the event's position means nothing: the menu opens over the middle.
+  emit ContextMenuRequested(event->reason() == QContextMenuEvent::Keyboard
+                                ? mapToGlobal(rect().center())
+                                : event->globalPos());
   event->accept();
 }

@@ -4,13 +4,18 @@
 // pixels through the canvas; whoever draws calls update() to have it shown.
 //
 // Wheel turns arrive as angle deltas that a fine-grained device splits into many small events;
-// they are added up and reported as one MouseWheelUp or MouseWheelDown per whole notch of 120. A
-// turn the other way drops what was left of a notch in the first direction, so that a person who
-// turns back gets the step back at once.
+// they are added up and reported as one MouseWheelUp or MouseWheelDown per whole notch of 120
+// (MouseWheelScaleUp or MouseWheelScaleDown with Ctrl held). A turn the other way drops what was
+// left of a notch in the first direction, so that a person who turns back gets the step back at
+// once.
 //
 // The widget may be larger than its bitmap once the window is enlarged: the rest shows the
 // window's background. It takes the focus by a click or by Tab, so that keys meant for the
 // picture reach it.
+//
+// The left button reports its press, the moves made while it is held and its release, with the
+// position in the widget's pixels; a context-menu request (right button, Menu key) reports where
+// the menu belongs on the screen.
 #pragma once
 
 #include <QImage>
@@ -46,10 +51,20 @@ class TImage : public QWidget {
  signals:
   void MouseWheelUp();
   void MouseWheelDown();
+  void MouseWheelScaleUp();
+  void MouseWheelScaleDown();
+  void DragStarted(QPoint position);
+  void DragMoved(QPoint position, Qt::KeyboardModifiers modifiers);
+  void DragEnded(QPoint position, Qt::KeyboardModifiers modifiers);
+  void ContextMenuRequested(QPoint globalPosition);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   QImage image_;

@@ -12,6 +12,8 @@
 #include "objfile/writer.h"
 #include "render/background.h"
 #include "scene/colour_steps.h"
+#include "scene/view_rules.h"
+#include "shapes/cube_layout.h"
 #include "shapes/cubes.h"
 #include "stepper_pictures.h"
 
@@ -20,8 +22,6 @@ namespace {
 constexpr int OptionPanelWidth = 174;  // Pa2 keeps its size when the window is resized
 constexpr int OptionPanelHeight = 604;
 constexpr int PictureMargin = 2;  // Img sits inside the bevel of Pa1
-
-constexpr double ZoomStep = 1.0;
 
 const char* const SaveFileName = "Objet.O3D";
 
@@ -45,6 +45,7 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   ConnectOptions();
   ConnectAutoRotation();
   SetUpPointFiles();
+  SetUpPicture();
 }
 
 TWdMain::~TWdMain() = default;
@@ -256,6 +257,7 @@ void TWdMain::ReplaceShape(const std::function<void()>& fill) {
 }
 
 void TWdMain::MakeCurve(lumivex::TCurve curve) {
+  RecordReload([this, curve] { MakeCurve(curve); });
   ReplaceShape([&] {
     lumivex::FillCurve(scene_, curve);
     SetShapeName(CurveCaption(curve));
@@ -273,8 +275,9 @@ void TWdMain::MakeConicalSpiral() { MakeCurve(lumivex::TCurve::ConicalSpiral); }
 
 void TWdMain::MakeCubes() {
   ReplaceShape([&] {
-    lumivex::FillCubes(scene_, generator_);
+    const lumivex::TCubeLayout layout = lumivex::FillCubesKeepingLayout(scene_, generator_);
     SetShapeName(ui.SpObjet7->text());
+    RecordReload([this, layout] { ReloadCubes(layout); });
     ShowZoom();
     ShowPointCount();
   });
@@ -306,6 +309,8 @@ void TWdMain::LoadObjectFile(int model, const char* fileName) {
     ShowMessage(MissingFileMessage(name));
     return;
   }
+  // A file was there: "Recharger" reads it again, whatever this reading gives.
+  RecordReload([this, model] { LoadModel(model); });
   // From here the old points are gone, whatever follows.
   ui.EdPts->clear();
   SetShapeName(name);
@@ -356,14 +361,15 @@ void TWdMain::SpObj11Click() { LoadModel(2); }
 void TWdMain::SpSauveClick() { SaveObjectFile(); }
 
 void TWdMain::ZoomIn() {
-  scene_.Zoom += ZoomStep;
+  scene_.Zoom = lumivex::ZoomStepIn(scene_.Zoom);
   ShowZoom();
   DrawScene();
 }
 
 void TWdMain::ZoomOut() {
-  if (scene_.Zoom > 1.0) {
-    scene_.Zoom -= ZoomStep;
+  const double zoomed = lumivex::ZoomStepOut(scene_.Zoom);
+  if (zoomed != scene_.Zoom) {
+    scene_.Zoom = zoomed;
     ShowZoom();
   }
   // Redrawn even at the guard.

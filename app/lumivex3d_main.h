@@ -6,8 +6,10 @@
 // timer ticks that a modal message box lets through.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -24,12 +26,15 @@
 #include "render/renderer.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
+#include "scene/view_rules.h"
+#include "shapes/cube_layout.h"
 #include "shapes/curves.h"
 #include "ui_lumivex3d_main.h"
 
 class QAction;
 class QProgressDialog;
 class QAbstractButton;
+class QMenu;
 class QTimer;
 
 class TWdMain : public QWidget {
@@ -167,6 +172,32 @@ class TWdMain : public QWidget {
   // What reads files on the worker; tests replace it to slow a read down.
   TPointFileLoader::TReader& PointFileReader() { return pointLoader_.Reader; }
 
+  // ---- The picture by hand: drag to turn, proportional zoom, fit, reset, export, copy -------
+  // (lumivex3d_main_picture.cpp). Each command is a QAction; those without a button are listed
+  // in the picture's context menu with their keys.
+
+  // Keeps what "Recharger" runs again: the last source that filled the table (a shape or model
+  // button, an opened file). A load that found no file does not call it.
+  void RecordReload(std::function<void()> reload);
+  // "Recharger" (F5): the kept source again, which gives the unturned set back.
+  void Reload();
+  // "Ajuster à la fenêtre" (F, picture focused): centres the set and fits it to the picture.
+  void FitToWindow();
+  // Ctrl + wheel, Ctrl + "+"/"-": the zoom times or divided by 1.1, never below 0.01.
+  void ZoomInProportionally();
+  void ZoomOutProportionally();
+  // "Enregistrer l'image…" (Ctrl+E): the picture as PNG, JPEG or BMP by the chosen extension.
+  void ExportPicture();
+  // Writes the picture to `path` (no or an unknown extension already given ".png"); false, after
+  // its message, when it could not be written.
+  bool ExportPictureTo(const QString& path);
+  // Ctrl+C outside text fields: a copy of the picture on the clipboard.
+  void CopyPicture();
+  // The path an export writes to (empty when cancelled); by default Qt's dialog. Tests replace it.
+  std::function<QString()> AskImagePath;
+  // The picture's context menu, made once.
+  QMenu* PictureMenu() const { return pictureMenu_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -273,6 +304,27 @@ class TWdMain : public QWidget {
 
   QString shapeName_;
   // ---- end of keyboard, focus and assistive tools ----------------------------------------------
+
+  // The picture by hand.
+  void SetUpPicture();
+  // A command of AddCommand, named for tests and listed in the picture's context menu.
+  QAction* AddPictureAction(const QString& name, TKeyScope scope, const QString& text,
+                            const QList<QKeySequence>& keys, void (TWdMain::*handler)());
+  void ReloadCubes(const lumivex::TCubeLayout& layout);
+  QString AskImagePathInDialog();
+  void ImgDragStarted(QPoint position);
+  void ImgDragMoved(QPoint position, Qt::KeyboardModifiers modifiers);
+  void ImgDragEnded(QPoint position, Qt::KeyboardModifiers modifiers);
+  void TakeInDragMove(QPoint position, Qt::KeyboardModifiers modifiers);
+  void ApplyDragStep();
+  void ShowPictureMenu(QPoint globalPosition);
+  std::function<void()> reload_;
+  QMenu* pictureMenu_ = nullptr;
+  QTimer* dragStep_ = nullptr;          // fires the next coalesced turn
+  bool dragging_ = false;
+  QPoint dragLast_;                     // where the pointer was at the last move taken in
+  lumivex::TDragMotion dragMotion_;     // movement not yet turned
+  QElapsedTimer sinceDragStep_;
 
   Ui::TWdMain ui;
   lumivex::TScene scene_;

@@ -197,6 +197,7 @@ void TWdMain::SwapInOpenedPoints(const lumivex::TOpenResult& result) {
     ui.RdP->setChecked(true);
   });
   RememberFolderOf(ShownPath(openingPath_));
+  RecordReload([this, path = openingPath_] { OpenPointFile(path); });
   if (result.Sampled) ShowMessage(SampledFileMessage(ShownName(openingPath_), result.PointsInFile));
 }
 

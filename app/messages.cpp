@@ -94,3 +94,7 @@ QString PointsSavedMessage(const QString& path, std::uint32_t points) {
   return QStringLiteral("Points sauvés dans le fichier : \"") + path + QStringLiteral("\"") +
          LineBreak + QString::number(points) + QStringLiteral(" points sauvegardés.");
 }
+
+QString ImageSaveErrorMessage(const QString& name) {
+  return QStringLiteral("Erreur en enregistrement de l'image \"") + name + QStringLiteral("\".");
+}

@@ -33,3 +33,5 @@ QString OpenPointFileFailureMessage(const lumivex::TOpenResult& result, const QS
 QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile);
 // "Points sauvés dans le fichier : \"CHEMIN\"" + LF CR + N + " points sauvegardés."
 QString PointsSavedMessage(const QString& path, std::uint32_t points);
+// "Erreur en enregistrement de l'image \"photo.png\"."; the name without its folder.
+QString ImageSaveErrorMessage(const QString& name);

@@ -9,7 +9,8 @@
 //     --cubes N             N fills of the random cubes from one generator seeded as at start
 //     --model PATH ZOOM     an object file loaded with that model zoom
 //     --rotate AXIS ANGLE   turn the table (AXIS x, y or z; ANGLE in radians), repeatable
-//     --zoom-steps N        N zoom-in steps (negative: zoom-out steps, which stop above 1)
+//     --zoom-steps N        N zoom-in steps (negative: zoom-out steps, which stop at the
+//                           guards as the window's do)
 //     --tracer MODE         1 (one pixel), 4 (four pixels) or square (the default)
 //     --black               colour off
 //     --angle INDEX         the angle list's selected index (default 0)
@@ -39,6 +40,7 @@
 #include "scene/colour_steps.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
+#include "scene/view_rules.h"
 #include "shapes/cubes.h"
 #include "shapes/curves.h"
 
@@ -190,12 +192,10 @@ bool MakeShape(TScene& scene, const TRequest& request) {
   return true;
 }
 
-// The zoom commands: +1 each step; a step down acts only while the zoom is above 1.
+// The zoom clicks, through the rule the window's zoom buttons and plain wheel follow.
 void StepZoom(TScene& scene, int steps) {
-  for (int k = 0; k < steps; ++k) scene.Zoom += 1.0;
-  for (int k = 0; k > steps; --k) {
-    if (scene.Zoom > 1.0) scene.Zoom -= 1.0;
-  }
+  for (int k = 0; k < steps; ++k) scene.Zoom = ZoomStepIn(scene.Zoom);
+  for (int k = 0; k > steps; --k) scene.Zoom = ZoomStepOut(scene.Zoom);
 }
 
 // The saturation and luminance clicks, through the rule the window's buttons follow.

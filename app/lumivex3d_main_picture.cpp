@@ -1,0 +1,238 @@
+// The picture by hand: turning it by dragging, the proportional zoom, fitting it to the window,
+// reloading the last source, exporting the picture, copying it, and the picture's context menu.
+//
+// A drag turns the table through the same table rotation as the rotation buttons, so a save
+// writes what is shown. Pointer moves are gathered and turned at most once per frame of the
+// screen: a redraw never waits behind another, whatever the pointer's rate.
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "last_folder.h"
+#include "lumivex3d_main.h"
+#include "messages.h"
+#include "objfile/safe_writer.h"
+#include "pointfiles/fit.h"
+
+namespace {
+
+constexpr int FallbackFrameInterval = 16;  // ms, when the screen does not say its rate
+
+// The format an export writes for the path's extension; null for none or an unknown one.
+const char* ImageFormatOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("png")) return "png";
+  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return "jpeg";
+  if (suffix == QLatin1String("bmp")) return "bmp";
+  return nullptr;
+}
+
+// The picture encoded in memory; empty when it could not be encoded.
+QByteArray EncodeImage(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (image.isNull() || !buffer.open(QIODevice::WriteOnly)) return {};
+  QImageWriter writer(&buffer, format);
+  if (!writer.write(image)) return {};
+  return bytes;
+}
+
+}  // namespace
+
+// ---- Construction -----------------------------------------------------------------------------
+
+void TWdMain::SetUpPicture() {
+  AskImagePath = [this] { return AskImagePathInDialog(); };
+  dragStep_ = new QTimer(this);
+  dragStep_->setSingleShot(true);
+  dragStep_->setTimerType(Qt::PreciseTimer);
+  connect(dragStep_, &QTimer::timeout, this, &TWdMain::ApplyDragStep);
+  connect(ui.Img, &TImage::DragStarted, this, &TWdMain::ImgDragStarted);
+  connect(ui.Img, &TImage::DragMoved, this, &TWdMain::ImgDragMoved);
+  connect(ui.Img, &TImage::DragEnded, this, &TWdMain::ImgDragEnded);
+  connect(ui.Img, &TImage::MouseWheelScaleUp, this, &TWdMain::ZoomInProportionally);
+  connect(ui.Img, &TImage::MouseWheelScaleDown, this, &TWdMain::ZoomOutProportionally);
+  connect(ui.Img, &TImage::ContextMenuRequested, this, &TWdMain::ShowPictureMenu);
+
+  // Every command without a button, in the menu with its keys. Keys meant at the picture act
+  // while it has the focus; the others anywhere in the window.
+  pictureMenu_ = new QMenu(this);
+  pictureMenu_->setObjectName(QStringLiteral("MenuImage"));
+  for (QAction* files : {AcOuvrir, AcSauverSous}) {
+    files->setShortcutVisibleInContextMenu(true);
+    pictureMenu_->addAction(files);
+  }
+  AddPictureAction(QStringLiteral("AcEnregistrerImage"), TKeyScope::Window,
+                   QStringLiteral("Enregistrer l'image…"), {QKeySequence(Qt::CTRL | Qt::Key_E)},
+                   &TWdMain::ExportPicture);
+  AddPictureAction(QStringLiteral("AcCopierImage"), TKeyScope::Window,
+                   QStringLiteral("Copier l'image"), {QKeySequence::Copy}, &TWdMain::CopyPicture);
+  AddPictureAction(QStringLiteral("AcAjuster"), TKeyScope::Picture,
+                   QStringLiteral("Ajuster à la fenêtre"), {QKeySequence(Qt::Key_F)},
+                   &TWdMain::FitToWindow);
+  AddPictureAction(QStringLiteral("AcRecharger"), TKeyScope::Window, QStringLiteral("Recharger"),
+                   {QKeySequence(Qt::Key_F5)}, &TWdMain::Reload);
+  pictureMenu_->addSeparator();
+  AddPictureAction(QStringLiteral("AcZoomAvant"), TKeyScope::Window, QStringLiteral("Zoom avant"),
+                   {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                   &TWdMain::ZoomInProportionally);
+  AddPictureAction(QStringLiteral("AcZoomArriere"), TKeyScope::Window,
+                   QStringLiteral("Zoom arrière"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                   &TWdMain::ZoomOutProportionally);
+
+  // Shift+F10 opens the menu from the keyboard as the Menu key does.
+  auto* menuKey = new QAction(this);
+  menuKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+  menuKey->setShortcutContext(Qt::WidgetShortcut);
+  connect(menuKey, &QAction::triggered, this,
+          [this] { ShowPictureMenu(ui.Img->mapToGlobal(ui.Img->rect().center())); });
+  ui.Img->addAction(menuKey);
+}
+
+QAction* TWdMain::AddPictureAction(const QString& name, TKeyScope scope, const QString& text,
+                                   const QList<QKeySequence>& keys, void (TWdMain::*handler)()) {
+  QAction* action = AddCommand(scope, text, keys, [this, handler] { (this->*handler)(); });
+  action->setObjectName(name);
+  action->setToolTip(ToolTipWithKeys(text, scope, keys));
+  action->setShortcutVisibleInContextMenu(true);
+  pictureMenu_->addAction(action);
+  return action;
+}
+
+void TWdMain::ShowPictureMenu(QPoint globalPosition) { pictureMenu_->popup(globalPosition); }
+
+// ---- Drag to turn -----------------------------------------------------------------------------
+
+void TWdMain::ImgDragStarted(QPoint position) {
+  // While a shape is made the rotation buttons cannot be used; neither can the picture.
+  if (!ui.GrRotations->isEnabled()) return;
+  StopAllRotation();
+  dragging_ = true;
+  dragLast_ = position;
+  dragMotion_ = {};
+  ui.Img->setCursor(Qt::ClosedHandCursor);
+}
+
+void TWdMain::ImgDragMoved(QPoint position, Qt::KeyboardModifiers modifiers) {
+  if (!dragging_) return;
+  TakeInDragMove(position, modifiers);
+  if (dragStep_->isActive()) return;
+  // One turn per frame of the screen at most: the moves in between are gathered into it.
+  const QScreen* s = screen();
+  const double rate = s != nullptr ? s->refreshRate() : 0.0;
+  const int frame = rate >= 1.0 ? static_cast<int>(1000.0 / rate) : FallbackFrameInterval;
+  const qint64 since = sinceDragStep_.isValid() ? sinceDragStep_.elapsed() : frame;
+  dragStep_->start(static_cast<int>(std::max<qint64>(0, frame - since)));
+}
+
+void TWdMain::ImgDragEnded(QPoint position, Qt::KeyboardModifiers modifiers) {
+  if (!dragging_) return;
+  TakeInDragMove(position, modifiers);
+  dragStep_->stop();
+  ApplyDragStep();
+  dragging_ = false;
+  ui.Img->unsetCursor();
+}
+
+void TWdMain::TakeInDragMove(QPoint position, Qt::KeyboardModifiers modifiers) {
+  lumivex::AddDragMove(dragMotion_, position.x() - dragLast_.x(), position.y() - dragLast_.y(),
+                       modifiers.testFlag(Qt::ShiftModifier));
+  dragLast_ = position;
+}
+
+void TWdMain::ApplyDragStep() {
+  if (dragMotion_.Empty()) return;
+  lumivex::TurnTableByDrag(scene_, lumivex::DragTurn(dragMotion_));
+  dragMotion_ = {};
+  DrawScene();
+  sinceDragStep_.start();
+}
+
+// ---- Zoom, fit and reload ---------------------------------------------------------------------
+
+void TWdMain::ZoomInProportionally() {
+  scene_.Zoom = lumivex::ZoomScaledIn(scene_.Zoom);
+  ShowZoom();
+  DrawScene();
+}
+
+void TWdMain::ZoomOutProportionally() {
+  scene_.Zoom = lumivex::ZoomScaledOut(scene_.Zoom);
+  ShowZoom();
+  DrawScene();
+}
+
+void TWdMain::FitToWindow() {
+  if (scene_.PointCount == 0) return;
+  lumivex::CentreAndFit(scene_, AngleIndex());
+  ShowZoom();
+  // Like a rotation, a fit draws over old pictures while tracing.
+  DrawScene();
+}
+
+void TWdMain::RecordReload(std::function<void()> reload) { reload_ = std::move(reload); }
+
+void TWdMain::Reload() {
+  if (!reload_) return;
+  // Running the source records it anew: run a copy, not the function being replaced.
+  const std::function<void()> reload = reload_;
+  reload();
+}
+
+void TWdMain::ReloadCubes(const lumivex::TCubeLayout& layout) {
+  ReplaceShape([&] {
+    lumivex::RefillCubes(scene_, layout);
+    ShowZoom();
+    ShowPointCount();
+  });
+}
+
+// ---- Export and clipboard ---------------------------------------------------------------------
+
+QString TWdMain::AskImagePathInDialog() {
+  return QFileDialog::getSaveFileName(
+      this, QStringLiteral("Enregistrer l'image"), LastUsedFolder(),
+      QStringLiteral("Images PNG (*.png);;Images JPEG (*.jpg *.jpeg);;Images BMP (*.bmp)"),
+      nullptr, QFileDialog::DontUseNativeDialog);
+}
+
+void TWdMain::ExportPicture() {
+  QString path = AskImagePath();
+  if (path.isEmpty()) return;
+  RememberFolderOf(path);
+  if (ImageFormatOf(path) == nullptr) path += QStringLiteral(".png");
+  (void)ExportPictureTo(path);
+}
+
+bool TWdMain::ExportPictureTo(const QString& path) {
+  const char* format = ImageFormatOf(path);
+  // The bitmap keeps changing as the core draws; the encoder reads it in one go, on this thread.
+  const QByteArray bytes = format != nullptr ? EncodeImage(ui.Img->Image(), format) : QByteArray();
+  const bool written =
+      !bytes.isEmpty() &&
+      lumivex::WriteFileSafely(QFile::encodeName(path).toStdString(), [&](lumivex::TByteSink& sink) {
+        return sink.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+      }).Written();
+  if (!written) ShowMessage(ImageSaveErrorMessage(QFileInfo(path).fileName()));
+  return written;
+}
+
+void TWdMain::CopyPicture() {
+  // In a text field the key copies its text, as everywhere else.
+  if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    field->copy();
+    return;
+  }
+  if (ui.Img->Image().isNull()) return;
+  // A copy: the bitmap itself goes on changing with every redraw.
+  QApplication::clipboard()->setImage(ui.Img->Image().copy());
+}
