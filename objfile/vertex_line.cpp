@@ -1,6 +1,8 @@
 #include "objfile/vertex_line.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "objfile/number_text.h"
 
@@ -29,18 +31,22 @@ void TVertexLineParser::TToken::Start(char first) {
   Signs = 0;
   Points = 0;
   Other = false;
-  Add(first);
 }
 
-void TVertexLineParser::TToken::Add(char c) {
-  if (KeptCount < KeptLength) Kept[KeptCount++] = c;
+void TVertexLineParser::TToken::Add(const char* begin, const char* end) {
+  const std::size_t kept = std::min<std::size_t>(KeptLength - KeptCount,
+                                                 static_cast<std::size_t>(end - begin));
+  std::memcpy(Kept + KeptCount, begin, kept);
+  KeptCount += kept;
   // Of the token characters only "-", "." and the digits can make a number.
-  if (c == '-') {
-    Signs = CountToTwo(Signs);
-  } else if (c == '.') {
-    Points = CountToTwo(Points);
-  } else if (c == 'e') {
-    Other = true;
+  for (const char* p = begin; p != end; ++p) {
+    if (*p == '-') {
+      Signs = CountToTwo(Signs);
+    } else if (*p == '.') {
+      Points = CountToTwo(Points);
+    } else if (*p == 'e') {
+      Other = true;
+    }
   }
 }
 
@@ -72,18 +78,23 @@ void TVertexLineParser::Feed(std::string_view bytes) {
 }
 
 void TVertexLineParser::FeedTokens(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (IsTokenChar(c)) {
-      if (InToken) {
-        Tokens[Index].Add(c);
-      } else {
-        InToken = true;
-        Tokens[Index].Start(c);
-      }
-    } else if (InToken) {
-      InToken = false;
-      if (++Index == 3) return;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    if (!InToken) {
+      while (p != end && !IsTokenChar(*p)) ++p;
+      if (p == end) return;
+      InToken = true;
+      Tokens[Index].Start(*p);
     }
+    const char* runEnd = p;
+    while (runEnd != end && IsTokenChar(*runEnd)) ++runEnd;
+    Tokens[Index].Add(p, runEnd);
+    // A run that reaches the end of the piece may go on in the next one.
+    if (runEnd == end) return;
+    p = runEnd;
+    InToken = false;
+    if (++Index == 3) return;
   }
 }
 

@@ -55,8 +55,8 @@ class TVertexLineParser {
     std::uint8_t Points = 0;
     bool Other = false;  // an "e": no number, whatever else the token holds
 
-    void Start(char first);
-    void Add(char c);
+    void Start(char first);  // the first character is then added with the rest of its run
+    void Add(const char* begin, const char* end);
     bool IsNumber() const;
     double Value() const;
   };

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
+#include <new>
 
 #include "objfile/writer.h"
 #include "scene/geometry.h"
+#include "tests/support/failing_stream.h"
 #include "window_fixture.h"
 
 namespace {
@@ -71,16 +73,31 @@ TEST_F(WindowTest, Load_MissingFileNamesOnlyTheFileAndKeepsTheScene) {
   EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(window->Scene(), blackPixels)), 0);
 }
 
+// A file that cannot be opened, and memory running short while opening or reading it, which no
+// file may turn into the end of the program.
 TEST_F(WindowTest, Load_OpenErrorEmptiesTheSceneAndSaysSo) {
   WriteAppFile("Maya.O3D", "v 1 2 3\n");
-  window->FileOpener = [](const std::string&) { return std::unique_ptr<std::istream>(); };
-  window->SpObjet10Click();
-  EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur en ouverture du fichier \"Maya.O3D\".")});
-  EXPECT_EQ(Text("EdPts"), "");
-  EXPECT_EQ(Text("EdZoom"), "1.00");
-  EXPECT_EQ(window->Scene().PointCount, 0u);
-  for (const char* group : {"GrCoul", "GrTr", "GrRotations"})
-    EXPECT_TRUE(Control<QWidget>(group)->isEnabled()) << group;
+  const lumivex::TFileOpener openers[] = {
+      [](const std::string&) { return std::unique_ptr<std::istream>(); },
+      [](const std::string&) -> std::unique_ptr<std::istream> { throw std::bad_alloc(); },
+      [](const std::string&) -> std::unique_ptr<std::istream> {
+        return std::make_unique<lumivex::test_support::TFailingStream>(
+            "v 1 2 3\nv 4 5 6\n", 8, 8, [] { throw std::bad_alloc(); });
+      },
+  };
+  for (const lumivex::TFileOpener& opener : openers) {
+    window->SpObj6Click();
+    messages.clear();
+    window->FileOpener = opener;
+    window->SpObjet10Click();
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Erreur en ouverture du fichier \"Maya.O3D\".")});
+    EXPECT_EQ(Text("EdPts"), "");
+    EXPECT_EQ(Text("EdZoom"), "1.00");
+    EXPECT_EQ(window->Scene().PointCount, 0u);
+    for (const char* group : {"GrCoul", "GrTr", "GrRotations"})
+      EXPECT_TRUE(Control<QWidget>(group)->isEnabled()) << group;
+  }
 }
 
 TEST_F(WindowTest, Load_WarnsOnlyAboveTheTableCapacity) {

@@ -170,6 +170,7 @@ class Session:
         self.app = None
         self.display = None
         self.scratch = None
+        self.app_folder = None
         self.window = None
         self.origin = (0, 0)
         self.size = (0, 0)
@@ -258,18 +259,24 @@ class Session:
         env.pop("XAUTHORITY", None)
         return env
 
-    def start_app(self, args=()):
+    def start_app(self, args=(), folder=None):
         """Copies the program and its model files into a scratch folder and starts it there,
-        with `args` on its command line and the scratch folder as its home."""
+        with `args` on its command line and the scratch folder as its home; with `folder`, a
+        name as bytes that need not be valid in any encoding, the program and its models go
+        into that subfolder of the scratch folder. `app_folder` is where the program then lies."""
         app_dir = os.path.dirname(self.app_path)
         self.scratch = tempfile.mkdtemp(prefix="lumivex-e2e-")
-        binary = os.path.join(self.scratch, os.path.basename(self.app_path))
+        self.app_folder = self.scratch
+        if folder is not None:
+            self.app_folder = os.path.join(os.fsencode(self.scratch), folder)
+            os.mkdir(self.app_folder)
+        binary = self.beside_app(os.path.basename(self.app_path))
         shutil.copy2(self.app_path, binary)
         for name in MODEL_FILES:
             source = os.path.join(app_dir, name)
             if not os.path.isfile(source):
                 raise Failure(f"model file {source} is missing beside the program")
-            shutil.copy2(source, self.scratch)
+            shutil.copy2(source, self.beside_app(name))
         env = self.x_env()
         env["QT_QPA_PLATFORM"] = "xcb"
         runtime = os.path.join(self.scratch, "runtime")
@@ -296,6 +303,12 @@ class Session:
         self.window = self._find_window()
         self.origin, self.size = self.window_geometry(self.window)
         self.log(f"window {self.window} at {self.origin}, client area {self.size}")
+
+    def beside_app(self, name):
+        """The path of `name` in the program's folder, as bytes where that folder's name is."""
+        if isinstance(self.app_folder, bytes):
+            return os.path.join(self.app_folder, os.fsencode(name))
+        return os.path.join(self.app_folder, name)
 
     def _find_window(self, timeout=20.0):
         deadline = time.monotonic() + timeout
