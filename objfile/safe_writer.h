@@ -27,7 +27,8 @@
 //
 // Temporary files: only the one a save in progress created is ever removed, never anything else
 // in the folder. After RemoveTemporaryFileOnTermination, SIGTERM, SIGINT and SIGHUP during a save
-// remove it too, then end the process as the signal asks.
+// remove it too, then end the process as the signal asks. The handlers know one temporary file:
+// saves run one at a time.
 //
 // A write past the process's file-size limit raises SIGXFSZ, which ends the process unless the
 // program ignores that signal; ignored, it is one more failed write.

@@ -25,8 +25,8 @@
 
 #include "memory_use.h"
 #include "scene/geometry.h"
-#include "tests/support/failing_stream.h"
 #include "test_files.h"
+#include "tests/support/failing_stream.h"
 #include "window_fixture.h"
 
 namespace {
