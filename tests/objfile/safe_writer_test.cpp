@@ -119,6 +119,10 @@ TEST(WriteFileSafely, SavesAsAnUnprivilegedUserWhereWritingInPlaceCould) {
   TTempFolder root;
   ASSERT_EQ(::chmod(root.Folder().c_str(), 0755), 0);
   const std::string base = root.Folder().string();
+  const int reachable = AsNobody([&] { return ::access(base.c_str(), X_OK) == 0 ? 0 : 1; });
+  ASSERT_NE(reachable, CouldNotDropPrivileges) << "could not become user " << Nobody;
+  ASSERT_EQ(reachable, 0) << "user " << Nobody << " cannot reach " << base
+                          << "; point TMPDIR at a folder all users may enter";
   struct Case {
     const char* Name;
     std::function<std::string()> Lay;  // returns the path to save to
