@@ -1,6 +1,7 @@
 // The drawing path at the size of the window as laid out (636 x 600): the background, a redraw
 // of curve-like and scattered point sets with each tracer, the random cubes, the table rotation,
-// and one tick of the combined automatic rotation (three turns, three redraws with squares).
+// one tick of the combined automatic rotation (three turns, three redraws with squares), and one
+// step of a drag over the picture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "render/background.h"
 #include "render/renderer.h"
 #include "scene/geometry.h"
+#include "scene/view_rules.h"
 
 namespace lumivex {
 namespace {
@@ -167,6 +169,27 @@ void BM_CombinedRotationTick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CombinedRotationTick)->Unit(benchmark::kMillisecond);
+
+// One step of a drag at 120,000 squares: the moves gathered since the last step (here 3 pixels
+// right and 2 up, as a brisk pointer gives at 60 moves a second) turned about Y then X, then one
+// full redraw. Under 16.7 ms a step, the picture keeps up with a pointer at 60 moves a second.
+void BM_DragStep(benchmark::State& state) {
+  TBench b;
+  FillCloud(*b.scene, MaxPoints);
+  const TDrawOptions options{false, true, static_cast<TTracerMode>(state.range(0)), Angle45};
+  for (auto _ : state) {
+    TDragMotion motion;
+    AddDragMove(motion, 3, -2, false);
+    TurnTableByDrag(*b.scene, DragTurn(motion));
+    DrawScene(*b.scene, b.canvas, options);
+    benchmark::DoNotOptimize(b.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["steps_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DragStep)->Arg(tmOnePoint)->Arg(tmRectangle)->ArgName("tracer")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumivex
