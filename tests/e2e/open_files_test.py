@@ -92,16 +92,42 @@ class Run:
             time.sleep(0.05)
         return False
 
+    def focus(self, window, timeout=10.0):
+        """Gives the window the keyboard. A window just found may not be viewable yet, which X
+        refuses (BadMatch): try again until it is."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                self.session.xdotool("windowfocus", "--sync", window)
+                return
+            except Failure:
+                if time.monotonic() >= deadline:
+                    raise
+                time.sleep(0.1)
+
     def keys(self, window, *keys):
-        self.session.xdotool("windowfocus", "--sync", window)
+        self.focus(window)
         self.session.xdotool("key", "--delay", 30, *keys)
 
+    def wait_for_dialog(self, wanted_title, timeout=10.0):
+        """The program's visible window of that title; fails on timeout."""
+        s = self.session
+        deadline = time.monotonic() + timeout
+        seen = []
+        while time.monotonic() < deadline:
+            seen = [(w, s.xdotool("getwindowname", w, check=False).strip())
+                    for w in s.visible_windows() if w != s.window]
+            for window, title in seen:
+                if title == wanted_title:
+                    return window
+            time.sleep(0.05)
+        raise Failure(f"no dialog titled {wanted_title!r}; the program shows {seen}")
+
     def type_into_dialog(self, wanted_title, path):
-        """Waits for the dialog, checks its title, types the path and presses Return."""
-        dialog = self.session.wait_for_message_box()
-        self.expect("the dialog's title", self.session.xdotool("getwindowname", dialog).strip(),
-                    wanted_title)
-        self.session.xdotool("windowfocus", "--sync", dialog)
+        """Waits for the dialog of that title, types the path and presses Return."""
+        dialog = self.wait_for_dialog(wanted_title)
+        self.log(f"ok   the dialog {wanted_title!r} is shown")
+        self.focus(dialog)
         # The field may hold a proposed name: select it all so that the typed path replaces it.
         self.session.xdotool("key", "ctrl+a")
         self.session.xdotool("type", "--delay", 15, path)
@@ -110,8 +136,7 @@ class Run:
 
     def read_saved(self, path, label, timeout=10.0):
         """Closes the report of a save and returns the bytes saved."""
-        box = self.session.wait_for_message_box()
-        self.session.press_return(box)
+        self.keys(self.wait_for_dialog("Lumivex 3D"), "Return")
         self.session.wait_for_no_message_box()
         deadline = time.monotonic() + timeout
         while not os.path.exists(path) and time.monotonic() < deadline:
