@@ -1,5 +1,4 @@
 # The core must build and be tested without a window: refuse any Qt header or library in it.
-get_target_property(_core_sources lumivex3d_core SOURCES)
 foreach(_dir scene render shapes objfile pointfiles)
   file(GLOB_RECURSE _files "${CMAKE_SOURCE_DIR}/${_dir}/*.h" "${CMAKE_SOURCE_DIR}/${_dir}/*.cpp")
   foreach(_f IN LISTS _files)
