@@ -325,16 +325,16 @@ TEST_F(DrawSceneTest, ClipsCubeEdgesThatReachFarOffTheImage) {
   EXPECT_TRUE(reachesTheBorder);
 }
 
+// A count beyond the capacity is cut to the capacity, and a last group of fewer than eight points
+// draws nothing. A read past the tables does not show in any value here: the sanitizer build is
+// what fails this test then.
 TEST_F(DrawSceneTest, NeverReadsPastTheTables) {
-  // A count beyond the capacity is cut to the capacity; a last group of fewer than eight points
-  // draws nothing.
   for (std::uint32_t i = 0; i < MaxPoints; ++i) scene_.Points[i] = {0, 0, 0, 0};
   scene_.PointCount = std::numeric_limits<std::uint32_t>::max();
   for (const TShapeKind kind : {skPoints, skCubes}) {
     scene_.ShapeKind = kind;
     Draw(tmOnePoint);
   }
-  EXPECT_EQ(scene_.ScreenPoints[MaxPoints - 1].X, 0);
   std::vector<TPoint3D> lonely = Cube(-200, -200, 0, 100, 0);
   lonely.pop_back();
   SetPoints(lonely);

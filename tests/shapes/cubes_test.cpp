@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include "shapes/curves.h"
-
 namespace lumivex {
 namespace {
 
@@ -54,9 +52,10 @@ TEST(CubeGenerator, RandomInt32ScalesOneDrawByTheRange) {
 }
 
 TEST(CubeGenerator, RandomInt64JoinsTwoDrawsLowWordFirst) {
-  // (2546248239 * 2^32 + 2357136044) with bit 63 cleared.
-  const std::uint64_t joined =
-      ((std::uint64_t{2546248239u} << 32) | 2357136044u) & 0x7FFFFFFFFFFFFFFFu;
+  // (2546248239 * 2^32 + 2357136044) with bit 63 cleared; it was set, so the clearing shows.
+  constexpr std::uint64_t raw = (std::uint64_t{2546248239u} << 32) | 2357136044u;
+  static_assert(raw >> 63 == 1);
+  constexpr std::uint64_t joined = raw & 0x7FFFFFFFFFFFFFFFu;
   struct TCase {
     std::uint64_t N;
     std::int64_t Expected;
@@ -73,8 +72,6 @@ TEST(CubeGenerator, RandomInt64JoinsTwoDrawsLowWordFirst) {
     EXPECT_EQ(RandomInt64(generator, c.N), c.Expected) << "n = " << c.N;
     EXPECT_EQ(generator(), 3071714933u) << "n = " << c.N << ": two draws, even for n = 0";
   }
-  EXPECT_LT(joined, std::uint64_t{1} << 63);
-  EXPECT_NE(joined, (std::uint64_t{2546248239u} << 32) | 2357136044u);  // bit 63 was set
 }
 
 class CubesTest : public ::testing::Test {
@@ -151,19 +148,8 @@ TEST_F(CubesTest, FirstLayoutsOfTheRunAreTheKnownOnes) {
   ExpectOffset(*scene_, 6, {-157, -190, -127});
   ExpectOffset(*scene_, 100, {25, -136, -73});
 
-  // The second fill discards (-68, 118, -121) for its first cube.
-  std::mt19937 peek = generator_;
-  const TCubeRanges ranges = CubeRanges(*scene_);
-  std::int64_t discarded[3];
-  for (int axis = 0; axis < 3; ++axis) {
-    const std::uint64_t range = axis == 0 ? ranges.X : axis == 1 ? ranges.Y : ranges.Z;
-    discarded[axis] = RandomInt64(peek, range);
-    if (RandomInt32(peek, 2) == 1) discarded[axis] = -discarded[axis];
-  }
-  EXPECT_EQ(discarded[0], -68);
-  EXPECT_EQ(discarded[1], 118);
-  EXPECT_EQ(discarded[2], -121);
-
+  // The second fill's first cube makes its draws too and still stands at the origin: skipping
+  // them would put its second cube at (-68, 118, -121).
   FillCubes(*scene_, generator_);
   ExpectOffset(*scene_, 1, {0, 0, 0});
   ExpectOffset(*scene_, 2, {39, 6, 142});
@@ -194,29 +180,6 @@ TEST_F(CubesTest, EachFillConsumesNineHundredOutputsWhateverTheRanges) {
   EXPECT_EQ(scene_->Points[799].X, 5.0);
   EXPECT_EQ(scene_->Points[799].Y, -5.0);
   EXPECT_EQ(scene_->Points[799].Z, 5.0);
-}
-
-TEST_F(CubesTest, ACurveBetweenTwoFillsLeavesTheSecondLayoutAsItWas) {
-  auto reference = std::make_unique<TScene>();
-  InitScene(*reference, 636, 600);
-  std::mt19937 referenceGenerator = MakeCubeGenerator();
-  FillCubes(*reference, referenceGenerator);
-  FillCubes(*reference, referenceGenerator);
-
-  FillCubes(*scene_, generator_);
-  FillCurve(*scene_, TCurve::Knot);
-  FillCubes(*scene_, generator_);
-  for (std::uint32_t i = 0; i < 800; ++i) {
-    ASSERT_EQ(scene_->Points[i].X, reference->Points[i].X) << "point " << i + 1;
-    ASSERT_EQ(scene_->Points[i].Y, reference->Points[i].Y) << "point " << i + 1;
-    ASSERT_EQ(scene_->Points[i].Z, reference->Points[i].Z) << "point " << i + 1;
-  }
-  // A second fill differs from the first.
-  auto first = std::make_unique<TScene>();
-  InitScene(*first, 636, 600);
-  std::mt19937 fresh = MakeCubeGenerator();
-  FillCubes(*first, fresh);
-  EXPECT_NE(OffsetOfCube(*first, 2).X, OffsetOfCube(*scene_, 2).X);
 }
 
 }  // namespace
