@@ -43,7 +43,8 @@ void TClickPanel::mouseReleaseEvent(QMouseEvent* event) {
   const bool wasPressed = pressed_;
   pressed_ = false;
   event->accept();
-  if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+  if (wasPressed && event->button() == Qt::LeftButton &&
+      rect().contains(event->position().toPoint()))
     emit clicked();
 }
 

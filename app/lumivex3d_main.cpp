@@ -59,7 +59,8 @@ void TWdMain::SetUpControls() {
   // points; these sizes are in pixels. (The form itself closes the gap after the tracer
   // indicators, so that "RGB" and "CkTrace" show whole.)
   QFont standard = font();
-  standard.setFamilies({QString::fromLatin1(DefaultFamilies[0]), QString::fromLatin1(DefaultFamilies[1])});
+  standard.setFamilies(
+      {QString::fromLatin1(DefaultFamilies[0]), QString::fromLatin1(DefaultFamilies[1])});
   standard.setPixelSize(12);
   setFont(standard);
   const QStringList rotationFamilies{QString::fromLatin1(RotationFamilies[0]),

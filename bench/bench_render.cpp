@@ -24,7 +24,10 @@ constexpr std::int32_t Angle45 = 5;  // index of "45" in the angle list
 
 // A scene of the window's size and the buffer it draws into.
 struct TBench {
-  TBench() : scene(std::make_unique<TScene>()), pixels(Width * Height), canvas(pixels.data(), Width, Height, Width) {
+  TBench()
+      : scene(std::make_unique<TScene>()),
+        pixels(Width * Height),
+        canvas(pixels.data(), Width, Height, Width) {
     InitScene(*scene, Width, Height);
     scene->Zoom = 1.0;
   }

@@ -65,7 +65,8 @@ void Sinusoids(TPoint3D& p, double t) {
 void Knot(TPoint3D& p, double t) {
   const double x = 3.0 * std::cos(t) + 5.0 * std::cos(3.0 * t);
   const double y = 3.0 * std::sin(t) + 5.0 * std::sin(3.0 * t);
-  const double z = (std::sin(4.0 * t) - std::sin(6.0 * t)) + std::sin(3.0 * t) * std::sin(5.0 * t / 2.0);
+  const double z =
+      (std::sin(4.0 * t) - std::sin(6.0 * t)) + std::sin(3.0 * t) * std::sin(5.0 * t / 2.0);
   SetXYZ(p, x, y, z);
 }
 

@@ -57,7 +57,8 @@ class Transitions : public WindowTest, public ::testing::WithParamInterface<Tran
 
 TEST_P(Transitions, LeaveAtMostOneRotationWithExactlyItsPanelLime) {
   for (int position : GetParam().clicks) {
-    QTest::mouseClick(Control<QWidget>(PanelNames[static_cast<std::size_t>(position)]), Qt::LeftButton);
+    QTest::mouseClick(Control<QWidget>(PanelNames[static_cast<std::size_t>(position)]),
+                      Qt::LeftButton);
     const int running = RunningTimer();
     EXPECT_NE(running, -2);
     EXPECT_EQ(LimePanels(), running >= 0 ? 1u << running : 0u);

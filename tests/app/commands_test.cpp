@@ -156,13 +156,14 @@ TEST_P(Steppers, StepByFiveWithinTheGuards) {
 
 INSTANTIATE_TEST_SUITE_P(
     SaturationAndLuminance, Steppers,
-    ::testing::Values(StepperCase{"SatPlusAtTop", &TWdMain::SpSatPlusClick, "EdSat", 1, "100", false},
-                      StepperCase{"SatMinusTo5", &TWdMain::SpSatMoinsClick, "EdSat", 19, "5", true},
-                      StepperCase{"SatMinusAt5", &TWdMain::SpSatMoinsClick, "EdSat", 20, "5", false},
-                      StepperCase{"LumMinusTo5", &TWdMain::SpLumMoinsClick, "EdLum", 9, "5", true},
-                      StepperCase{"LumMinusAt5", &TWdMain::SpLumMoinsClick, "EdLum", 10, "5", false},
-                      StepperCase{"LumPlusTo100", &TWdMain::SpLumPlusClick, "EdLum", 10, "100", true},
-                      StepperCase{"LumPlusAt100", &TWdMain::SpLumPlusClick, "EdLum", 11, "100", false}),
+    ::testing::Values(
+        StepperCase{"SatPlusAtTop", &TWdMain::SpSatPlusClick, "EdSat", 1, "100", false},
+        StepperCase{"SatMinusTo5", &TWdMain::SpSatMoinsClick, "EdSat", 19, "5", true},
+        StepperCase{"SatMinusAt5", &TWdMain::SpSatMoinsClick, "EdSat", 20, "5", false},
+        StepperCase{"LumMinusTo5", &TWdMain::SpLumMoinsClick, "EdLum", 9, "5", true},
+        StepperCase{"LumMinusAt5", &TWdMain::SpLumMoinsClick, "EdLum", 10, "5", false},
+        StepperCase{"LumPlusTo100", &TWdMain::SpLumPlusClick, "EdLum", 10, "100", true},
+        StepperCase{"LumPlusAt100", &TWdMain::SpLumPlusClick, "EdLum", 11, "100", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, Steppers_ChangeTheSceneValues) {
@@ -218,7 +219,7 @@ TEST_F(WindowTest, QuarterTurns_FourBringThePointsBackWithinDrift) {
                         std::abs(now.Points[i].Y - start.Points[i].Y),
                         std::abs(now.Points[i].Z - start.Points[i].Z)});
     }
-    // One turn in the X row is 3.3e-7 rad short of a quarter, and the points lie on the unit sphere.
+    // One turn of the X row is 3.3e-7 rad short of a quarter; the points lie on the unit sphere.
     EXPECT_LT(worst, 1e-5) << button;
     EXPECT_GT(worst, 0.0) << button << ": the six-decimal angles are not exact quarter turns";
     window->SpObj1Click();
@@ -247,13 +248,20 @@ TEST_F(WindowTest, Options_EachChangeRedrawsWithTheNewState) {
     return o;
   };
   const Change changes[] = {
-      {"1 point", [&] { Control<QRadioButton>("RdP")->setChecked(true); }, options(lumivex::tmOnePoint, true, 0)},
-      {"4 points", [&] { Control<QRadioButton>("Rd4P")->setChecked(true); }, options(lumivex::tmFourPoints, true, 0)},
-      {"black", [&] { Control<QCheckBox>("CkRGB")->setChecked(false); }, options(lumivex::tmFourPoints, false, 0)},
-      {"angle 45", [&] { Control<QComboBox>("CbAngle")->setCurrentIndex(5); }, options(lumivex::tmFourPoints, false, 5)},
-      {"typed 80", [&] { Control<QComboBox>("CbAngle")->setEditText("80"); }, options(lumivex::tmFourPoints, false, 9)},
-      {"typed other", [&] { Control<QComboBox>("CbAngle")->setEditText("33"); }, options(lumivex::tmFourPoints, false, -1)},
-      {"rectangle", [&] { Control<QRadioButton>("RdR")->setChecked(true); }, options(lumivex::tmRectangle, false, -1)},
+      {"1 point", [&] { Control<QRadioButton>("RdP")->setChecked(true); },
+       options(lumivex::tmOnePoint, true, 0)},
+      {"4 points", [&] { Control<QRadioButton>("Rd4P")->setChecked(true); },
+       options(lumivex::tmFourPoints, true, 0)},
+      {"black", [&] { Control<QCheckBox>("CkRGB")->setChecked(false); },
+       options(lumivex::tmFourPoints, false, 0)},
+      {"angle 45", [&] { Control<QComboBox>("CbAngle")->setCurrentIndex(5); },
+       options(lumivex::tmFourPoints, false, 5)},
+      {"typed 80", [&] { Control<QComboBox>("CbAngle")->setEditText("80"); },
+       options(lumivex::tmFourPoints, false, 9)},
+      {"typed other", [&] { Control<QComboBox>("CbAngle")->setEditText("33"); },
+       options(lumivex::tmFourPoints, false, -1)},
+      {"rectangle", [&] { Control<QRadioButton>("RdR")->setChecked(true); },
+       options(lumivex::tmRectangle, false, -1)},
   };
   for (const Change& change : changes) {
     MarkCorner();

@@ -17,7 +17,9 @@
 
 namespace {
 
-QColor WindowColour(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Window); }
+QColor WindowColour(const QWidget* w) {
+  return w->palette().color(QPalette::Active, QPalette::Window);
+}
 
 TEST_F(WindowTest, StartState_ShowsTheFirstCurveWithEverythingUsableAndNothingTurning) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral(" Lumivex 3D - v1.3.2"));
@@ -57,9 +59,11 @@ TEST(WindowBeforeShow, HoldsTheLayoutStartState) {
   EXPECT_FALSE(window.findChild<QGroupBox*>("GrRotations")->isEnabled());
   EXPECT_TRUE(window.findChild<TImage*>("Img")->Image().isNull());
   EXPECT_TRUE(window.AppDir().empty());
-  for (const char* name : TimerNames) EXPECT_FALSE(window.findChild<QTimer*>(name)->isActive()) << name;
+  for (const char* name : TimerNames)
+    EXPECT_FALSE(window.findChild<QTimer*>(name)->isActive()) << name;
   window.show();
-  EXPECT_EQ(window.AppDir(), QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/");
+  EXPECT_EQ(window.AppDir(),
+            QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/");
 }
 
 TEST_F(WindowTest, Layout_ControlsSitWhereTheFormPutsThem) {
@@ -132,7 +136,8 @@ TEST_F(WindowTest, Layout_ColoursBevelsFontsAndCursors) {
   EXPECT_EQ(Control<QWidget>("CbAngle")->palette().color(QPalette::Base), cream);
   EXPECT_EQ(Control<QWidget>("SpZ90")->palette().color(QPalette::Button), cream);
 
-  for (const char* sunken : {"PaAutoXYZ", "PaAutoXMoins", "PaAutoYMoins", "PaAutoZMoins", "Pa1", "Pa2"})
+  for (const char* sunken :
+       {"PaAutoXYZ", "PaAutoXMoins", "PaAutoYMoins", "PaAutoZMoins", "Pa1", "Pa2"})
     EXPECT_EQ(Control<QFrame>(sunken)->frameShadow(), QFrame::Sunken) << sunken;
   for (const char* raised : {"PaAutoXPlus", "PaAutoYPlus", "PaAutoZPlus"})
     EXPECT_EQ(Control<QFrame>(raised)->frameShadow(), QFrame::Raised) << raised;
@@ -148,7 +153,8 @@ TEST_F(WindowTest, Layout_ColoursBevelsFontsAndCursors) {
     EXPECT_TRUE(button->autoRaise()) << button->objectName().toStdString();
     // Tab reaches every button; a click leaves the focus where it was.
     EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << button->objectName().toStdString();
-    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor) << button->objectName().toStdString();
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor)
+        << button->objectName().toStdString();
   }
   for (const char* name : PanelNames)
     EXPECT_EQ(Control<QWidget>(name)->cursor().shape(), Qt::PointingHandCursor) << name;

@@ -33,7 +33,8 @@ TEST(GetTracerMode, PrefersOnePointThenFourPointsAndFallsBackToTheSquare) {
 // (X, Y) exactly.
 class DrawSceneTest : public testing::Test {
  protected:
-  DrawSceneTest() : pixels_(Width * Height, 0xFF000001), canvas_(pixels_.data(), Width, Height, Width) {
+  DrawSceneTest()
+      : pixels_(Width * Height, 0xFF000001), canvas_(pixels_.data(), Width, Height, Width) {
     InitScene(scene_, Width, Height);
     scene_.Zoom = 1.0;
   }
@@ -321,7 +322,8 @@ TEST_F(DrawSceneTest, ClipsCubeEdgesThatReachFarOffTheImage) {
   Draw();
   EXPECT_EQ(pixels_, ExpectedCubes(scene_, Background(), {0x00FFFF}));
   bool reachesTheBorder = false;  // the edges towards 5e9 run out at the right-hand border
-  for (std::int32_t y = 0; y < Height; ++y) reachesTheBorder |= canvas_.Pixel(Width - 1, y) == 0x00FFFFu;
+  for (std::int32_t y = 0; y < Height; ++y)
+    reachesTheBorder |= canvas_.Pixel(Width - 1, y) == 0x00FFFFu;
   EXPECT_TRUE(reachesTheBorder);
 }
 

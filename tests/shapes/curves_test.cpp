@@ -111,7 +111,8 @@ TEST_F(CurveShapeTest, Sinusoids_StayWithinOneOverTheConstantDivisor) {
   double largest = 0.0;
   for (std::uint32_t i = 0; i < s.PointCount; ++i) {
     const TPoint3D& p = s.Points[i];
-    largest = std::fmax(largest, std::fmax(std::fabs(p.X), std::fmax(std::fabs(p.Y), std::fabs(p.Z))));
+    largest =
+        std::fmax(largest, std::fmax(std::fabs(p.X), std::fmax(std::fabs(p.Y), std::fabs(p.Z))));
   }
   EXPECT_LE(largest, bound + 1e-7);
   EXPECT_GT(largest, bound - 1e-6);  // reached, so the divisor is not larger either
