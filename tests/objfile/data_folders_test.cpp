@@ -1,0 +1,137 @@
+// Where the models are read from and "Objet.O3D" is written, for every layout the program runs
+// from: the build tree, a copied folder, and the installed layouts, under various environments.
+#include <sys/stat.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "objfile/data_folders.h"
+#include "tests/objfile/temp_folder.h"
+
+namespace lumivex {
+namespace {
+
+using Folders = std::vector<std::string>;
+
+const TDataEnvironment UsualEnvironment{"/home/ana", std::nullopt, std::nullopt};
+
+struct TLayoutCase {
+  const char* What;
+  std::string ExeDir;
+  std::set<std::string> ExistingFolders;
+  TDataEnvironment Env;
+  Folders ModelFolders;
+  std::string SaveFolder;
+  bool Installed;
+};
+
+TEST(FindDataFolders, GivesEachLayoutItsModelFoldersAndSaveFolder) {
+  const TLayoutCase cases[] = {
+      {"build tree: everything beside the executable", "/src/lumivex/build/app/", {}, UsualEnvironment,
+       {"/src/lumivex/build/app/", "/home/ana/.local/share/lumivex3d/", "/usr/local/share/lumivex3d/",
+        "/usr/share/lumivex3d/"},
+       "/src/lumivex/build/app/", false},
+      {"copied folder named bin without a share folder beside it", "/home/ana/bin/", {},
+       UsualEnvironment,
+       {"/home/ana/bin/", "/home/ana/share/lumivex3d/", "/home/ana/.local/share/lumivex3d/",
+        "/usr/local/share/lumivex3d/", "/usr/share/lumivex3d/"},
+       "/home/ana/bin/", false},
+      {"package: /usr/bin with /usr/share/lumivex3d", "/usr/bin/", {"/usr/share/lumivex3d/"},
+       UsualEnvironment,
+       {"/usr/bin/", "/usr/share/lumivex3d/", "/home/ana/.local/share/lumivex3d/",
+        "/usr/local/share/lumivex3d/"},
+       "/home/ana/.local/share/lumivex3d/", true},
+      {"private program folder: lib/lumivex3d under a prefix", "/opt/lv/lib/lumivex3d/",
+       {"/opt/lv/share/lumivex3d/"}, UsualEnvironment,
+       {"/opt/lv/lib/lumivex3d/", "/opt/lv/share/lumivex3d/", "/home/ana/.local/share/lumivex3d/",
+        "/usr/local/share/lumivex3d/", "/usr/share/lumivex3d/"},
+       "/home/ana/.local/share/lumivex3d/", true},
+      {"root's installed program saves in root's home too", "/usr/local/bin/",
+       {"/usr/local/share/lumivex3d/"}, {"/root", std::nullopt, std::nullopt},
+       {"/usr/local/bin/", "/usr/local/share/lumivex3d/", "/root/.local/share/lumivex3d/",
+        "/usr/share/lumivex3d/"},
+       "/root/.local/share/lumivex3d/", true},
+      {"XDG_DATA_HOME and XDG_DATA_DIRS are followed, in order", "/usr/bin/",
+       {"/usr/share/lumivex3d/"}, {"/home/ana", "/data/ana", "/opt/share:/usr/share/"},
+       {"/usr/bin/", "/usr/share/lumivex3d/", "/data/ana/lumivex3d/", "/opt/share/lumivex3d/"},
+       "/data/ana/lumivex3d/", true},
+      {"empty and relative XDG values are ignored", "/usr/bin/", {"/usr/share/lumivex3d/"},
+       {"/home/ana", "relative/data", "rel:/srv/share::"},
+       {"/usr/bin/", "/usr/share/lumivex3d/", "/home/ana/.local/share/lumivex3d/",
+        "/srv/share/lumivex3d/"},
+       "/home/ana/.local/share/lumivex3d/", true},
+      {"an empty XDG_DATA_DIRS means the default list", "/x/app/", {}, {"/home/ana", "", ""},
+       {"/x/app/", "/home/ana/.local/share/lumivex3d/", "/usr/local/share/lumivex3d/",
+        "/usr/share/lumivex3d/"},
+       "/x/app/", false},
+      {"installed without HOME: no folder to save into", "/usr/bin/", {"/usr/share/lumivex3d/"},
+       {std::nullopt, std::nullopt, std::nullopt},
+       {"/usr/bin/", "/usr/share/lumivex3d/", "/usr/local/share/lumivex3d/"}, "", true},
+      {"a folder merely ending in \"bin\" is no bin folder", "/opt/robin/", {"/opt/share/lumivex3d/"},
+       UsualEnvironment,
+       {"/opt/robin/", "/home/ana/.local/share/lumivex3d/", "/usr/local/share/lumivex3d/",
+        "/usr/share/lumivex3d/"},
+       "/opt/robin/", false},
+  };
+  for (const TLayoutCase& c : cases) {
+    const TDataFolders found = FindDataFolders(
+        c.ExeDir, c.Env, [&](const std::string& path) { return c.ExistingFolders.count(path) > 0; });
+    EXPECT_EQ(found.ModelFolders, c.ModelFolders) << c.What;
+    EXPECT_EQ(found.SaveFolder, c.SaveFolder) << c.What;
+    EXPECT_EQ(found.Installed, c.Installed) << c.What;
+  }
+}
+
+TEST(FindModelFile, TakesTheFirstFolderThatHoldsTheFileElseNamesItBesideTheExecutable) {
+  const Folders folders{"/usr/bin/", "/usr/share/lumivex3d/", "/home/ana/.local/share/lumivex3d/"};
+  const auto holds = [](std::set<std::string> files) {
+    return [files](const std::string& path) { return files.count(path) > 0; };
+  };
+  EXPECT_EQ(FindModelFile(folders, "Maya.O3D",
+                          holds({"/usr/share/lumivex3d/Maya.O3D", "/home/ana/.local/share/lumivex3d/Maya.O3D"})),
+            "/usr/share/lumivex3d/Maya.O3D");
+  EXPECT_EQ(FindModelFile(folders, "C3PO.O3D", holds({"/home/ana/.local/share/lumivex3d/C3PO.O3D"})),
+            "/home/ana/.local/share/lumivex3d/C3PO.O3D");
+  EXPECT_EQ(FindModelFile(folders, "Maya.O3D", holds({})), "/usr/bin/Maya.O3D");
+}
+
+TEST(FindModelFile, PassesOverAFolderOfTheModelsName) {
+  testing::TTempFolder beside, data;
+  std::filesystem::create_directory(beside.File("Maya.O3D"));
+  testing::WriteBytes(data.File("Maya.O3D"), "v 1 2 3\n");
+  EXPECT_EQ(FindModelFile({beside.File(""), data.File("")}, "Maya.O3D"), data.File("Maya.O3D"));
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST(MakePrivateFolder, MakesEachMissingLevelForTheOwnerAloneAndLeavesExistingOnesAlone) {
+  testing::TTempFolder home;
+  ::chmod(home.File("").c_str(), 0755);
+  const mode_t savedMask = ::umask(0);  // the most permissive umask: the modes are still 0700
+  const std::string target = home.File(".local/share/lumivex3d/");
+  const bool made = MakePrivateFolder(target);
+  ::umask(savedMask);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ModeOf(home.File(".local")), 0700u);
+  EXPECT_EQ(ModeOf(home.File(".local/share")), 0700u);
+  EXPECT_EQ(ModeOf(target), 0700u);
+  EXPECT_EQ(ModeOf(home.File("")), 0755u);
+  EXPECT_TRUE(MakePrivateFolder(target)) << "an existing folder is fine";
+}
+
+TEST(MakePrivateFolder, FailsWhereAFileStandsInTheWay) {
+  testing::TTempFolder home;
+  testing::WriteBytes(home.File(".local"), "not a folder");
+  EXPECT_FALSE(MakePrivateFolder(home.File(".local/share/lumivex3d/")));
+  EXPECT_FALSE(MakePrivateFolder(""));
+}
+
+}  // namespace
+}  // namespace lumivex
