@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 60
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release
 VIEWER_ONLY = -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=OFF
 
-.PHONY: all viewer run test build bench sanitize fuzz e2e screenshot install uninstall clean
+.PHONY: all viewer run test build bench sanitize fuzz e2e screenshot package install uninstall clean
 
 # `make`: the viewer alone, the build that `make install` installs.
 all: viewer
@@ -65,6 +65,15 @@ fuzz:
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 \
 	    -artifact_prefix=fuzz/crashes-new/$$t- -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$t || exit 1; \
 	done
+
+# The Debian package of the viewer, lumivex3d_<version>_amd64.deb, into this folder.
+package:
+	@./tools/install-deps.sh package
+	@$(MAKE) --no-print-directory viewer
+	@rm -rf $(RUN_BUILD)/package
+	@cpack --config $(RUN_BUILD)/CPackConfig.cmake -B $(RUN_BUILD)/package >/dev/null
+	@cp $(RUN_BUILD)/package/*.deb .
+	@ls $(RUN_BUILD)/package/*.deb | xargs -n1 basename
 
 # Installs the finished `make` build without building anything, so that `sudo make install`
 # leaves no file of root's in the build; `make uninstall` removes what that install wrote.

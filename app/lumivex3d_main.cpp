@@ -1,6 +1,7 @@
 #include "lumivex3d_main.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFont>
 #include <QMessageBox>
 #include <QResizeEvent>
@@ -192,7 +193,7 @@ void TWdMain::ShowModalMessage(const QString& text) {
 void TWdMain::FormShow() {
   // From the executable's real path, as bytes: a folder name that is not valid in the locale's
   // encoding would not survive a round trip through QString.
-  appDir_ = lumivex::ProgramFolder();
+  SetAppDir(lumivex::ProgramFolder());
   InitScene();
   DrawBackground();
   MakeHypotrochoid();
@@ -297,15 +298,28 @@ void TWdMain::LoadModel(int model) {
   });
 }
 
-std::string TWdMain::AppFile(const char* name) const {
-  // No file has the empty name: without a folder, loads find nothing and saves fail.
-  return appDir_.empty() ? std::string() : appDir_ + name;
+void TWdMain::SetAppDir(const std::string& dir) {
+  appDir_ = dir;
+  dataFolders_ = lumivex::FindDataFolders(dir, lumivex::ReadDataEnvironment());
+}
+
+// No file has the empty name: without the program's folder, loads find nothing and saves fail.
+std::string TWdMain::ModelFile(const char* name) const {
+  return appDir_.empty() ? std::string() : lumivex::FindModelFile(dataFolders_.ModelFolders, name);
+}
+
+std::string TWdMain::SaveFile() const {
+  // An installed program saves into the user's own data folder, made for them alone if missing.
+  const std::string& folder = dataFolders_.SaveFolder;
+  if (appDir_.empty() || folder.empty()) return {};
+  if (dataFolders_.Installed && !lumivex::MakePrivateFolder(folder)) return {};
+  return folder + SaveFileName;
 }
 
 void TWdMain::LoadObjectFile(int model, const char* fileName) {
   const QString name = QString::fromLatin1(fileName);
   const lumivex::TLoadResult result = lumivex::LoadObjectFile(
-      scene_, AppFile(fileName), Models[model - 1].Zoom, FileOpener);
+      scene_, ModelFile(fileName), Models[model - 1].Zoom, FileOpener);
   if (result.Outcome == lumivex::TLoadOutcome::Missing) {
     ShowMessage(MissingFileMessage(name));
     return;
@@ -332,8 +346,16 @@ void TWdMain::LoadObjectFile(int model, const char* fileName) {
 }
 
 void TWdMain::SaveObjectFile() {
-  const lumivex::TSaveResult result = lumivex::SaveObjectFile(scene_, AppFile(SaveFileName));
-  ShowMessage(result.Saved ? SavedMessage(result.LinesWritten) : SaveErrorMessage());
+  const std::string path = SaveFile();
+  const lumivex::TSaveResult result = lumivex::SaveObjectFile(scene_, path);
+  if (!result.Saved) {
+    ShowMessage(SaveErrorMessage());
+  } else if (dataFolders_.Installed) {
+    // Away from the program, the message says where the file went.
+    ShowMessage(SavedMessage(result.LinesWritten, QFile::decodeName(QByteArray::fromStdString(path))));
+  } else {
+    ShowMessage(SavedMessage(result.LinesWritten));
+  }
 }
 
 // ---- Rotation ---------------------------------------------------------------------------------

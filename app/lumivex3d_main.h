@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 
+#include "objfile/data_folders.h"
 #include "objfile/reader.h"
 #include "input_blocker.h"
 #include "point_file_loader.h"
@@ -55,9 +56,11 @@ class TWdMain : public QWidget {
 
   // The executable's folder as the file system spells it (bytes, shown through QString only),
   // with its closing "/"; empty before FormShow and where it cannot be known. SetAppDir is for
-  // tests.
+  // tests; it also decides, from the folder and the environment, where the models are looked up
+  // and where "Sauve Data" writes.
   const std::string& AppDir() const { return appDir_; }
-  void SetAppDir(const std::string& dir) { appDir_ = dir; }
+  void SetAppDir(const std::string& dir);
+  const lumivex::TDataFolders& DataFolders() const { return dataFolders_; }
 
   lumivex::TScene& Scene() { return scene_; }
   const lumivex::TScene& Scene() const { return scene_; }
@@ -228,7 +231,8 @@ class TWdMain : public QWidget {
   // rotation), the picture wiped even while tracing, `fill`, one redraw, the controls on again.
   void ReplaceShape(const std::function<void()>& fill);
   void MakeCurve(lumivex::TCurve curve);
-  std::string AppFile(const char* name) const;
+  std::string ModelFile(const char* name) const;
+  std::string SaveFile() const;
   void LoadObjectFile(int model, const char* fileName);
   void ShowZoom();
   void ShowPointCount();
@@ -330,5 +334,6 @@ class TWdMain : public QWidget {
   lumivex::TScene scene_;
   std::mt19937 generator_;
   std::string appDir_;
+  lumivex::TDataFolders dataFolders_;
   bool shown_ = false;
 };

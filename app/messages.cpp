@@ -25,8 +25,9 @@ QString TooManyVerticesMessage(std::uint32_t stored, std::uint64_t vertexLines) 
 
 QString SaveErrorMessage() { return QStringLiteral("Erreur en sauvegarde des données."); }
 
-QString SavedMessage(std::uint32_t linesWritten) {
-  return QStringLiteral("Données 3D (x,y,z) sauvées dans le fichier : \"Objet.O3D\"") + LineBreak +
+QString SavedMessage(std::uint32_t linesWritten, const QString& file) {
+  return QStringLiteral("Données 3D (x,y,z) sauvées dans le fichier : \"") + file +
+         QStringLiteral("\"") + LineBreak +
          QStringLiteral("Le fichier propriétaire (.03D) est du type \"Texte\".") + LineBreak +
          QStringLiteral("Format ligne : \"v x y z\" sans la couleur.") + LineBreak +
          QString::number(linesWritten) + QStringLiteral(" lignes sauvegardées.");

@@ -18,7 +18,9 @@ QString TooManyVerticesMessage(std::uint32_t stored, std::uint64_t vertexLines);
 // "Erreur en sauvegarde des données."
 QString SaveErrorMessage();
 // The report of a save: three lines of explanation, each pair joined by LF CR, then the count.
-QString SavedMessage(std::uint32_t linesWritten);
+// The first line names "Objet.O3D", or the file's full path when it went to the user's data
+// folder.
+QString SavedMessage(std::uint32_t linesWritten, const QString& file = QStringLiteral("Objet.O3D"));
 
 // ---- Point files opened and saved as ----
 // Every message names the file by its name without its folder, as the title bar shows it.

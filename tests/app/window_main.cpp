@@ -11,6 +11,9 @@ int main(int argc, char* argv[]) {
   if (!home.isValid()) return 1;
   qputenv("HOME", home.path().toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+  // Models are looked up in the data folders too; the tests' hold none.
+  qunsetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_DIRS", (home.path() + QStringLiteral("/share")).toLocal8Bit());
   QApplication application(argc, argv);
   // Tests close windows; the application must outlive them, and no nested loop may be ended.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "objfile/data_folders.h"
-#include "tests/objfile/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
@@ -99,9 +99,9 @@ TEST(FindModelFile, TakesTheFirstFolderThatHoldsTheFileElseNamesItBesideTheExecu
 }
 
 TEST(FindModelFile, PassesOverAFolderOfTheModelsName) {
-  testing::TTempFolder beside, data;
+  test_support::TTempFolder beside, data;
   std::filesystem::create_directory(beside.File("Maya.O3D"));
-  testing::WriteBytes(data.File("Maya.O3D"), "v 1 2 3\n");
+  test_support::WriteBytes(data.File("Maya.O3D"), "v 1 2 3\n");
   EXPECT_EQ(FindModelFile({beside.File(""), data.File("")}, "Maya.O3D"), data.File("Maya.O3D"));
 }
 
@@ -112,7 +112,7 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST(MakePrivateFolder, MakesEachMissingLevelForTheOwnerAloneAndLeavesExistingOnesAlone) {
-  testing::TTempFolder home;
+  test_support::TTempFolder home;
   ::chmod(home.File("").c_str(), 0755);
   const mode_t savedMask = ::umask(0);  // the most permissive umask: the modes are still 0700
   const std::string target = home.File(".local/share/lumivex3d/");
@@ -127,8 +127,8 @@ TEST(MakePrivateFolder, MakesEachMissingLevelForTheOwnerAloneAndLeavesExistingOn
 }
 
 TEST(MakePrivateFolder, FailsWhereAFileStandsInTheWay) {
-  testing::TTempFolder home;
-  testing::WriteBytes(home.File(".local"), "not a folder");
+  test_support::TTempFolder home;
+  test_support::WriteBytes(home.File(".local"), "not a folder");
   EXPECT_FALSE(MakePrivateFolder(home.File(".local/share/lumivex3d/")));
   EXPECT_FALSE(MakePrivateFolder(""));
 }
