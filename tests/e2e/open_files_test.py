@@ -147,14 +147,16 @@ class Run:
             return f.read()
 
     def tour(self, first):
+        """`first` is the file given on the command line."""
         s = self.session
         offsets, faults = group_offsets(os.path.join(self.args.source, "app", "lumivex3d_main.ui"))
         for fault in faults:
             self.fail("layout: " + fault)
         self.layout = Layout(offsets)
 
-        # The file of the command line, opened after the start picture.
-        if not self.wait_for_title(f"{CAPTION} - first.xyz"):
+        # The file of the command line, opened after the start picture. Its name is no valid
+        # UTF-8, so the title can only show it with a replacement character.
+        if not self.wait_for_title(f"{CAPTION} - caf\ufffd.xyz"):
             raise Failure(f"the title stayed {self.title()!r}: " + s.program_output())
         self.log("ok   the file of the command line is open")
         x, y = self.layout.centre("SpSauve")
@@ -162,6 +164,7 @@ class Run:
         saved = self.read_saved(os.path.join(s.scratch, "Objet.O3D"), "Sauve Data")
         self.expect("\"Sauve Data\" writes the first file's points, centred", saved,
                     as_sauve_data(centred(FIRST_POINTS)))
+        os.remove(first)
 
         # Ctrl+O, the path typed into Qt's dialog.
         second = os.path.join(self.work, "second.ply")
@@ -187,7 +190,8 @@ class Run:
                     True)
 
     def main(self):
-        first = os.path.join(self.work, "first.xyz")
+        # "café.xyz" in Latin-1: only the bytes of the argument name it.
+        first = os.path.join(os.fsencode(self.work), b"caf\xe9.xyz")
         write_xyz(first, FIRST_POINTS)
         self.session = Session(self.args.app, log=self.log)
         try:
