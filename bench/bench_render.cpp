@@ -1,11 +1,12 @@
 // The drawing path at the size of the window as laid out (636 x 600): the background, a redraw
 // of curve-like and scattered point sets with each tracer, the random cubes, the table rotation,
-// one tick of the combined automatic rotation (three turns, three redraws with squares), and one
-// step of a drag over the picture.
+// the rounding of the projection against the plain nearbyint, one tick of the combined automatic
+// rotation (three turns, three redraws with squares), and one step of a drag over the picture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -156,6 +157,31 @@ void BM_RotateTable(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * MaxPoints);
 }
 BENCHMARK(BM_RotateTable)->Arg(axX)->Arg(axY)->Arg(axZ)->Unit(benchmark::kMillisecond);
+
+// The rounding of a redraw: two per point of a full table. Arg 0 is RoundToInt32's shift, arg 1
+// the plain nearbyint it stands in for (same clamping, same integers).
+std::int32_t RoundByNearbyint(double value) {
+  constexpr double lo = std::numeric_limits<std::int32_t>::min();
+  constexpr double hi = std::numeric_limits<std::int32_t>::max();
+  if (!(value >= lo)) value = lo;
+  if (value > hi) value = hi;
+  return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+void BM_RoundToInt32(benchmark::State& state) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> offset(-2000.0, 2000.0);
+  std::vector<double> values(2 * MaxPoints);
+  for (double& v : values) v = offset(random);
+  const bool plain = state.range(0) == 1;
+  for (auto _ : state) {
+    std::int64_t sum = 0;
+    for (const double v : values) sum += plain ? RoundByNearbyint(v) : RoundToInt32(v);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_RoundToInt32)->Arg(0)->Arg(1)->ArgName("nearbyint")->Unit(benchmark::kMillisecond);
 
 // One tick of the combined rotation: about X, Y and Z in turn, each followed by a full redraw.
 void BM_CombinedRotationTick(benchmark::State& state) {
