@@ -45,7 +45,7 @@ rm -rf "$work/home"
 if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --); else as_user=(); fi
 if [[ $(id -u) -ne 0 ]] || command -v setpriv >/dev/null; then
   locked=$work/locked
-  mkdir -m 0755 "$locked"
+  mkdir -m 0555 "$locked"  # nobody but root may write here, and root runs the install as nobody
   # The manifest the refused install must not touch: the user may write in the build here.
   cp "$build/install_manifest.txt" "$work/manifest.saved"
   chmod 0666 "$build/install_manifest.txt"
