@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -108,7 +109,11 @@ QAction* TWdMain::AddPictureAction(const QString& name, TKeyScope scope, const Q
   return action;
 }
 
-void TWdMain::ShowPictureMenu(QPoint globalPosition) { pictureMenu_->popup(globalPosition); }
+void TWdMain::ShowPictureMenu(QPoint globalPosition) {
+  // The menu takes the pointer: a drag under way ends here, not at a release it will never see.
+  if (dragging_) ImgDragEnded(dragLast_, Qt::NoModifier);
+  pictureMenu_->popup(globalPosition);
+}
 
 // ---- Drag to turn -----------------------------------------------------------------------------
 
@@ -228,7 +233,10 @@ bool TWdMain::ExportPictureTo(const QString& path) {
 
 void TWdMain::CopyPicture() {
   // In a text field the key copies its text, as everywhere else.
-  if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+  QWidget* focus = QApplication::focusWidget();
+  if (auto* list = qobject_cast<QComboBox*>(focus); list != nullptr && list->isEditable())
+    focus = list->lineEdit();
+  if (auto* field = qobject_cast<QLineEdit*>(focus)) {
     field->copy();
     return;
   }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -116,6 +117,15 @@ TEST_F(PictureTest, Drag_GathersMovesIntoOneTurnAndKeepsNoneBehind) {
   Release({240, 175});
   EXPECT_TRUE(CloseTables(window->Scene(), Turned(turned, 10 * HalfDegree, 0.0)));
   EXPECT_NE(Img()->cursor().shape(), Qt::ClosedHandCursor);
+  // A context menu in the middle of a drag ends it with what was moved so far.
+  const lumivex::TScene beforeMenu = window->Scene();
+  Press({100, 100});
+  Move({104, 100});
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(104, 100), Img()->mapToGlobal(QPoint(104, 100)));
+  QApplication::sendEvent(Img(), &menu);
+  EXPECT_TRUE(CloseTables(window->Scene(), Turned(beforeMenu, -4 * HalfDegree, 0.0)));
+  EXPECT_NE(Img()->cursor().shape(), Qt::ClosedHandCursor);
+  window->PictureMenu()->hide();
   // Moves without the button held turn nothing.
   const lumivex::TScene released = window->Scene();
   Mouse(QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton);
@@ -289,6 +299,13 @@ TEST_F(PictureTest, Copy_PutsAPictureOnTheClipboardThatLaterDrawingsLeaveAlone) 
   ASSERT_NE(DifferingPixels(Picture(), before), 0);
   const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(DifferingPixels(copied, before), 0);
+
+  // In a text field the key copies the field's text and leaves the picture where it was.
+  auto* zoom = Control<QLineEdit>("EdZoom");
+  zoom->setFocus();
+  zoom->selectAll();
+  QTest::keyClick(zoom, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), zoom->text());
 }
 
 TEST_F(PictureTest, ContextMenu_ListsTheCommandsWithoutButtonsWithTheirKeys) {
