@@ -154,7 +154,12 @@ class Run:
         self.session.xdotool("type", "--delay", 15, path)
         time.sleep(0.3)
         self.session.xdotool("key", "Return")
-        self.session.wait_for_no_message_box()
+        # The dialog itself must go; a report of the save may take its place at once.
+        deadline = time.monotonic() + 10
+        while dialog in self.session.visible_windows():
+            if time.monotonic() > deadline:
+                raise Failure(f"the dialog {wanted_title!r} is still open")
+            time.sleep(0.05)
 
     def wait_for_file(self, path, label, timeout=10.0):
         deadline = time.monotonic() + timeout
