@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(scene.PointCount <= lumivex::MaxPoints);
   Check(scene.PointCount == (vertexLines < lumivex::MaxPoints ? vertexLines : lumivex::MaxPoints));
   for (std::uint32_t i = 0; i < scene.PointCount; ++i) {
-    Check(scene.Points[i].Hue == static_cast<std::int32_t>(i % 361));
+    Check(scene.Points[i].Hue == static_cast<std::int32_t>(i % lumivex::HueCycle));
   }
   return 0;
 }

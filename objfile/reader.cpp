@@ -18,8 +18,6 @@ namespace {
 // Large enough that a file of typical lines costs one read call per few thousand lines.
 constexpr std::size_t ReadBlockSize = 256 * 1024;
 
-constexpr std::int32_t MaxHue = 360;
-
 // Finds the line ends of one block. Every CR and every LF ends a line; a CR LF pair therefore
 // also yields an empty line between the two, which the reader skips like any other empty line,
 // so CR, LF and CR LF files all give the same vertex lines. Each kind of end is searched for
@@ -67,7 +65,7 @@ class TVertexSink {
     point.Z = values.Z;
     point.Hue = Hue;
     ++Scene.PointCount;
-    Hue = Hue == MaxHue ? 0 : Hue + 1;
+    Hue = NextHue(Hue);
   }
 
   std::uint64_t VertexLineCount() const { return VertexLines; }

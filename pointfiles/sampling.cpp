@@ -6,8 +6,6 @@ namespace lumivex {
 
 namespace {
 
-constexpr std::int32_t MaxHue = 360;
-
 std::uint32_t CapacityOf(std::span<TPoint3D> table) {
   return static_cast<std::uint32_t>(std::min<std::size_t>(table.size(), MaxPoints));
 }
@@ -34,7 +32,7 @@ void TPointCollector::Take(double x, double y, double z) {
   point.X = x;
   point.Y = y;
   point.Z = z;
-  point.Hue = static_cast<std::int32_t>(Stored % (MaxHue + 1));
+  point.Hue = static_cast<std::int32_t>(Stored % HueCycle);
   ++Stored;
   Wanted = Stored < Target ? SampleIndex(Stored, InFile, CapacityOf(Table))
                            : std::numeric_limits<std::uint64_t>::max();
