@@ -10,8 +10,10 @@ JOBS        ?= $(shell nproc)
 PREFIX      ?= /usr/local
 FUZZ_SECONDS ?= 60
 
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release
+GENERATOR   = -G Ninja
+CMAKE_FLAGS = $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
 VIEWER_ONLY = -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=OFF
+WITH_TESTS  = -DLUMIVEX_TESTS=ON -DLUMIVEX_BENCH=OFF
 
 .PHONY: all viewer run test build bench sanitize fuzz e2e screenshot package install uninstall clean
 
@@ -29,7 +31,7 @@ run: viewer
 # The viewer and its whole test suite.
 build:
 	@./tools/install-deps.sh test
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DLUMIVEX_TESTS=ON -DLUMIVEX_BENCH=OFF >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(WITH_TESTS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -46,8 +48,8 @@ bench:
 
 sanitize:
 	@./tools/install-deps.sh test
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVEX_SANITIZE=ON \
-	  -DLUMIVEX_TESTS=ON -DLUMIVEX_BENCH=OFF >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVEX_SANITIZE=ON \
+	  $(WITH_TESTS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
@@ -56,7 +58,8 @@ sanitize:
 # fuzz/crashes-new/ (move them to fuzz/crashes/<target>/ so the suite replays them).
 fuzz:
 	@./tools/install-deps.sh fuzz
-	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DLUMIVEX_FUZZ=ON >/dev/null
+	@cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DLUMIVEX_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p fuzz/crashes-new
 	@for t in objfile draw; do \
