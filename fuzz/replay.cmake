@@ -1,5 +1,5 @@
 # The seed corpus and every crash found, replayed through each target by the normal suite.
-foreach(target objfile draw)
+foreach(target objfile draw pointtext ply)
   add_executable(replay_${target} ${CMAKE_SOURCE_DIR}/fuzz/fuzz_${target}.cpp
                  ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
   target_link_libraries(replay_${target} PRIVATE lumivex3d_core)

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumivex {
 
 namespace {
@@ -10,26 +14,70 @@ namespace {
 // The part of a long line past the buffer is scanned in pieces of this size.
 constexpr std::size_t SkipPieceSize = 64 * 1024;
 
+// Line ends are found 64 bytes at a time; the buffer has that much room past its end so that
+// the last group can be loaded whole (the bytes past the data are masked off).
+constexpr std::size_t GroupSize = 64;
+
 char* Find(char* from, char* end, char c) {
   void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
   return found != nullptr ? static_cast<char*>(found) : end;
+}
+
+// One bit per byte of the 64 at `p` that is a CR or an LF.
+std::uint64_t LineEndBits(const char* p) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+    bits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(ends)))
+            << (16 * i);
+  }
+  return bits;
+#else
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < GroupSize; ++i) {
+    bits |= static_cast<std::uint64_t>(p[i] == '\n' || p[i] == '\r') << i;
+  }
+  return bits;
+#endif
 }
 
 }  // namespace
 
 TLineScanner::TLineScanner(TFileSource& source, std::uint64_t offset)
     : Source(source),
-      Buffer(new char[ReadBufferSize]),
+      Buffer(new char[ReadBufferSize + GroupSize]()),
       Pos(Buffer.get()),
       End(Buffer.get()),
-      EndOffset(offset) {}
+      EndOffset(offset) {
+  ScanFrom(Pos);
+}
 
-// Each kind of end is searched for once past the last one found, so that a file with only one
-// kind costs one memchr per line.
+// Restarts the search for line ends at `from` (the group it lies in).
+void TLineScanner::ScanFrom(char* from) {
+  *End = '\0';
+  const std::size_t into = static_cast<std::size_t>(from - Buffer.get()) % GroupSize;
+  MaskBase = from - into;
+  Mask = MaskBase < End ? LineEndBits(MaskBase) : 0;
+  Mask &= ~std::uint64_t{0} << into;
+  const std::size_t left = static_cast<std::size_t>(End - MaskBase);
+  if (left < GroupSize) Mask &= (std::uint64_t{1} << left) - 1;
+}
+
 char* TLineScanner::FindLineEnd() {
-  if (NextLf == nullptr || NextLf < Pos) NextLf = Find(Pos, End, '\n');
-  if (NextCr == nullptr || NextCr < Pos) NextCr = Find(Pos, End, '\r');
-  return std::min(NextLf, NextCr);
+  while (Mask == 0) {
+    if (MaskBase + GroupSize >= End) return End;
+    MaskBase += GroupSize;
+    Mask = LineEndBits(MaskBase);
+    const std::size_t left = static_cast<std::size_t>(End - MaskBase);
+    if (left < GroupSize) Mask &= (std::uint64_t{1} << left) - 1;
+  }
+  char* const lineEnd = MaskBase + __builtin_ctzll(Mask);
+  Mask &= Mask - 1;
+  return lineEnd;
 }
 
 // Keeps the unfinished line at the front of the buffer and reads after it; false when nothing
@@ -39,11 +87,11 @@ bool TLineScanner::Refill() {
   std::memmove(Buffer.get(), Pos, kept);
   Pos = Buffer.get();
   End = Pos + kept;
-  NextLf = NextCr = nullptr;
   const std::size_t got = Source.ReadAt(EndOffset, End, ReadBufferSize - kept);
   End += got;
   EndOffset += got;
   if (got == 0) AtFileEnd = true;
+  ScanFrom(Pos);
   return got > 0;
 }
 
@@ -87,7 +135,6 @@ bool TLineScanner::Next(TLine& line) {
       line.Truncated = true;
       if (!AtFileEnd) SkipRestOfLine(line);
       Pos = End;  // the buffer is read afresh from the next line on
-      NextLf = NextCr = nullptr;
       return !Source.Stopped();
     }
     if (!AtFileEnd && Refill()) continue;

@@ -2,6 +2,9 @@
 // CR LF pair also yields an empty line between the two, which no format takes for a point); a
 // last line without an end counts. A line longer than the buffer comes as its first
 // ReadBufferSize bytes, marked Truncated; the rest is only scanned for its end and its ";".
+//
+// The byte at a line's End is always its CR, its LF or a NUL put there, so that a scan of the
+// line may stop at the first byte that cannot continue what it reads without checking End.
 #pragma once
 
 #include <cstdint>
@@ -29,16 +32,18 @@ class TLineScanner {
  private:
   bool Refill();
   char* FindLineEnd();
+  void ScanFrom(char* from);
   void SkipRestOfLine(TLine& line);
 
   TFileSource& Source;
-  std::unique_ptr<char[]> Buffer;
+  std::unique_ptr<char[]> Buffer;  // ReadBufferSize bytes and a margin for whole-word loads
   char* Pos;
   char* End;
   std::uint64_t EndOffset;  // the file offset of End
   bool AtFileEnd = false;
-  char* NextLf = nullptr;  // cached searches, valid while >= Pos
-  char* NextCr = nullptr;
+  // The line ends among the bytes from MaskBase on, one bit per byte, those before Pos cleared.
+  char* MaskBase = nullptr;
+  std::uint64_t Mask = 0;
 };
 
 }  // namespace lumivex

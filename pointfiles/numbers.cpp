@@ -12,7 +12,7 @@ namespace lumivex {
 
 namespace {
 
-bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+bool IsDigit(char c) { return IsDecimalDigit(c); }
 
 // Exponents beyond this decide nothing more: a number is a few million digits at most.
 constexpr std::int64_t ExponentCap = 1'000'000'000;
@@ -60,36 +60,53 @@ bool BelowOverflow(const char* begin, const char* end) {
   return matched < OverflowThreshold.size();
 }
 
+// Whole numbers below 2^53 and powers of ten up to 10^22 are exact doubles, so the quotient of
+// the two is rounded once: it is the correctly rounded value, as from_chars gives it, and much
+// quicker for the short numbers files are made of.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+bool ConvertShortDecimal(const char* p, const char* end, double& value) {
+  constexpr int MaxDigits = 15;  // any 15 digits stay below 2^53
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  int digitCount = 0;
+  int decimals = 0;
+  bool point = false;
+  for (; p != end; ++p) {
+    if (IsDigit(*p)) {
+      if (++digitCount > MaxDigits) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      decimals += point ? 1 : 0;
+    } else if (!point && (*p == '.' || *p == ',')) {
+      point = true;
+    } else {
+      return false;  // an exponent
+    }
+  }
+  value = static_cast<double>(digits) / ExactPowersOfTen[decimals];
+  if (negative) value = -value;
+  return true;
+}
+
 }  // namespace
 
-TNumberText ScanNumber(const char* p, const char* end, bool decimalComma) {
-  if (p != end && (*p == '+' || *p == '-')) ++p;
-  const char* const digitsStart = p;
-  while (p != end && IsDigit(*p)) ++p;
-  const std::int64_t intDigits = p - digitsStart;
-  std::int64_t fractionDigits = 0;
-  if (p != end && (*p == '.' || (decimalComma && *p == ','))) {
-    const char* const fractionStart = ++p;
-    while (p != end && IsDigit(*p)) ++p;
-    fractionDigits = p - fractionStart;
-  }
-  if (intDigits + fractionDigits == 0) return {};
+TNumberText ScanNumberTail(const char* digits, const char* intEnd, const char* p) {
   const char* const digitsEnd = p;
   std::int64_t exponent = 0;
-  if (p != end && (*p == 'e' || *p == 'E')) {
+  if (*p == 'e' || *p == 'E') {
     ++p;
-    const bool negative = p != end && *p == '-';
-    if (p != end && (*p == '+' || *p == '-')) ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
     const char* const exponentStart = p;
-    for (; p != end && IsDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), ExponentCap);
+    for (; IsDecimalDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), ExponentCap);
     if (p == exponentStart) return {};
     if (negative) exponent = -exponent;
   }
   TNumberText number{p, true};
-  // Below 10^308 every value is finite, and underflow gives zero or a subnormal.
-  if (exponent <= 0 && intDigits < LargestDoubleDigits) return number;
   std::int64_t magnitude = 0;
-  if (!MagnitudeOfDigits(digitsStart, digitsEnd, intDigits, magnitude)) return number;
+  if (!MagnitudeOfDigits(digits, digitsEnd, intEnd - digits, magnitude)) return number;
   magnitude += exponent;
   if (magnitude < LargestDoubleDigits) return number;
   if (magnitude > LargestDoubleDigits) {
@@ -97,21 +114,22 @@ TNumberText ScanNumber(const char* p, const char* end, bool decimalComma) {
     return number;
   }
   // Between 10^308 and 10^309: the digits against those of the rounding threshold.
-  number.Finite = BelowOverflow(digitsStart, digitsEnd);
+  number.Finite = BelowOverflow(digits, digitsEnd);
   return number;
 }
 
 double ConvertNumber(char* begin, char* end) {
   if (*begin == '+') ++begin;
+  double value = 0.0;
+  if (ConvertShortDecimal(begin, end, value)) return value;
   for (char* p = begin; p != end; ++p) {
     if (*p == ',') *p = '.';
   }
-  double value = 0.0;
   const auto result = std::from_chars(begin, end, value);
   if (result.ec == std::errc::result_out_of_range) {
     // Out of range: from_chars leaves the value alone, so the magnitude says which way.
     const bool negative = *begin == '-';
-    const TNumberText number = ScanNumber(begin, end, false);
+    const TNumberText number = ScanNumber(begin, true);
     const double magnitude = number.Finite ? 0.0 : std::numeric_limits<double>::infinity();
     return negative ? -magnitude : magnitude;
   }

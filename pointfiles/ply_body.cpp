@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "pointfiles/byte_cursor.h"
 #include "pointfiles/line_scanner.h"
@@ -16,14 +17,21 @@ namespace {
 
 constexpr std::uint64_t NoLength = std::numeric_limits<std::uint64_t>::max();
 
+inline std::uint16_t ByteSwap(std::uint16_t v) { return __builtin_bswap16(v); }
+inline std::uint32_t ByteSwap(std::uint32_t v) { return __builtin_bswap32(v); }
+inline std::uint64_t ByteSwap(std::uint64_t v) { return __builtin_bswap64(v); }
+
 template <typename T>
 T Load(const char* p, bool swap) {
-  unsigned char bytes[sizeof(T)];
-  std::memcpy(bytes, p, sizeof(T));
-  if (swap) std::reverse(bytes, bytes + sizeof(T));
-  T value;
-  std::memcpy(&value, bytes, sizeof(T));
-  return value;
+  using TBits = std::conditional_t<sizeof(T) == 1, std::uint8_t,
+                std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+  TBits bits;
+  std::memcpy(&bits, p, sizeof bits);
+  if constexpr (sizeof(T) > 1) {
+    if (swap) bits = ByteSwap(bits);
+  }
+  return std::bit_cast<T>(bits);
 }
 
 double DecodeScalar(const char* p, TPlyType type, bool swap) {
@@ -119,6 +127,50 @@ TPlyFault TBinaryWalk::SkipElement(const TPlyElement& element) {
   return TPlyFault::None;
 }
 
+// The vertices in the buffer when x, y and z share one type: decoded without a switch per value.
+template <typename T, bool Swap>
+void TakeUniformRecords(const char* record, std::uint64_t count, std::size_t recordSize,
+                        const std::array<std::size_t, 3>& offset, TPointCollector& points) {
+  for (std::uint64_t r = 0; r < count; ++r, record += recordSize) {
+    const double x = Load<T>(record + offset[0], Swap);
+    const double y = Load<T>(record + offset[1], Swap);
+    const double z = Load<T>(record + offset[2], Swap);
+    if (AllFinite(x, y, z)) points.Take(x, y, z);
+  }
+}
+
+template <typename T>
+void TakeUniformRecords(const char* record, std::uint64_t count, std::size_t recordSize,
+                        const std::array<std::size_t, 3>& offset, bool swap,
+                        TPointCollector& points) {
+  if (swap) {
+    TakeUniformRecords<T, true>(record, count, recordSize, offset, points);
+  } else {
+    TakeUniformRecords<T, false>(record, count, recordSize, offset, points);
+  }
+}
+
+void TakeRecords(const char* record, std::uint64_t count, std::size_t recordSize,
+                 const std::array<std::size_t, 3>& offset, const std::array<TPlyType, 3>& type,
+                 bool swap, TPointCollector& points) {
+  if (type[0] == type[1] && type[1] == type[2]) {
+    switch (type[0]) {
+      case TPlyType::Float32:
+        return TakeUniformRecords<float>(record, count, recordSize, offset, swap, points);
+      case TPlyType::Float64:
+        return TakeUniformRecords<double>(record, count, recordSize, offset, swap, points);
+      default:
+        break;
+    }
+  }
+  for (std::uint64_t r = 0; r < count; ++r, record += recordSize) {
+    const double x = DecodeScalar(record + offset[0], type[0], swap);
+    const double y = DecodeScalar(record + offset[1], type[1], swap);
+    const double z = DecodeScalar(record + offset[2], type[2], swap);
+    if (AllFinite(x, y, z)) points.Take(x, y, z);
+  }
+}
+
 TPlyFault TBinaryWalk::FixedVertices(const TPlyElement& element, std::size_t recordSize,
                                      TPointCollector& points) {
   std::array<std::size_t, 3> offset{};
@@ -134,13 +186,7 @@ TPlyFault TBinaryWalk::FixedVertices(const TPlyElement& element, std::size_t rec
     if (!Cursor.Ensure(recordSize)) return TPlyFault::TruncatedBody;
     const std::uint64_t inBuffer =
         std::min<std::uint64_t>(remaining, Cursor.Available() / recordSize);
-    const char* record = Cursor.Data();
-    for (std::uint64_t r = 0; r < inBuffer; ++r, record += recordSize) {
-      const double x = DecodeScalar(record + offset[0], type[0], Swap);
-      const double y = DecodeScalar(record + offset[1], type[1], Swap);
-      const double z = DecodeScalar(record + offset[2], type[2], Swap);
-      if (AllFinite(x, y, z)) points.Take(x, y, z);
-    }
+    TakeRecords(Cursor.Data(), inBuffer, recordSize, offset, type, Swap, points);
     Cursor.Advance(static_cast<std::size_t>(inBuffer * recordSize));
     remaining -= inBuffer;
   }
@@ -258,7 +304,7 @@ TPlyFault TAsciiWalk::Record(const TPlyElement& element, bool isVertex, TPointCo
     if (!Words.Next(begin, end)) return TPlyFault::TruncatedBody;
     for (std::size_t axis = 0; isVertex && axis < 3; ++axis) {
       if (Header.Coordinates[axis] != i) continue;
-      const TNumberText number = ScanNumber(begin, end, false);
+      const TNumberText number = ScanNumber(begin, false);
       point = point && number.End == end && number.Finite;
       if (point && wanted) xyz[axis] = ConvertNumber(begin, end);
     }

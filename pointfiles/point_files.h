@@ -40,8 +40,12 @@
 
 namespace lumivex {
 
-// The one buffer a read holds.
-inline constexpr std::size_t ReadBufferSize = 1 << 20;
+// The one buffer a read holds (the fuzz build makes it small, so that short inputs cross its
+// edges).
+#ifndef LUMIVEX_READ_BUFFER_SIZE
+#define LUMIVEX_READ_BUFFER_SIZE (1 << 20)
+#endif
+inline constexpr std::size_t ReadBufferSize = LUMIVEX_READ_BUFFER_SIZE;
 
 // What the extension of a path says about its format.
 enum class TPointFormat : std::uint8_t {

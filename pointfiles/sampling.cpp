@@ -26,8 +26,7 @@ TPointCollector::TPointCollector(std::span<TPoint3D> table, std::uint64_t points
       Target(static_cast<std::uint32_t>(std::min<std::uint64_t>(pointsInFile, CapacityOf(table)))),
       Wanted(Target > 0 ? 0 : std::numeric_limits<std::uint64_t>::max()) {}
 
-void TPointCollector::Take(double x, double y, double z) {
-  if (Seen++ != Wanted) return;
+void TPointCollector::Store(double x, double y, double z) {
   TPoint3D& point = Table[Stored];
   point.X = x;
   point.Y = y;

@@ -25,14 +25,19 @@ class TPointCollector {
   bool WantsNext() const { return Seen == Wanted; }
   // The next point, met without its values (not stored).
   void Skip() { ++Seen; }
-  // The next point with its values; stored when it is wanted.
-  void Take(double x, double y, double z);
+  // The next point with its values; stored when it is wanted. Inline: a binary file hands over
+  // every vertex.
+  void Take(double x, double y, double z) {
+    if (Seen++ == Wanted) Store(x, y, z);
+  }
 
   std::uint64_t PointsSeen() const { return Seen; }
   std::uint32_t PointsStored() const { return Stored; }
   bool Complete() const { return Stored == Target; }
 
  private:
+  void Store(double x, double y, double z);
+
   std::span<TPoint3D> Table;
   std::uint64_t InFile;
   std::uint32_t Target;  // points to store: min(N, capacity)

@@ -1,0 +1,133 @@
+// Opening point files of the sizes users bring, through real files (read from the page cache):
+// XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, and PLY of 1,000,000 float
+// vertices, binary and ASCII. Each is opened to its table of 120,000 points, sampled when larger.
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "objfile/fixed_text.h"
+#include "pointfiles/point_files.h"
+
+namespace lumivex {
+namespace {
+
+class TBenchFolder {
+ public:
+  TBenchFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lumivex-bench-XXXXXX").string();
+    Path = ::mkdtemp(pattern.data());
+  }
+  ~TBenchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Path, ignored);
+  }
+  std::string File(const std::string& name) const { return (Path / name).string(); }
+
+ private:
+  std::filesystem::path Path;
+};
+
+const TBenchFolder& Folder() {
+  static const TBenchFolder folder;
+  return folder;
+}
+
+// Scan-sized coordinates, the same on every run.
+std::vector<TPoint3D> Points(std::size_t count) {
+  std::mt19937 random(20240607);
+  std::uniform_real_distribution<double> coordinate(-100.0, 100.0);
+  std::vector<TPoint3D> points(count);
+  for (TPoint3D& p : points) p = {coordinate(random), coordinate(random), coordinate(random), 0};
+  return points;
+}
+
+std::string XyzText(const std::vector<TPoint3D>& points, const char* before) {
+  std::string text = before;
+  char line[3 * MaxFixed6Length + 3];
+  for (const TPoint3D& p : points) {
+    char* out = AppendFixed6(line, p.X);
+    *out++ = ' ';
+    out = AppendFixed6(out, p.Y);
+    *out++ = ' ';
+    out = AppendFixed6(out, p.Z);
+    *out++ = '\n';
+    text.append(line, out);
+  }
+  return text;
+}
+
+std::string PlyBinary(const std::vector<TPoint3D>& points) {
+  std::string text = "ply\nformat binary_little_endian 1.0\nelement vertex " +
+                     std::to_string(points.size()) +
+                     "\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
+  for (const TPoint3D& p : points) {
+    const float xyz[3] = {static_cast<float>(p.X), static_cast<float>(p.Y),
+                          static_cast<float>(p.Z)};
+    text.append(reinterpret_cast<const char*>(xyz), sizeof xyz);
+  }
+  return text;
+}
+
+std::string PlyAscii(const std::vector<TPoint3D>& points) {
+  return XyzText(points, ("ply\nformat ascii 1.0\nelement vertex " + std::to_string(points.size()) +
+                          "\nproperty float x\nproperty float y\nproperty float z\nend_header\n")
+                             .c_str());
+}
+
+// The file of `kind` with `count` points, written once.
+std::string FileOf(const std::string& kind, std::size_t count) {
+  static std::map<std::string, std::string> made;
+  const std::string name = kind + "-" + std::to_string(count) + (kind == "xyz" ? ".xyz" : ".ply");
+  if (made.contains(name)) return made[name];
+  const std::vector<TPoint3D> points = Points(count);
+  const std::string bytes = kind == "xyz"       ? XyzText(points, "")
+                            : kind == "plybin" ? PlyBinary(points)
+                                               : PlyAscii(points);
+  const std::string path = Folder().File(name);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return made[name] = path;
+}
+
+void Open(benchmark::State& state, const std::string& kind) {
+  const std::string path = FileOf(kind, static_cast<std::size_t>(state.range(0)));
+  std::vector<TPoint3D> table(MaxPoints);
+  for (auto _ : state) {
+    const TOpenResult result = ReadPointFile(path, table);
+    if (result.Outcome != TOpenOutcome::Loaded) state.SkipWithError("the file did not open");
+    benchmark::DoNotOptimize(table.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_OpenXyz(benchmark::State& state) { Open(state, "xyz"); }
+void BM_OpenPlyBinary(benchmark::State& state) { Open(state, "plybin"); }
+void BM_OpenPlyAscii(benchmark::State& state) { Open(state, "plyascii"); }
+
+BENCHMARK(BM_OpenXyz)
+    ->Arg(1000000)
+    ->Arg(120000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenPlyBinary)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenPlyAscii)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace lumivex
