@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "pointfiles/sampling.h"
-#include "tests/objfile/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/pointfiles/read_helpers.h"
 
 namespace lumivex {
@@ -22,9 +22,9 @@ namespace {
 
 using testing::Coordinates;
 using testing::ReadAs;
-using testing::TTempFolder;
+using test_support::TTempFolder;
 using testing::TXyzOnly;
-using testing::WriteBytes;
+using test_support::WriteBytes;
 
 // "i 0 0" for i = 0 .. count - 1: a point's X is its index in the file.
 std::string IndexedLines(std::uint64_t count) {
