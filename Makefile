@@ -45,6 +45,7 @@ bench:
 	@cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bench/bench_render
 	$(BUILD)/bench/bench_objfile
+	$(BUILD)/bench/bench_pointfiles
 
 sanitize:
 	@./tools/install-deps.sh test

@@ -10,6 +10,7 @@
 #include "pointfiles/byte_cursor.h"
 #include "pointfiles/line_scanner.h"
 #include "pointfiles/numbers.h"
+#include "pointfiles/text_formats.h"
 
 namespace lumivex {
 
@@ -238,28 +239,50 @@ class TWordReader {
 
   // The next word; false at the end of the file, or past a line too long to hold whole.
   bool Next(char*& begin, char*& end) {
-    for (;;) {
-      while (Pos != Line.End && (*Pos == ' ' || *Pos == '\t')) ++Pos;
-      if (Pos != Line.End) break;
-      if (!Lines.Next(Line) || Line.Truncated) return false;
-      Pos = Line.Begin;
-    }
+    if (!Fetch()) return false;
     begin = Pos;
     while (Pos != Line.End && *Pos != ' ' && *Pos != '\t') ++Pos;
     end = Pos;
+    Fresh = false;
+    return true;
+  }
+
+  // The next line whole, when none of its words was read yet and it holds exactly `fields` plain
+  // numbers (see PlainNumberFields); it is then used up.
+  bool NextPlainLine(int fields, TLine& line) {
+    if (!Fetch() || !Fresh || !PlainNumberFields(Line, false, fields, false)) return false;
+    line = Line;
+    Pos = Line.End;
+    Fresh = false;
     return true;
   }
 
  private:
+  // Moves to the next word, reading lines as needed; false at the end.
+  bool Fetch() {
+    for (;;) {
+      while (Pos != Line.End && (*Pos == ' ' || *Pos == '\t')) ++Pos;
+      if (Pos != Line.End) return true;
+      if (Ended || !Lines.Next(Line) || Line.Truncated) {
+        Ended = true;
+        return false;
+      }
+      Pos = Line.Begin;
+      Fresh = true;
+    }
+  }
+
   TLineScanner Lines;
   TLine Line;
   char* Pos = nullptr;
+  bool Fresh = false;  // no word of the current line was read
+  bool Ended = false;
 };
 
 class TAsciiWalk {
  public:
   TAsciiWalk(TFileSource& source, const TPlyHeader& header)
-      : Header(header), Words(source, header.BodyOffset) {}
+      : Header(header), Words(source, header.BodyOffset), VertexIsScalar(AllScalar(header)) {}
 
   TPlyFault Run(TPointCollector& points);
 
@@ -267,8 +290,17 @@ class TAsciiWalk {
   TPlyFault SkipList();
   TPlyFault Record(const TPlyElement& element, bool isVertex, TPointCollector& points);
 
+  static bool AllScalar(const TPlyHeader& header) {
+    const TPlyElement& vertex = header.Elements[header.VertexElement];
+    for (std::uint32_t i = 0; i < vertex.PropertyCount; ++i) {
+      if (header.Properties[vertex.FirstProperty + i].IsList) return false;
+    }
+    return true;
+  }
+
   const TPlyHeader& Header;
   TWordReader Words;
+  bool VertexIsScalar;  // one line per vertex may then be judged whole
 };
 
 TPlyFault TAsciiWalk::SkipList() {
@@ -291,6 +323,12 @@ TPlyFault TAsciiWalk::SkipList() {
 // buffer.
 TPlyFault TAsciiWalk::Record(const TPlyElement& element, bool isVertex, TPointCollector& points) {
   const bool wanted = isVertex && points.WantsNext();
+  TLine line;
+  if (isVertex && !wanted && VertexIsScalar &&
+      Words.NextPlainLine(static_cast<int>(element.PropertyCount), line)) {
+    points.Skip();  // plain numbers are finite
+    return TPlyFault::None;
+  }
   std::array<double, 3> xyz{};
   bool point = true;
   for (std::uint32_t i = 0; i < element.PropertyCount; ++i) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "pointfiles/file_source.h"
@@ -51,37 +52,79 @@ TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile,
   return result;
 }
 
+// The non-empty lines of a file that are not points, noted by the counting pass while they are
+// few (a header, a comment or two), so that the storing pass need not judge every other line
+// again: it then only finds line ends and converts the lines it keeps. Empty lines (also those
+// between the CR and LF of a CR LF end) are never points, and not numbered.
+class TOtherLines {
+ public:
+  void Note(std::uint64_t line) {
+    if (Count < Lines.size()) Lines[Count] = line;
+    ++Count;
+  }
+  bool Known() const { return Count <= Lines.size(); }
+  // Whether non-empty line `line` was a point; asked for lines in increasing order.
+  bool WasPoint(std::uint64_t line) {
+    while (Next < Count && Lines[Next] < line) ++Next;
+    return Next == Count || Lines[Next] != line;
+  }
+
+ private:
+  std::array<std::uint64_t, 64> Lines{};
+  std::uint64_t Count = 0;
+  std::uint64_t Next = 0;
+};
+
 template <TLineRule Rule>
-std::uint64_t CountLinePoints(TFileSource& source) {
+std::uint64_t CountLinePoints(TFileSource& source, TOtherLines& others) {
   TLineScanner lines(source);
   TLine line;
   std::uint64_t count = 0;
-  while (lines.Next(line)) count += Rule(line, nullptr) ? 1 : 0;
+  for (std::uint64_t index = 0; lines.Next(line);) {
+    if (line.Begin == line.End) continue;
+    if (Rule(line, nullptr)) {
+      ++count;
+    } else {
+      others.Note(index);
+    }
+    ++index;
+  }
   return count;
 }
 
+// A wanted line that is no longer a point means that the file changed since it was counted: the
+// pass stops short, and the read fails.
 template <TLineRule Rule>
-void StoreLinePoints(TFileSource& source, TPointCollector& points) {
+void StoreLinePoints(TFileSource& source, TOtherLines& others, TPointCollector& points) {
   TLineScanner lines(source);
   TLine line;
-  while (!points.Complete() && lines.Next(line)) {
+  for (std::uint64_t index = 0; !points.Complete() && lines.Next(line);) {
+    if (line.Begin == line.End) continue;
+    const bool known = others.Known();
+    const bool wasPoint = known && others.WasPoint(index++);
+    if (known && !wasPoint) continue;
     if (!points.WantsNext()) {
-      if (Rule(line, nullptr)) points.Skip();
+      if (known || Rule(line, nullptr)) points.Skip();
       continue;
     }
     double xyz[3];
-    if (Rule(line, xyz)) points.Take(xyz[0], xyz[1], xyz[2]);
+    if (Rule(line, xyz)) {
+      points.Take(xyz[0], xyz[1], xyz[2]);
+    } else if (known) {
+      return;
+    }
   }
 }
 
 // One text format; NoPoint when no line is a point.
 template <TLineRule Rule>
 TOpenResult ReadLines(TFileSource& source, std::span<TPoint3D> table) {
-  const std::uint64_t count = CountLinePoints<Rule>(source);
+  TOtherLines others;
+  const std::uint64_t count = CountLinePoints<Rule>(source, others);
   if (source.Stopped()) return Stopped(source);
   if (count == 0) return TOpenResult{TOpenOutcome::NoPoint};
   TPointCollector points(table, count);
-  StoreLinePoints<Rule>(source, points);
+  StoreLinePoints<Rule>(source, others, points);
   if (source.Stopped()) return Stopped(source);
   return Loaded(points, count, table);
 }

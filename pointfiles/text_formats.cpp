@@ -76,17 +76,14 @@ bool HasSemicolon(const TLine& line, char* from) {
   return line.RestHasSemicolon || Find(from, line.End, ';') != line.End;
 }
 
-// Whether a line of at most 64 bytes is surely a point of the blank rule: only digits, points,
-// signs, blanks, tabs and commas, at least three fields, and every field a number without an
-// exponent. The bytes are classified 16 at a time and the fields checked all at once on bit
-// masks, so that the counting pass does not walk the line byte by byte; anything else (a header,
-// an exponent, a fourth field that is no number, a ";") is left to the full rule, which agrees
-// wherever this says yes.
-bool SurelyPlainPoint(const TLine& line) {
+}  // namespace
+
+bool PlainNumberFields(const TLine& line, bool commaSeparates, int fields, bool orMore) {
 #if defined(__SSE2__)
   const std::size_t length = static_cast<std::size_t>(line.End - line.Begin);
   if (length > 64 || length == 0) return false;
   std::uint64_t digits = 0, points = 0, signs = 0, separators = 0;
+  const __m128i commas = _mm_set1_epi8(commaSeparates ? -1 : 0);
   for (std::size_t i = 0; i * 16 < length; ++i) {
     // Up to 64 bytes past the line's start lie in the scanner's buffer or its margin.
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.Begin + 16 * i));
@@ -99,7 +96,7 @@ bool SurelyPlainPoint(const TLine& line) {
     const __m128i separator = _mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+        _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), commas));
     const int shift = static_cast<int>(16 * i);
     const auto bits = [shift](__m128i m) {
       return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m))) << shift;
@@ -117,9 +114,13 @@ bool SurelyPlainPoint(const TLine& line) {
   if ((field | (separators & inLine)) != inLine) return false;  // some other byte
   const std::uint64_t starts = field & ~(field << 1);
   const std::uint64_t ends = field & ~(field >> 1);
-  // At least three fields (the baseline instruction set has no popcount).
-  const std::uint64_t afterTwo = (starts & (starts - 1)) & ((starts & (starts - 1)) - 1);
-  if (afterTwo == 0) return false;
+  // The number of fields, without a popcount (the baseline instruction set has none).
+  std::uint64_t left = starts;
+  for (int i = 0; i < fields; ++i) {
+    if (left == 0) return false;
+    left &= left - 1;
+  }
+  if (left != 0 && !orMore) return false;
   // A sign only first in its field, and a digit in every field: no field ends in its sign, or
   // in a point that is first or follows the sign.
   if ((signs & ~starts) != 0 || (ends & signs) != 0) return false;
@@ -132,17 +133,15 @@ bool SurelyPlainPoint(const TLine& line) {
   if (((points << 1) & points) != 0 || (pastRuns & points) != 0) return false;
   return true;
 #else
-  (void)line;
+  (void)line, (void)commaSeparates, (void)fields, (void)orMore;
   return false;
 #endif
 }
 
-}  // namespace
-
 // Most lines are plain "x y z": they are taken by the blank rule and only their rest is searched
 // for a ";" that would have made them a ";" line instead.
 bool XyzLinePoint(TLine& line, double* values) {
-  if (values == nullptr && SurelyPlainPoint(line)) return true;
+  if (values == nullptr && PlainNumberFields(line, true, 3, true)) return true;
   bool finite = false;
   char* const third =
       ThreeSeparatedNumbers<IsXyzSeparator, SkipXyzSeparators>(line, line.Begin, values, finite);

@@ -9,6 +9,13 @@
 namespace lumivex {
 
 bool XyzLinePoint(TLine& line, double* values);
+
+// Whether a line of at most 64 bytes holds only `fields` fields (or more, with `orMore`), each a
+// number without an exponent, between blanks and tabs (and commas, with `commaSeparates`): what
+// most lines of a point file are. The bytes are classified 16 at a time and the fields checked
+// all at once on bit masks, so that a counting pass does not walk such a line byte by byte. False
+// says nothing: the full rules decide, and agree wherever this says yes.
+bool PlainNumberFields(const TLine& line, bool commaSeparates, int fields, bool orMore);
 bool ObjLinePoint(TLine& line, double* values);
 bool O3dLinePoint(TLine& line, double* values);
 

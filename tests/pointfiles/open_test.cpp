@@ -107,6 +107,18 @@ TEST(OpenPointFile, ReadsNoFurtherThanTheSizeSeenAtOpeningAndFailsWhenTheFileShr
     if (done > text.size()) ::truncate(path.c_str(), 1000);
   };
   EXPECT_EQ(ReadPointFile(path, table, control).Outcome, TOpenOutcome::CannotRead);
+
+  // The same size, but a point to be stored (200000 = floor(80000 * 300000 / 120000), past the
+  // first buffer) made a comment once it was counted.
+  WriteBytes(path, text);
+  const off_t changed = static_cast<off_t>(text.find("\n200000 0 0\n") + 1);
+  control.Progress = [&](std::uint64_t done, std::uint64_t) {
+    if (done < text.size()) return;
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(fd, "#", 1, changed), 1);
+    ::close(fd);
+  };
+  EXPECT_EQ(ReadPointFile(path, table, control).Outcome, TOpenOutcome::CannotRead);
 }
 
 TEST(SampleIndex, SpreadsTheChosenPointsOverTheWholeFile) {
