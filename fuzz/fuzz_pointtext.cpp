@@ -27,7 +27,13 @@ void CheckPlyRoundTrip(std::span<const TPoint3D> points) {
   std::vector<TPoint3D> back(saved.size());
   const TOpenResult result = ReadPointFileDescriptor(file.Fd, "saved.ply", back);
   Check(result.Outcome == TOpenOutcome::Loaded && result.PointsStored == saved.size());
-  Check(std::memcmp(back.data(), saved.data(), saved.size() * sizeof(TPoint3D)) == 0);
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    // Bit for bit, so that a negative zero must come back as one.
+    Check(std::memcmp(&back[i].X, &saved[i].X, sizeof(double)) == 0);
+    Check(std::memcmp(&back[i].Y, &saved[i].Y, sizeof(double)) == 0);
+    Check(std::memcmp(&back[i].Z, &saved[i].Z, sizeof(double)) == 0);
+    Check(back[i].Hue == saved[i].Hue);
+  }
 }
 
 }  // namespace

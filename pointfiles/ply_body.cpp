@@ -260,6 +260,7 @@ class TWordReader {
  private:
   // Moves to the next word, reading lines as needed; false at the end.
   bool Fetch() {
+    if (Ended) return false;
     for (;;) {
       while (Pos != Line.End && (*Pos == ' ' || *Pos == '\t')) ++Pos;
       if (Pos != Line.End) return true;

@@ -252,6 +252,8 @@ TEST(PlyRead, NamesABodyCutShort) {
            twoVertices,
        TPlyFault::TruncatedBody},
       {Header("ascii", "element vertex 2\n" + xyz) + "1 2 3\n4 5", TPlyFault::TruncatedBody},
+      {Header("ascii", "element vertex 2\n" + xyz) + "1 2 3\n", TPlyFault::TruncatedBody},
+      {Header("ascii", "element vertex 2\n" + xyz) + "1 2 3\n\n", TPlyFault::TruncatedBody},
       {Header("ascii", "element pad 1\nproperty list uchar int p\nelement vertex 1\n" + xyz) +
            "-1 0\n1 2 3\n",
        TPlyFault::BadBodyValue},
