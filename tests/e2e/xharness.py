@@ -205,9 +205,11 @@ class Session:
         # A file, not a pipe: nobody reads the server's messages while it runs.
         output = tempfile.TemporaryFile()
         try:
+            # -noreset: by default the server resets when its last client leaves, and a program
+            # connecting during that reset (the readiness probe has just left) is refused.
             server = subprocess.Popen(
                 ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
-                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=output,
                 preexec_fn=_die_with_parent)
         except OSError as error:
