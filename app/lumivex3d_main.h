@@ -60,7 +60,6 @@ class TWdMain : public QWidget {
   // and where "Sauve Data" writes.
   const std::string& AppDir() const { return appDir_; }
   void SetAppDir(const std::string& dir);
-  const lumivex::TDataFolders& DataFolders() const { return dataFolders_; }
 
   lumivex::TScene& Scene() { return scene_; }
   const lumivex::TScene& Scene() const { return scene_; }
