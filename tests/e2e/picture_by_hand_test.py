@@ -7,11 +7,9 @@ back from the clipboard unchanged after the set has turned.
 Exit status: 0 passed, 1 failed, 77 no X server could be started here (skipped).
 """
 
-import argparse
 import math
 import os
 import shutil
-import signal
 import struct
 import subprocess
 import sys
@@ -21,9 +19,8 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from window_layout import IMAGE, Layout, group_offsets  # noqa: E402
-from xharness import Failure, NoXServer, Picture, Session  # noqa: E402
+from xharness import Checks, Failure, Picture, script_main  # noqa: E402
 
-SKIP = 77
 HALF_DEGREE = math.pi / 360.0
 # Exactly representable values; opening centres them on the middle of their bounding box.
 POINTS = [(3.5, -2.25, 1.0), (-4.5, 6.75, -3.0), (1.0, 2.0, 5.5), (-2.0, -5.0, 0.25),
@@ -114,90 +111,31 @@ def decode_png(data):
     return Picture(width, height, rgb)
 
 
-class Run:
+class Run(Checks):
     def __init__(self, args):
+        super().__init__(args.app)
         self.args = args
         self.work = os.path.abspath(args.work)
         os.makedirs(self.work, exist_ok=True)
-        self.failures = []
-        self.session = None
         self.layout = None
-        self.started = time.monotonic()
-
-    def log(self, text):
-        print(f"{time.monotonic() - self.started:6.2f}s {text}", flush=True)
-
-    def fail(self, text):
-        self.failures.append(text)
-        self.log("FAIL: " + text)
-
-    def expect(self, label, ok, detail=""):
-        if ok:
-            self.log("ok   " + label)
-        else:
-            self.fail(label + (": " + detail if detail else ""))
 
     def grab_image(self):
         return self.session.grab(*IMAGE)
 
-    def keys(self, *keys):
-        self.session.xdotool("windowfocus", "--sync", self.session.window)
-        self.session.xdotool("key", "--delay", 30, *keys)
-
-    def type_into_dialog(self, wanted_title, path):
-        dialog = self.session.wait_for_message_box()
-        title = self.session.xdotool("getwindowname", dialog).strip()
-        if title != wanted_title:
-            raise Failure(f"the dialog is titled {title!r}, not {wanted_title!r}")
-        self.session.xdotool("windowfocus", "--sync", dialog)
-        self.session.xdotool("key", "ctrl+a")
-        self.session.xdotool("type", "--delay", 15, path)
-        time.sleep(0.3)
-        self.session.xdotool("key", "Return")
-        # The dialog itself must go; a report of the save may take its place at once.
-        deadline = time.monotonic() + 10
-        while dialog in self.session.visible_windows():
-            if time.monotonic() > deadline:
-                raise Failure(f"the dialog {wanted_title!r} is still open")
-            time.sleep(0.05)
-
-    def wait_for_file(self, path, label, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while not os.path.exists(path) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        if not os.path.exists(path):
-            raise Failure(f"{label}: nothing was written to {path}")
-        with open(path, "rb") as f:
-            return f.read()
-
-    def drag(self, start, dx, dy, steps=12):
-        """A real press at client `start`, `steps` moves to `start` + (dx, dy), a release."""
-        ox, oy = self.session.origin
-        x, y = start
-        chain = ["mousemove", ox + x, oy + y, "sleep", 0.1, "mousedown", 1, "sleep", 0.05]
-        for k in range(1, steps + 1):
-            chain += ["mousemove", ox + x + dx * k // steps, oy + y + dy * k // steps,
-                      "sleep", 0.02]
-        chain += ["sleep", 0.05, "mouseup", 1]
-        self.session.xdotool(*chain)
-
-    # -- the checks ------------------------------------------------------------------------------
-
     def check_drag(self):
         s = self.session
         start_picture = s.settle(self.grab_image)
-        self.drag((300, 300), HORIZONTAL, 0)
+        s.drag(300, 300, HORIZONTAL, 0)
         after_right = s.settle(self.grab_image, changed_from=start_picture)
-        self.drag((300, 300), 0, -VERTICAL)
+        s.drag(300, 300, 0, -VERTICAL)
         s.settle(self.grab_image, changed_from=after_right)
 
         target = os.path.join(s.scratch, "turned.ply")
-        self.keys("ctrl+shift+s")
-        self.type_into_dialog("Enregistrer les points sous", target)
-        box = s.wait_for_message_box()
-        s.press_return(box)
+        s.keys("ctrl+shift+s")
+        s.type_into_dialog("Enregistrer les points sous", target)
+        s.press_return(s.wait_for_message_box())
         s.wait_for_no_message_box()
-        saved = read_binary_ply(self.wait_for_file(target, "Ctrl+Shift+S"))
+        saved = read_binary_ply(s.wait_for_file(target, "Ctrl+Shift+S"))
         expected = turned(centred(POINTS), -HORIZONTAL * HALF_DEGREE, VERTICAL * HALF_DEGREE)
         worst = 0.0
         if len(saved) == len(expected):
@@ -212,9 +150,9 @@ class Run:
         s = self.session
         shown = s.settle(self.grab_image)
         target = os.path.join(s.scratch, "picture.png")
-        self.keys("ctrl+e")
-        self.type_into_dialog("Enregistrer l'image", target)
-        exported = decode_png(self.wait_for_file(target, "Ctrl+E"))
+        s.keys("ctrl+e")
+        s.type_into_dialog("Enregistrer l'image", target)
+        exported = decode_png(s.wait_for_file(target, "Ctrl+E"))
         count, first = exported.differences(shown)
         self.expect("the exported PNG is the screen's picture, 636 x 600", count == 0,
                     f"{count} pixels differ; first (x, y, file, screen): {first}")
@@ -223,7 +161,7 @@ class Run:
         s = self.session
         before = s.settle(self.grab_image)
         s.click(300, 300)  # the picture takes the focus; a click without a move turns nothing
-        self.keys("ctrl+c")
+        s.keys("ctrl+c")
         time.sleep(0.3)
         x, y = self.layout.centre("SpRotYPlus")
         s.click(x, y)
@@ -237,6 +175,16 @@ class Run:
         self.expect("the clipboard keeps the picture from before the turn", count == 0,
                     f"{count} pixels differ; first (x, y, clipboard, before): {first}")
 
+    def tour(self):
+        deadline = time.monotonic() + 20
+        while "points.xyz" not in self.session.xdotool("getwindowname", self.session.window):
+            if time.monotonic() > deadline:
+                raise Failure("the file of the command line did not open")
+            time.sleep(0.1)
+        self.check_drag()
+        self.check_export()
+        self.check_copy()
+
     def main(self):
         if shutil.which("xclip") is None:
             self.fail("the tool 'xclip' is missing (tools/install-deps.sh installs it)")
@@ -249,47 +197,11 @@ class Run:
         for fault in faults:
             self.fail("layout: " + fault)
         self.layout = Layout(offsets)
-        self.session = Session(self.args.app, log=self.log)
-        try:
-            try:
-                self.session.start_x()
-            except NoXServer as why:
-                print(f"SKIPPED: no X server can be started here: {why}")
-                return SKIP
-            self.session.start_app(args=[points])
-            deadline = time.monotonic() + 20
-            while "points.xyz" not in self.session.xdotool("getwindowname", self.session.window):
-                if time.monotonic() > deadline:
-                    raise Failure("the file of the command line did not open")
-                time.sleep(0.1)
-            self.check_drag()
-            self.check_export()
-            self.check_copy()
-        except Failure as error:
-            self.fail(str(error))
-            if self.session.app is not None:
-                self.log("program output: " + self.session.program_output())
-        finally:
-            self.session.close()
-        if self.failures:
-            self.log(f"{len(self.failures)} check(s) failed")
-            return 1
-        self.log("all checks passed")
-        return 0
-
-
-def parse_arguments():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--app", required=True, help="the lumivex3d program")
-    parser.add_argument("--source", required=True, help="the source tree (for the window form)")
-    parser.add_argument("--work", required=True, help="a folder for the files it opens")
-    return parser.parse_args()
-
-
-def end_on_terminate(signum, frame):
-    raise SystemExit(f"terminated by signal {signum}")
+        return self.run(self.tour, args=[points])
 
 
 if __name__ == "__main__":
-    signal.signal(signal.SIGTERM, end_on_terminate)
-    sys.exit(Run(parse_arguments()).main())
+    script_main(__doc__.splitlines()[0],
+                [("--app", "the lumivex3d program"),
+                 ("--source", "the source tree (for the window form)"),
+                 ("--work", "a folder for the files it opens")], Run)

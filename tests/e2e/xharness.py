@@ -403,6 +403,51 @@ class Session:
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("key", "Return")
 
+    def keys(self, *keys):
+        """Real key presses into the main window, "ctrl+e" and the like."""
+        self.xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("key", "--delay", 30, *keys)
+
+    def drag(self, x, y, dx, dy, steps=12):
+        """A real press of the left button at client (x, y), `steps` moves to (x + dx, y + dy),
+        a release there."""
+        ox, oy = self.origin
+        chain = ["mousemove", ox + x, oy + y, "sleep", 0.1, "mousedown", 1, "sleep", 0.05]
+        for k in range(1, steps + 1):
+            chain += ["mousemove", ox + x + dx * k // steps, oy + y + dy * k // steps,
+                      "sleep", 0.02]
+        self.xdotool(*chain, "sleep", 0.05, "mouseup", 1)
+
+    def type_into_dialog(self, wanted_title, path, timeout=10.0):
+        """Waits for the program's dialog, checks its title, types `path` over its proposed name,
+        presses Return and waits for that dialog to close (a report may take its place at
+        once)."""
+        dialog = self.wait_for_message_box()
+        title = self.xdotool("getwindowname", dialog).strip()
+        if title != wanted_title:
+            raise Failure(f"the dialog is titled {title!r}, not {wanted_title!r}")
+        self.xdotool("windowfocus", "--sync", dialog)
+        self.xdotool("key", "ctrl+a")
+        self.xdotool("type", "--delay", 15, path)
+        time.sleep(0.3)
+        self.xdotool("key", "Return")
+        deadline = time.monotonic() + timeout
+        while dialog in self.visible_windows():
+            if time.monotonic() > deadline:
+                raise Failure(f"the dialog {wanted_title!r} is still open")
+            time.sleep(0.05)
+
+    @staticmethod
+    def wait_for_file(path, label, timeout=10.0):
+        """The bytes of `path` once it exists; a failure naming `label` if it never does."""
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if not os.path.exists(path):
+            raise Failure(f"{label}: nothing was written to {path}")
+        with open(path, "rb") as f:
+            return f.read()
+
     def wait_for_message_box(self, timeout=10.0):
         """The id of the first visible window of the program besides the main one."""
         deadline = time.monotonic() + timeout
@@ -463,3 +508,76 @@ class Session:
             if time.monotonic() >= deadline:
                 return False, now
             time.sleep(interval)
+
+
+# ---------------------------------------------------------------------------------------------
+# A script of checks.
+
+SKIP = 77  # the exit status ctest shows as skipped: no X server could be started here
+
+
+class Checks:
+    """What a real-window script shares: a log with times, the failures gathered, and one run
+    of its tour in a fresh X server and program."""
+
+    def __init__(self, app_path):
+        self.app_path = app_path
+        self.failures = []
+        self.session = None
+        self.started = time.monotonic()
+
+    def log(self, text):
+        print(f"{time.monotonic() - self.started:6.2f}s {text}", flush=True)
+
+    def fail(self, text):
+        self.failures.append(text)
+        self.log("FAIL: " + text)
+
+    def expect(self, label, ok, detail=""):
+        if ok:
+            self.log("ok   " + label)
+        else:
+            self.fail(label + (": " + detail if detail else ""))
+
+    def run(self, tour, args=()):
+        """Starts X and the program with `args`, runs `tour()`, ends both; the exit status: 0
+        passed, 1 failed, SKIP without an X server."""
+        self.session = Session(self.app_path, log=self.log)
+        try:
+            try:
+                self.session.start_x()
+            except NoXServer as why:
+                print(f"SKIPPED: no X server can be started here: {why}")
+                return SKIP
+            self.session.start_app(args=args)
+            tour()
+        except Failure as error:
+            self.fail(str(error))
+            if self.session.app is not None:
+                self.log("program output: " + self.session.program_output())
+        finally:
+            self.session.close()
+        if self.failures:
+            self.log(f"{len(self.failures)} check(s) failed")
+            return 1
+        self.log("all checks passed")
+        return 0
+
+
+def _end_on_terminate(signum, frame):
+    # A terminated test still ends what it started: SystemExit runs the clean-up.
+    raise SystemExit(f"terminated by signal {signum}")
+
+
+def script_main(description, options, make_run):
+    """The body of a script's `__main__`: parses `options` ((flag, help) pairs, each required),
+    lets SIGTERM end it cleanly, and exits with the status of `make_run(args).main()`."""
+    import argparse
+    import signal
+    import sys
+    parser = argparse.ArgumentParser(description=description)
+    for flag, help_text in options:
+        parser.add_argument(flag, required=True, help=help_text)
+    args = parser.parse_args()
+    signal.signal(signal.SIGTERM, _end_on_terminate)
+    sys.exit(make_run(args).main())
