@@ -64,6 +64,10 @@ void TWdMain::SetUpControls() {
       {QString::fromLatin1(DefaultFamilies[0]), QString::fromLatin1(DefaultFamilies[1])});
   standard.setPixelSize(12);
   setFont(standard);
+  // A style sheet fixes the font of its widget when it is applied, and the form applied the
+  // tracer captions' before this font was set.
+  for (QWidget* w : findChildren<QWidget*>())
+    if (!w->styleSheet().isEmpty()) w->setFont(standard);
   const QStringList rotationFamilies{QString::fromLatin1(RotationFamilies[0]),
                                      QString::fromLatin1(RotationFamilies[1])};
   QFont large;

@@ -9,8 +9,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QToolButton>
 #include <QTimer>
 
 #include "lumivex3d_main.h"
@@ -34,6 +38,25 @@ class TPressOnReturn : public QObject {
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (button == nullptr || !button->isEnabled()) return false;
     if (!key->isAutoRepeat()) button->click();
+    return true;
+  }
+};
+
+// A flat button shows no focus of its own in this style: a dotted frame inside its edge marks
+// it, drawn over what the button paints, so that without the focus it looks exactly as before.
+class TFocusMark : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* button = static_cast<QWidget*>(watched);
+    if (!button->hasFocus()) return false;
+    static_cast<QObject*>(button)->event(event);  // the button's own painting first
+    QPainter painter(button);
+    painter.setPen(QPen(button->palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    painter.drawRect(button->rect().adjusted(2, 2, -3, -3));
     return true;
   }
 };
@@ -81,13 +104,61 @@ class TPictureAccessible : public QAccessibleWidget {
   }
 };
 
+// A list with a name of its own: on this platform Qt names a combo box by its value and leaves
+// its label to a relation, which voice control does not read; here the name is the label's and
+// the value stays the value. The edit field inside stays the child that holds the text.
+class TNamedListAccessible : public QAccessibleWidget {
+ public:
+  explicit TNamedListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {
+    addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return List()->currentText();
+    return QAccessibleWidget::text(kind);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = List()->isEditable();
+    s.expandable = true;
+    s.expanded = List()->view()->isVisible();
+    s.collapsed = !s.expanded;
+    return s;
+  }
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction() || action == pressAction()) {
+      if (List()->view()->isVisible())
+        List()->hidePopup();
+      else
+        List()->showPopup();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  QComboBox* List() const { return static_cast<QComboBox*>(widget()); }
+};
+
 QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   if (className == QLatin1String("TClickPanel"))
     return new TPanelAccessible(static_cast<TClickPanel*>(object));
   if (className == QLatin1String("TImage")) return new TPictureAccessible(static_cast<TImage*>(object));
+  if (className == QLatin1String("TAngleList"))
+    return new TNamedListAccessible(static_cast<QComboBox*>(object));
   return nullptr;
 }
+
+// Installed with the program, before any window: Qt makes a control's interface as soon as the
+// form sets it up, and keeps it.
+const bool AccessibleFactoryInstalled = [] {
+  QAccessible::installFactory(MakeAccessible);
+  return true;
+}();
 
 // French names of the keys that tooltips show; the others keep Qt's portable name ("F5", "+").
 QString FrenchKey(Qt::Key key) {
@@ -208,6 +279,8 @@ void TWdMain::SetUpKeyboard() {
 void TWdMain::SetUpFocus() {
   auto* pressOnReturn = new TPressOnReturn(this);
   for (QAbstractButton* button : findChildren<QAbstractButton*>()) button->installEventFilter(pressOnReturn);
+  auto* focusMark = new TFocusMark(this);
+  for (QToolButton* button : findChildren<QToolButton*>()) button->installEventFilter(focusMark);
   // The typed text is what the list reads: no completion may add to it.
   ui.CbAngle->setCompleter(nullptr);
 }
@@ -235,12 +308,6 @@ QString TWdMain::PictureDescription() const {
 }
 
 void TWdMain::SetUpAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(MakeAccessible);
-    return true;
-  }();
-  (void)installed;
-
   struct TEntry {
     QWidget* Control;
     const char* Name;  // nullptr: the caption alone names the control

@@ -31,6 +31,10 @@ TEST(PictureWidget, WheelReportsOneSignalPerWholeNotch) {
       {"two notches at once", {240}, 2, 0},
       {"down", {-120, -360}, 0, 4},
       {"back and forth cancel", {100, -100, 100, -100}, 0, 0},
+      // A turn the other way drops what was left of a notch in the first direction.
+      {"half up then one down", {60, -120}, 0, 1},
+      {"half down then one up", {-60, 120}, 1, 0},
+      {"fine steps up then down", {40, 40, -40, -40, -40}, 0, 1},
   };
   for (const Case& c : cases) {
     TImage image;
