@@ -9,12 +9,16 @@ namespace {
 const QString ProgramName = QStringLiteral("lumivex3d");
 
 // The options the toolkit reads from the same arguments: with a value, then without one.
-const char* const ToolkitOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "display", "geometry", "name", "title", "visual", "style", "stylesheet",
-    "session", "qmljsdebugger"};
-const char* const ToolkitFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount",
-                                    "testability"};
+const char* const ToolkitOptionsWithValue[] = {"platform",        "platformpluginpath",
+                                               "platformtheme",   "plugin",
+                                               "qwindowgeometry", "qwindowicon",
+                                               "qwindowtitle",    "display",
+                                               "geometry",        "name",
+                                               "title",           "visual",
+                                               "style",           "stylesheet",
+                                               "session",         "qmljsdebugger"};
+const char* const ToolkitFlags[] = {"reverse", "nograb",      "dograb",
+                                    "sync",    "widgetcount", "testability"};
 
 // Each byte becomes the character of the same code, so the parser sees ASCII options as they
 // are and a file name comes back byte for byte.
@@ -45,7 +49,8 @@ QString AsTyped(const QStringList& arguments, const QString& name) {
   for (const QString& argument : arguments) {
     QString bare = argument;
     while (bare.startsWith(QLatin1Char('-'))) bare.remove(0, 1);
-    if (bare == name || bare.startsWith(name + QLatin1Char('='))) return argument.section('=', 0, 0);
+    if (bare == name || bare.startsWith(name + QLatin1Char('=')))
+      return argument.section('=', 0, 0);
   }
   return QStringLiteral("-") + name;
 }

@@ -38,8 +38,8 @@ void PassOn(const THeldMessage& message) {
 }
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg &&
-      text.contains(QStringLiteral("platform plugin")) && (NoSessionNamed() || SessionDidNotAnswer())) {
+  if (type == QtFatalMsg && text.contains(QStringLiteral("platform plugin")) &&
+      (NoSessionNamed() || SessionDidNotAnswer())) {
     std::fputs(NoDisplayMessage().toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);

@@ -24,10 +24,8 @@ bool IsInput(QEvent::Type type) {
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
     case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-      return true;
-    default:
-      return false;
+    case QEvent::TabletRelease: return true;
+    default: return false;
   }
 }
 
@@ -48,8 +46,7 @@ void TInputBlocker::SetBlocking(bool blocking) {
 }
 
 bool TInputBlocker::eventFilter(QObject* watched, QEvent* event) {
-  if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_)
-    return false;
+  if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_) return false;
   // A shortcut is tried only when the focused control does not claim its key; claimed, the key
   // comes as a key press, which is dropped below.
   if (event->type() == QEvent::ShortcutOverride) {

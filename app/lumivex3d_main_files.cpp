@@ -1,5 +1,7 @@
 // Point files of TWdMain: opening one (from the command line, a drop or Ctrl+O) on a worker
 // thread and swapping it in, and saving the current points as any format (Ctrl+Shift+S).
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <sys/stat.h>
 
 #include "last_folder.h"
 #include "lumivex3d_main.h"
@@ -44,11 +45,13 @@ constexpr std::array<TSaveFilter, 6> SaveFilters = {{
 // Only to be shown: the last component of a path given as bytes.
 QString ShownName(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
-  return QFile::decodeName(QByteArray::fromStdString(
-      slash == std::string::npos ? path : path.substr(slash + 1)));
+  return QFile::decodeName(
+      QByteArray::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
-QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString ShownPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 bool IsMissing(const std::string& path) {
   struct stat status {};
@@ -78,15 +81,16 @@ void TWdMain::SetUpPointFiles() {
   AcOuvrir = new QAction(QStringLiteral("Ouvrir un fichier de points…"), this);
   AcOuvrir->setObjectName(QStringLiteral("AcOuvrir"));
   AcOuvrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  AcOuvrir->setToolTip(QStringLiteral("Ouvre un fichier de points O3D, OBJ, XYZ, CSV, TXT ou PLY (Ctrl+O)"));
+  AcOuvrir->setToolTip(
+      QStringLiteral("Ouvre un fichier de points O3D, OBJ, XYZ, CSV, TXT ou PLY (Ctrl+O)"));
   connect(AcOuvrir, &QAction::triggered, this, &TWdMain::AcOuvrirTriggered);
   addAction(AcOuvrir);
 
   AcSauverSous = new QAction(QStringLiteral("Enregistrer les points sous…"), this);
   AcSauverSous->setObjectName(QStringLiteral("AcSauverSous"));
   AcSauverSous->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  AcSauverSous->setToolTip(
-      QStringLiteral("Enregistre les points affichés dans le format de l'extension choisie (Ctrl+Maj+S)"));
+  AcSauverSous->setToolTip(QStringLiteral(
+      "Enregistre les points affichés dans le format de l'extension choisie (Ctrl+Maj+S)"));
   connect(AcSauverSous, &QAction::triggered, this, &TWdMain::AcSauverSousTriggered);
   addAction(AcSauverSous);
 
@@ -177,7 +181,8 @@ void TWdMain::FinishOpening() {
   // A cancel asked for counts even when the read had just ended: the user said no.
   if (pointLoader_.WasCancelled() || result.Outcome == lumivex::TOpenOutcome::Cancelled) return;
   if (result.Outcome != lumivex::TOpenOutcome::Loaded) {
-    ShowMessage(OpenPointFileFailureMessage(result, ShownName(openingPath_), IsMissing(openingPath_)));
+    ShowMessage(
+        OpenPointFileFailureMessage(result, ShownName(openingPath_), IsMissing(openingPath_)));
     return;
   }
   SwapInOpenedPoints(result);
@@ -213,9 +218,9 @@ TWdMain::TSaveChoice TWdMain::AskSavePathInDialog() {
   choice.Path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer les points sous"),
                                              LastUsedFolder(), filters.join(QStringLiteral(";;")),
                                              &chosenFilter, QFileDialog::DontUseNativeDialog);
-  const auto chosen = std::find_if(SaveFilters.begin(), SaveFilters.end(), [&](const TSaveFilter& f) {
-    return QString::fromUtf8(f.Text) == chosenFilter;
-  });
+  const auto chosen =
+      std::find_if(SaveFilters.begin(), SaveFilters.end(),
+                   [&](const TSaveFilter& f) { return QString::fromUtf8(f.Text) == chosenFilter; });
   if (chosen != SaveFilters.end()) choice.Format = chosen->Format;
   return choice;
 }
@@ -228,10 +233,10 @@ void TWdMain::AcSauverSousTriggered() {
   const lumivex::TPointFormat format = lumivex::SaveFormatFor(path, choice.Format);
   const std::span<const lumivex::TPoint3D> points(
       scene_.Points.data(), std::min<std::size_t>(scene_.PointCount, scene_.Points.size()));
-  const lumivex::TSafeWriteResult result =
-      lumivex::WriteFileSafely(path, [&](lumivex::TByteSink& sink) {
-        return lumivex::WritePointFile(sink, points, format);
-      });
-  ShowMessage(result.Written() ? PointsSavedMessage(choice.Path, static_cast<std::uint32_t>(points.size()))
-                               : SaveErrorMessage());
+  const lumivex::TSafeWriteResult result = lumivex::WriteFileSafely(
+      path,
+      [&](lumivex::TByteSink& sink) { return lumivex::WritePointFile(sink, points, format); });
+  ShowMessage(result.Written()
+                  ? PointsSavedMessage(choice.Path, static_cast<std::uint32_t>(points.size()))
+                  : SaveErrorMessage());
 }

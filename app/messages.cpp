@@ -37,7 +37,8 @@ namespace {
 
 QString PlyFaultText(lumivex::TPlyFault fault) {
   switch (fault) {
-    case lumivex::TPlyFault::NotPly: return QStringLiteral("la première ligne n'est pas « ply »");
+    case lumivex::TPlyFault::NotPly:
+      return QStringLiteral("la première ligne n'est pas « ply »");
     case lumivex::TPlyFault::IncompleteHeader: return QStringLiteral("en-tête incomplet");
     case lumivex::TPlyFault::BadFormat: return QStringLiteral("ligne « format » invalide");
     case lumivex::TPlyFault::BadElement: return QStringLiteral("ligne « element » invalide");
@@ -49,7 +50,8 @@ QString PlyFaultText(lumivex::TPlyFault fault) {
     case lumivex::TPlyFault::MissingCoordinate:
       return QStringLiteral("propriété x, y ou z absente");
     case lumivex::TPlyFault::TruncatedBody: return QStringLiteral("données tronquées");
-    case lumivex::TPlyFault::BadBodyValue: return QStringLiteral("valeur invalide dans les données");
+    case lumivex::TPlyFault::BadBodyValue:
+      return QStringLiteral("valeur invalide dans les données");
     case lumivex::TPlyFault::None: break;
   }
   return QStringLiteral("erreur inconnue");

@@ -20,9 +20,9 @@ class TPointFileLoader : public QObject {
   Q_OBJECT
 
  public:
-  using TReader = std::function<lumivex::TOpenResult(
-      const std::string& path, std::span<lumivex::TPoint3D> table,
-      const lumivex::TOpenControl& control)>;
+  using TReader = std::function<lumivex::TOpenResult(const std::string& path,
+                                                     std::span<lumivex::TPoint3D> table,
+                                                     const lumivex::TOpenControl& control)>;
 
   explicit TPointFileLoader(QObject* parent = nullptr);
   // Cancels a read that still runs and waits for it.

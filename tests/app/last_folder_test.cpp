@@ -1,10 +1,11 @@
 // The folder the point-file dialogs start in, kept in the settings of the scratch home.
+#include "last_folder.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include "last_folder.h"
 
 namespace {
 

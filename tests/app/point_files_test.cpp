@@ -1,5 +1,7 @@
 // Opening point files (by call, drop and Ctrl+O) and saving the points as any format, through the
 // real window; the core's readers and writers have their own byte-exact tests.
+#include "pointfiles/point_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +27,6 @@
 #include "last_folder.h"
 #include "objfile/byte_sink.h"
 #include "pointfiles/fit.h"
-#include "pointfiles/point_files.h"
 #include "qt_french.h"
 #include "window_fixture.h"
 
@@ -98,7 +99,8 @@ class PointFilesTest : public WindowTest {
     const TWindowState now = State();
     EXPECT_EQ(now.Table.size(), before.Table.size()) << label;
     EXPECT_TRUE(std::equal(now.Table.begin(), now.Table.end(), before.Table.begin(),
-                           before.Table.end(), [](const TPoint3D& a, const TPoint3D& b) {
+                           before.Table.end(),
+                           [](const TPoint3D& a, const TPoint3D& b) {
                              return a.X == b.X && a.Y == b.Y && a.Z == b.Z && a.Hue == b.Hue;
                            }))
         << label;
@@ -182,8 +184,8 @@ TEST_F(PointFilesTest, Open_FitUsesTheAngleOfTheList) {
   Control<QComboBox>("CbAngle")->setCurrentIndex(5);  // 45 degrees
   OpenAndWait(WriteFile("line.obj", "v 0 0 -1\nv 0 0 1\n"));
   const lumivex::TScene& scene = window->Scene();
-  EXPECT_EQ(scene.Zoom, lumivex::FitZoom(std::span(scene.Points.data(), 2),
-                                         0.7853981633974483, 317, 299));
+  EXPECT_EQ(scene.Zoom,
+            lumivex::FitZoom(std::span(scene.Points.data(), 2), 0.7853981633974483, 317, 299));
   EXPECT_NE(scene.Zoom, 1.0);
 }
 
@@ -355,10 +357,14 @@ TEST_F(PointFilesTest, SaveAs_WritesTheFormatOfTheExtensionElseOfTheFilter) {
     TPointFormat Written;
   };
   const TCase cases[] = {
-      {"a.ply", TPointFormat::O3d, TPointFormat::Ply}, {"a.CSV", TPointFormat::O3d, TPointFormat::Csv},
-      {"a.obj", TPointFormat::Ply, TPointFormat::Obj}, {"a.xyz", TPointFormat::O3d, TPointFormat::Xyz},
-      {"a.txt", TPointFormat::O3d, TPointFormat::Txt}, {"a.o3d", TPointFormat::Ply, TPointFormat::O3d},
-      {"plain", TPointFormat::Csv, TPointFormat::Csv}, {"a.dat", TPointFormat::Ply, TPointFormat::Ply},
+      {"a.ply", TPointFormat::O3d, TPointFormat::Ply},
+      {"a.CSV", TPointFormat::O3d, TPointFormat::Csv},
+      {"a.obj", TPointFormat::Ply, TPointFormat::Obj},
+      {"a.xyz", TPointFormat::O3d, TPointFormat::Xyz},
+      {"a.txt", TPointFormat::O3d, TPointFormat::Txt},
+      {"a.o3d", TPointFormat::Ply, TPointFormat::O3d},
+      {"plain", TPointFormat::Csv, TPointFormat::Csv},
+      {"a.dat", TPointFormat::Ply, TPointFormat::Ply},
   };
   for (const TCase& c : cases) {
     messages.clear();
