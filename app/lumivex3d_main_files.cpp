@@ -27,7 +27,7 @@ constexpr int ProgressDialogDelay = 500;  // ms: shorter openings show no dialog
 constexpr int ProgressTick = 50;          // ms between two updates of the dialog
 constexpr int ProgressSteps = 1000;
 
-const QString FileCaption = QStringLiteral(" Lumivex 3D - v1.3.2 - ");
+const QString FileNameSeparator = QStringLiteral(" - ");  // the start caption, " - ", the name
 
 struct TSaveFilter {
   const char* Text;
@@ -197,7 +197,7 @@ void TWdMain::SwapInOpenedPoints(const lumivex::TOpenResult& result) {
     lumivex::CentreAndFit(scene_, AngleIndex());
     ShowZoom();
     ShowPointCount();
-    setWindowTitle(FileCaption + ShownName(openingPath_));
+    setWindowTitle(startCaption_ + FileNameSeparator + ShownName(openingPath_));
     ui.CkRGB->setChecked(false);
     ui.RdP->setChecked(true);
   });

@@ -261,9 +261,14 @@ TEST_F(PointFilesTest, Open_SlowReadTakesNoInputShowsProgressAndCancelGivesEvery
   EXPECT_EQ(Text("EdPts"), "12567");
 }
 
-TEST_F(PointFilesTest, Open_RotationGoesOnDuringTheReadAndStopsAtTheSwap) {
-  UseHeldReader();
+TEST_F(PointFilesTest, Open_RotationGoesOnThroughAFailureAndTheReadAndStopsAtTheSwap) {
   window->PaAutoZPlusClick();
+  // A failure leaves it running.
+  OpenAndWait(FilePath("absent.xyz"));
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(RunningTimer(), 6);
+  EXPECT_EQ(LimePanels(), 1u << 6);
+  UseHeldReader();
   const double x0 = window->Scene().Points[1].X;
   window->OpenPointFile(WriteFile("turn.xyz", "1 2 3\n4 5 6\n"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->Scene().Points[1].X != x0; }, 3000));
