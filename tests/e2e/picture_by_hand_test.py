@@ -2,7 +2,8 @@
 """The picture by hand in the real program, in a private X server, by real X input: a drag turns
 the set (checked through the points saved as binary PLY, worked out here without the core), the
 picture exported with Ctrl+E equals the screen's picture, and the picture copied with Ctrl+C comes
-back from the clipboard unchanged after the set has turned.
+back from the clipboard unchanged after the set has turned; the picture's menu opens by the right
+button, the Menu key and Shift+F10.
 
 Exit status: 0 passed, 1 failed, 77 no X server could be started here (skipped).
 """
@@ -175,6 +176,27 @@ class Run(Checks):
         self.expect("the clipboard keeps the picture from before the turn", count == 0,
                     f"{count} pixels differ; first (x, y, clipboard, before): {first}")
 
+    def check_menu(self):
+        """The picture's menu opens by the right button, the Menu key and Shift+F10."""
+        s = self.session
+        s.click(300, 300)  # the picture takes the focus
+        for way, open_it in (("the right button", lambda: s.click(300, 300, button=3)),
+                             ("the Menu key", lambda: s.keys("Menu")),
+                             ("Shift+F10", lambda: s.keys("shift+F10"))):
+            open_it()
+            try:
+                menu = s.wait_for_message_box(timeout=5)
+            except Failure:
+                self.fail(f"{way} opens no menu on the picture")
+                continue
+            self.log(f"ok   {way} opens the picture's menu")
+            s.xdotool("key", "Escape")
+            deadline = time.monotonic() + 5
+            while menu in s.visible_windows():
+                if time.monotonic() > deadline:
+                    raise Failure("Escape does not close the picture's menu")
+                time.sleep(0.05)
+
     def tour(self):
         deadline = time.monotonic() + 20
         while "points.xyz" not in self.session.xdotool("getwindowname", self.session.window):
@@ -184,6 +206,7 @@ class Run(Checks):
         self.check_drag()
         self.check_export()
         self.check_copy()
+        self.check_menu()
 
     def main(self):
         if shutil.which("xclip") is None:
