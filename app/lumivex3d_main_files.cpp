@@ -129,6 +129,12 @@ void TWdMain::dragEnterEvent(QDragEnterEvent* event) {
   event->acceptProposedAction();
 }
 
+// Over any control the drag goes on meeting the same answer.
+void TWdMain::dragMoveEvent(QDragMoveEvent* event) {
+  if (DroppedFile(event->mimeData()).empty()) return;
+  event->acceptProposedAction();
+}
+
 void TWdMain::dropEvent(QDropEvent* event) {
   const std::string path = DroppedFile(event->mimeData());
   if (path.empty()) return;

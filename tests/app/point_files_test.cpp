@@ -296,9 +296,12 @@ TEST_F(PointFilesTest, Drop_OfOneLocalFileOpensItByTheBytesOfItsName) {
     const QPoint at(300, 300);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    move.ignore();
+    QCoreApplication::sendEvent(window.get(), &move);
     QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &dropped);
-    return enter.isAccepted() && dropped.isAccepted();
+    return enter.isAccepted() && move.isAccepted() && dropped.isAccepted();
   };
   // Two files, or a file that is not local, are no opening.
   EXPECT_FALSE(drop({url, url}));
