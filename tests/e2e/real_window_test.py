@@ -206,7 +206,7 @@ class Run:
     def model(self, name):
         return os.path.join(self.session.scratch, name)
 
-    def tour(self):
+    def read_layout(self):
         ui = os.path.join(self.args.source, "app", "lumivex3d_main.ui")
         offsets, faults = group_offsets(ui)
         for fault in faults:
@@ -214,6 +214,74 @@ class Run:
         self.layout = Layout(offsets)
         self.log(f"group client areas start at {offsets}")
 
+    def expect_quit(self, label):
+        try:
+            status = self.session.app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.fail(f"{label} did not end the program within 10 s")
+            return
+        if status != 0:
+            self.fail(f"{label}: the program ended with status {status}: "
+                      + self.session.program_output())
+        else:
+            self.log(f"ok   {label} ends the program")
+
+    def tab_to(self, name, most=80):
+        """Tab until the control shows its focus mark; fails when it never does."""
+        s = self.session
+        rect = self.layout.rect(name)
+        unfocused = s.grab(*rect)
+        for count in range(1, most + 1):
+            s.keys("Tab")
+            if s.settle(lambda: s.grab(*rect), timeout=5) != unfocused:
+                self.log(f"ok   {count} Tab presses reach {name}, which shows its focus")
+                return
+        raise Failure(f"{most} Tab presses never showed the focus on {name}")
+
+    def keyboard_tour(self):
+        """A tour with the keyboard alone, through real X key events."""
+        s = self.session
+        self.expect_picture("keys-start", "--curve", "hypotrochoid")
+        # The picture has the focus at start: its keys work at once.
+        s.keys("2")
+        self.expect_picture("keys-knot", "--curve", "knot")
+        s.keys("plus", "equal", "KP_Add", "plus", "minus")
+        knot = ("--curve", "knot", "--zoom-steps", "3")
+        self.expect_picture("keys-zoom", *knot)
+        s.keys("Right", "Up", "Next")
+        turned = (*knot, "--rotate", "y", MINUS_ONE_DEGREE, "--rotate", "x", "0.017453",
+                  "--rotate", "z", MINUS_ONE_DEGREE)
+        self.expect_picture("keys-y-plus-x-minus-z-plus", *turned)
+
+        self.tab_to("PaAutoXMoins")
+        s.keys("space")
+        self.expect_panel("PaAutoXMoins", LIME, "keys: Space on \"Auto -\" of X")
+        self.expect_rotation_runs("keys: automatic rotation about X")
+
+        s.keys("ctrl+s")
+        box = s.wait_for_message_box()
+        self.log("ok   Ctrl+S shows the save's message")
+        s.press_return(box)
+        s.wait_for_no_message_box()
+        with open(os.path.join(s.scratch, "Objet.O3D"), "rb") as f:
+            lines = f.read().count(b"\r\n")
+        if lines != 12567:
+            self.fail(f"Ctrl+S: Objet.O3D has {lines} lines, not the knot's 12567")
+        else:
+            self.log("ok   Ctrl+S saved the knot's 12567 points")
+
+        # The focus is back on the panel: Return stops its rotation.
+        s.keys("Return")
+        self.expect_panel("PaAutoXMoins", CREAM, "keys: Return stops the rotation")
+        stopped = s.settle(self.grab_image)
+        time.sleep(0.5)
+        if self.grab_image() != stopped:
+            self.fail("keys: the rotation stopped by Return still turns the picture")
+
+        s.keys("ctrl+q")
+        self.expect_quit("Ctrl+Q")
+
+    def tour(self):
         s = self.session
         self.check_window_frame()
         self.expect_picture("start", "--curve", "hypotrochoid")
@@ -310,33 +378,33 @@ class Run:
             self.fail("rotation stopped: the picture still changes")
 
         self.click("SpQuitter")
-        try:
-            status = s.app.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.fail("\"Quitter\" did not end the program within 10 s")
-        else:
-            if status != 0:
-                self.fail(f"\"Quitter\": the program ended with status {status}: "
-                          + s.program_output())
-            else:
-                self.log("ok   \"Quitter\" ends the program")
+        self.expect_quit("\"Quitter\"")
 
-    def main(self):
+    def run_in_session(self, tour):
+        """One program in one X server for `tour`; False when no X server can be started."""
         self.session = Session(self.args.app, log=self.log)
         try:
             try:
                 self.session.start_x()
             except NoXServer as why:
                 print(f"SKIPPED: no X server can be started here: {why}")
-                return SKIP
+                return False
             self.session.start_app()
-            self.tour()
+            tour()
         except Failure as error:
             self.fail(str(error))
             if self.session.app is not None:
                 self.log("program output: " + self.session.program_output())
         finally:
             self.session.close()
+        return True
+
+    def main(self):
+        self.read_layout()
+        if not self.run_in_session(self.tour):
+            return SKIP
+        self.log("---- the keyboard alone")
+        self.run_in_session(self.keyboard_tour)
         if self.failures:
             self.log(f"{len(self.failures)} check(s) failed")
             return 1
