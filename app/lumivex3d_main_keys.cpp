@@ -61,11 +61,11 @@ class TFocusMark : public QObject {
   }
 };
 
-// The accessible side of an automatic-rotation panel: a toggle button that can be pressed and
-// that is checked while its rotation runs.
+// The accessible side of an automatic-rotation panel: a check box (the role that the desktop bus
+// shows with its checked state) that can be pressed, checked while its rotation runs.
 class TPanelAccessible : public QAccessibleWidget {
  public:
-  explicit TPanelAccessible(TClickPanel* panel) : QAccessibleWidget(panel, QAccessible::Button) {}
+  explicit TPanelAccessible(TClickPanel* panel) : QAccessibleWidget(panel, QAccessible::CheckBox) {}
 
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return Panel()->text();

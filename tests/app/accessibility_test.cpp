@@ -49,7 +49,7 @@ TEST_F(WindowTest, Accessibility_NamesStartWithTheCaptionAndSayWhatItLeavesOut) 
 TEST_F(WindowTest, Accessibility_PanelsArePressableAndTheRunningOneIsChecked) {
   auto* panel = Control<TClickPanel>("PaAutoZPlus");
   QAccessibleInterface* a = Accessible(panel);
-  EXPECT_EQ(a->role(), QAccessible::Button);
+  EXPECT_EQ(a->role(), QAccessible::CheckBox);
   EXPECT_TRUE(a->state().checkable);
   EXPECT_FALSE(a->state().checked);
   QAccessibleActionInterface* actions = a->actionInterface();
