@@ -99,6 +99,8 @@ bool TLineScanner::Refill() {
 // that end.
 void TLineScanner::SkipRestOfLine(TLine& line) {
   char piece[SkipPieceSize];
+  line.Source = &Source;
+  line.RestOffset = EndOffset;
   for (;;) {
     const std::size_t got = Source.ReadAt(EndOffset, piece, sizeof piece);
     if (got == 0) {
@@ -108,6 +110,7 @@ void TLineScanner::SkipRestOfLine(TLine& line) {
     char* const pieceEnd = piece + got;
     char* const lineEnd = std::min(Find(piece, pieceEnd, '\n'), Find(piece, pieceEnd, '\r'));
     if (Find(piece, lineEnd, ';') != lineEnd) line.RestHasSemicolon = true;
+    line.RestLength += static_cast<std::uint64_t>(lineEnd - piece);
     if (lineEnd != pieceEnd) {
       EndOffset += static_cast<std::uint64_t>(lineEnd - piece) + 1;
       break;

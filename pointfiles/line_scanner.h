@@ -19,6 +19,11 @@ struct TLine {
   char* End = nullptr;
   bool Truncated = false;         // the line goes on past End
   bool RestHasSemicolon = false;  // a ";" in the part past End (only when Truncated)
+  // Where the part past End lies in the file, for a rule that reads a long line whole in pieces
+  // (only when Truncated).
+  TFileSource* Source = nullptr;
+  std::uint64_t RestOffset = 0;
+  std::uint64_t RestLength = 0;
 };
 
 class TLineScanner {

@@ -186,6 +186,10 @@ TEST(OpenPointFile, ReadsLinesAcrossAndLongerThanItsBuffer) {
         << k;
     if (::testing::Test::HasFailure()) break;
   }
+  // An object file's vertex line counts whole, however long.
+  const std::string blanks(2 * ReadBufferSize, ' ');
+  const testing::TRead o3d = ReadAs("a.o3d", "v" + blanks + "1" + blanks + "2 3\nv 4 5 6");
+  EXPECT_EQ(Coordinates(o3d.Points), (std::vector<TXyzOnly>{{1, 2, 3}, {4, 5, 6}}));
   // The fields of a point must lie within the buffer's length of the line's start.
   const testing::TRead farFields =
       ReadAs("a.xyz", std::string(ReadBufferSize - 2, ' ') + "1 2 3\n4 5 6\n");
