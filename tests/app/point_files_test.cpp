@@ -180,6 +180,19 @@ TEST_F(PointFilesTest, Open_SwapsInTheFileCentredAndFittedAndDrawnAsAModelLoadDr
   EXPECT_EQ(window->windowTitle(), StartCaption);
 }
 
+TEST_F(PointFilesTest, Open_AllocatesNoPointsButSwapsTheTwoTablesMadeWithTheWindow) {
+  const std::string path = WriteFile("two.xyz", "1 2 3\n4 5 6\n");
+  const TPoint3D* first = window->Scene().Points.data();
+  OpenAndWait(path);
+  const TPoint3D* second = window->Scene().Points.data();
+  EXPECT_NE(second, first);
+  for (const TPoint3D* expected : {first, second, first}) {
+    OpenAndWait(path);
+    EXPECT_EQ(window->Scene().Points.data(), expected);
+    EXPECT_EQ(window->Scene().Points.size(), lumivex::MaxPoints);
+  }
+}
+
 TEST_F(PointFilesTest, Open_FitUsesTheAngleOfTheList) {
   Control<QComboBox>("CbAngle")->setCurrentIndex(5);  // 45 degrees
   OpenAndWait(WriteFile("line.obj", "v 0 0 -1\nv 0 0 1\n"));
