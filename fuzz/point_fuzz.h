@@ -66,7 +66,7 @@ inline TOpenResult ReadAndCheck(int fd, const char* name, std::span<TPoint3D> ta
   for (std::uint32_t i = 0; i < result.PointsStored; ++i) {
     const TPoint3D& p = table[i];
     Check(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z));
-    Check(p.Hue == static_cast<std::int32_t>(i % 361));
+    Check(p.Hue == static_cast<std::int32_t>(i % lumivex::HueCycle));
   }
   return result;
 }
