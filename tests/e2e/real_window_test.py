@@ -198,8 +198,14 @@ class Run:
             seen = picture.pixel(x + w - 5, y + 4)
             if seen != colour:
                 self.fail(f"{group} shows {seen} in its title band, not {colour}")
+        # The window's icon, from the program's own resources: its first size is 256 x 256.
+        icon = subprocess.run(["xprop", "-id", str(s.window), "-len", "16", "-f", "_NET_WM_ICON",
+                               "32c", "_NET_WM_ICON"], env=s.x_env(), capture_output=True,
+                              text=True, timeout=20).stdout
+        if not re.search(r"=\s*256, 256\b", icon):
+            self.fail(f"the window has no 256 x 256 icon: {icon.strip()[:120]!r}")
         if len(self.failures) == failed_before:
-            self.log("ok   the window's caption, size, place and group colours")
+            self.log("ok   the window's caption, size, place, icon and group colours")
 
     # -- the tour --------------------------------------------------------------------------------
 
