@@ -1,6 +1,8 @@
 // Opening point files of the sizes users bring, through real files (read from the page cache):
 // XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, and PLY of 1,000,000 float
 // vertices, binary and ASCII. Each is opened to its table of 120,000 points, sampled when larger.
+// The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be compared from
+// outside: medians come from --benchmark_repetitions.
 #include <stdlib.h>
 
 #include <cstdio>
@@ -115,19 +117,13 @@ void BM_OpenPlyAscii(benchmark::State& state) { Open(state, "plyascii"); }
 BENCHMARK(BM_OpenXyz)
     ->Arg(1000000)
     ->Arg(120000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyBinary)
     ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyAscii)
     ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumivex
