@@ -4,21 +4,19 @@
 
 #include <memory>
 
+#include "scene/geometry.h"
+
 namespace lumivex {
 namespace {
 
-struct TOffsetXYZ {
-  double X, Y, Z;
-};
-
 // The offset of cube n (1-based) is its first corner minus the base cube's first corner.
-TOffsetXYZ OffsetOfCube(const TScene& scene, std::uint32_t n) {
+TXYZ OffsetOfCube(const TScene& scene, std::uint32_t n) {
   const TPoint3D& corner = scene.Points[(n - 1) * CubeCorners];
   return {corner.X + 5.0, corner.Y + 5.0, corner.Z + 5.0};
 }
 
-void ExpectOffset(const TScene& scene, std::uint32_t n, TOffsetXYZ expected) {
-  const TOffsetXYZ got = OffsetOfCube(scene, n);
+void ExpectOffset(const TScene& scene, std::uint32_t n, TXYZ expected) {
+  const TXYZ got = OffsetOfCube(scene, n);
   EXPECT_EQ(got.X, expected.X) << "cube " << n;
   EXPECT_EQ(got.Y, expected.Y) << "cube " << n;
   EXPECT_EQ(got.Z, expected.Z) << "cube " << n;
@@ -116,7 +114,7 @@ TEST_F(CubesTest, FillsAHundredCubesAtZoomOne) {
   }
   // Every cube is the base cube moved: corner order and side length survive the offset.
   for (std::uint32_t n = 1; n <= CubeCount; ++n) {
-    const TOffsetXYZ o = OffsetOfCube(*scene_, n);
+    const TXYZ o = OffsetOfCube(*scene_, n);
     for (std::uint32_t k = 0; k < CubeCorners; ++k) {
       const TPoint3D& p = scene_->Points[(n - 1) * CubeCorners + k];
       ASSERT_EQ(p.X, o.X + CubeVertices[k].X) << "cube " << n << " corner " << k + 1;
@@ -159,7 +157,7 @@ TEST_F(CubesTest, OffsetsStayWithinTheRanges) {
   for (int fill = 0; fill < 20; ++fill) {
     FillCubes(*scene_, generator_);
     for (std::uint32_t n = 1; n <= CubeCount; ++n) {
-      const TOffsetXYZ o = OffsetOfCube(*scene_, n);
+      const TXYZ o = OffsetOfCube(*scene_, n);
       ASSERT_LE(std::abs(o.X), 158) << "fill " << fill + 1 << " cube " << n;
       ASSERT_LE(std::abs(o.Y), 199) << "fill " << fill + 1 << " cube " << n;
       ASSERT_LE(std::abs(o.Z), 149) << "fill " << fill + 1 << " cube " << n;
