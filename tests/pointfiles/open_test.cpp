@@ -20,10 +20,10 @@
 namespace lumivex {
 namespace {
 
-using testing::Coordinates;
-using testing::ReadAs;
+using test_support::Coordinates;
+using test_support::ReadAs;
 using test_support::TTempFolder;
-using testing::TXyzOnly;
+using test_support::TXyzOnly;
 using test_support::WriteBytes;
 
 // "i 0 0" for i = 0 .. count - 1: a point's X is its index in the file.
@@ -66,7 +66,7 @@ TEST(OpenPointFile, StopsWhenCancelledAndReportsProgress) {
   control.Progress = [&](std::uint64_t done, std::uint64_t total) {
     progress.emplace_back(done, total);
   };
-  const testing::TRead whole = ReadAs("a.xyz", text, MaxPoints, control);
+  const test_support::TRead whole = ReadAs("a.xyz", text, MaxPoints, control);
   EXPECT_EQ(whole.Result.Outcome, TOpenOutcome::Loaded);
   ASSERT_GE(progress.size(), 4u);
   for (std::size_t i = 1; i < progress.size(); ++i) {
@@ -80,7 +80,7 @@ TEST(OpenPointFile, StopsWhenCancelledAndReportsProgress) {
   control.Progress = [&](std::uint64_t done, std::uint64_t) {
     if (done > text.size()) cancel = true;  // during the storing pass
   };
-  const testing::TRead cancelled = ReadAs("a.xyz", text, MaxPoints, control);
+  const test_support::TRead cancelled = ReadAs("a.xyz", text, MaxPoints, control);
   EXPECT_EQ(cancelled.Result.Outcome, TOpenOutcome::Cancelled);
   EXPECT_EQ(cancelled.Result.PointsStored, 0u);
 }
@@ -146,7 +146,7 @@ TEST(OpenPointFile, SamplesExactlyTheEvenlySpreadPointsInFileOrder) {
     // Headers and comments between the points are no points and do not shift the choice.
     std::string text = "x y z\n";
     for (std::uint64_t i = 0; i < n; ++i) text += "# c\n" + std::to_string(i) + " 0 0\n";
-    const testing::TRead read = ReadAs("a.xyz", text, 8);
+    const test_support::TRead read = ReadAs("a.xyz", text, 8);
     ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
     EXPECT_EQ(read.Result.PointsInFile, n);
     EXPECT_EQ(read.Result.Sampled, n > 8);
@@ -159,13 +159,13 @@ TEST(OpenPointFile, SamplesExactlyTheEvenlySpreadPointsInFileOrder) {
 }
 
 TEST(OpenPointFile, KeepsTheFullTableFromAFileOfOneMorePoint) {
-  const testing::TRead read = ReadAs("a.xyz", IndexedLines(MaxPoints + 1));
+  const test_support::TRead read = ReadAs("a.xyz", IndexedLines(MaxPoints + 1));
   EXPECT_TRUE(read.Result.Sampled);
   EXPECT_EQ(read.Result.PointsInFile, MaxPoints + 1);
   ASSERT_EQ(read.Points.size(), MaxPoints);
   EXPECT_EQ(read.Points[119999].X, 119999 + 0);  // floor(119999 * 120001 / 120000)
   EXPECT_EQ(read.Points[60000].X, 60000 + 0);
-  const testing::TRead exact = ReadAs("a.xyz", IndexedLines(MaxPoints));
+  const test_support::TRead exact = ReadAs("a.xyz", IndexedLines(MaxPoints));
   EXPECT_FALSE(exact.Result.Sampled);
   EXPECT_EQ(exact.Points.back().X, 119999);
 }
@@ -176,7 +176,7 @@ TEST(OpenPointFile, ReadsLinesAcrossAndLongerThanItsBuffer) {
   const std::string longTail(ReadBufferSize + 100, 'c');
   std::string text = "#" + longTail + "\n1 2 3 " + longTail + "\n4 5 6 " + longTail + ";\n";
   text += IndexedLines(200000) + "7 8 9";
-  const testing::TRead read = ReadAs("a.xyz", text);
+  const test_support::TRead read = ReadAs("a.xyz", text);
   ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
   ASSERT_EQ(read.Points.size(), 120000u);
   EXPECT_EQ(read.Result.PointsInFile, 200002u);
@@ -188,10 +188,10 @@ TEST(OpenPointFile, ReadsLinesAcrossAndLongerThanItsBuffer) {
   }
   // An object file's vertex line counts whole, however long.
   const std::string blanks(2 * ReadBufferSize, ' ');
-  const testing::TRead o3d = ReadAs("a.o3d", "v" + blanks + "1" + blanks + "2 3\nv 4 5 6");
+  const test_support::TRead o3d = ReadAs("a.o3d", "v" + blanks + "1" + blanks + "2 3\nv 4 5 6");
   EXPECT_EQ(Coordinates(o3d.Points), (std::vector<TXyzOnly>{{1, 2, 3}, {4, 5, 6}}));
   // The fields of a point must lie within the buffer's length of the line's start.
-  const testing::TRead farFields =
+  const test_support::TRead farFields =
       ReadAs("a.xyz", std::string(ReadBufferSize - 2, ' ') + "1 2 3\n4 5 6\n");
   EXPECT_EQ(Coordinates(farFields.Points), (std::vector<TXyzOnly>{{4, 5, 6}}));
 }

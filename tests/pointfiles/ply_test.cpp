@@ -15,9 +15,9 @@
 namespace lumivex {
 namespace {
 
-using testing::Coordinates;
-using testing::ReadAs;
-using testing::TXyzOnly;
+using test_support::Coordinates;
+using test_support::ReadAs;
+using test_support::TXyzOnly;
 
 enum class TOrder { Little, Big };
 
@@ -65,13 +65,13 @@ TEST(PlyRead, TakesCoordinatesOfEveryScalarTypeInEveryEncoding) {
     for (const TOrder order : {TOrder::Little, TOrder::Big}) {
       std::string body;
       for (const double v : {1.0, y, 7.0, 0.0, 1.0, 2.0}) body += Scalar(type, v, order);
-      const testing::TRead read = ReadAs("t.ply", Header(FormatName(order), elements) + body);
+      const test_support::TRead read = ReadAs("t.ply", Header(FormatName(order), elements) + body);
       ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << type << " " << FormatName(order);
       EXPECT_EQ(Coordinates(read.Points), (std::vector<TXyzOnly>{{1, y, 7}, {0, 1, 2}}))
           << type << " " << FormatName(order);
     }
     const std::string ascii = "1 " + std::to_string(static_cast<int>(y)) + " 7\n0 1 2\n";
-    const testing::TRead read = ReadAs("t.ply", Header("ascii", elements) + ascii);
+    const test_support::TRead read = ReadAs("t.ply", Header("ascii", elements) + ascii);
     ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << type << " ascii";
     EXPECT_EQ(Coordinates(read.Points), (std::vector<TXyzOnly>{{1, y, 7}, {0, 1, 2}})) << type;
   }
@@ -115,14 +115,14 @@ std::string MixedBinary(TOrder order) {
 TEST(PlyRead, SkipsOtherPropertiesListsAndElements) {
   const std::vector<TXyzOnly> expected = {{-3, 2.5, 0.25}, {5, 4, -1}};
   for (const TOrder order : {TOrder::Little, TOrder::Big}) {
-    const testing::TRead read =
+    const test_support::TRead read =
         ReadAs("t.ply", Header(FormatName(order), MixedElements) + MixedBinary(order));
     ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << FormatName(order);
     EXPECT_EQ(Coordinates(read.Points), expected) << FormatName(order);
   }
   const std::string ascii = "1.5 3 1 2 3 9\n2.5 0 8\n"
                             "255 0.25 2 9 9 -1 2.5 -3\n0 -1 0 7\n4 5\n3 0 1";
-  const testing::TRead read = ReadAs("t.ply", Header("ascii", MixedElements) + ascii);
+  const test_support::TRead read = ReadAs("t.ply", Header("ascii", MixedElements) + ascii);
   ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
   EXPECT_EQ(Coordinates(read.Points), expected);
 }
@@ -132,7 +132,7 @@ TEST(PlyRead, IsKnownByItsFirstLineWithCrLfHeadersWhateverTheExtension) {
       "ply\r\nformat ascii 1.0\r\ncomment x\r\nelement vertex 1\r\nproperty float x\r\n"
       "property float y\r\nproperty float z\r\nend_header\r\n1 2 3\r\n";
   for (const char* name : {"a.ply", "a.xyz", "a.obj", "a.o3d", "a"}) {
-    const testing::TRead read = ReadAs(name, file);
+    const test_support::TRead read = ReadAs(name, file);
     ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << name;
     EXPECT_EQ(Coordinates(read.Points), (std::vector<TXyzOnly>{{1, 2, 3}})) << name;
   }
@@ -141,7 +141,7 @@ TEST(PlyRead, IsKnownByItsFirstLineWithCrLfHeadersWhateverTheExtension) {
       "ply\r\nformat binary_little_endian 1.0\r\nelement vertex 1\r\nproperty uchar x\r\n"
       "property uchar y\r\nproperty uchar z\r\nend_header\r\n\n\r\x05";
   EXPECT_EQ(Coordinates(ReadAs("a.ply", binary).Points), (std::vector<TXyzOnly>{{10, 13, 5}}));
-  const testing::TRead notPly = ReadAs("a.ply", "1 2 3\n");
+  const test_support::TRead notPly = ReadAs("a.ply", "1 2 3\n");
   EXPECT_EQ(notPly.Result.Outcome, TOpenOutcome::InvalidPly);
   EXPECT_EQ(notPly.Result.PlyFault, TPlyFault::NotPly);
 }
@@ -154,10 +154,10 @@ TEST(PlyRead, SkipsVerticesThatAreNotFinite) {
   for (const float v : {1.0f, 2.0f, 3.0f, nan, 0.0f, 0.0f, 0.0f, -inf, 0.0f, 4.0f, 5.0f, 6.0f}) {
     body += Bytes(v, TOrder::Little);
   }
-  const testing::TRead binary = ReadAs("a.ply", Header(FormatName(TOrder::Little), elements) + body);
+  const test_support::TRead binary = ReadAs("a.ply", Header(FormatName(TOrder::Little), elements) + body);
   EXPECT_EQ(binary.Result.PointsInFile, 2u);
   EXPECT_EQ(Coordinates(binary.Points), (std::vector<TXyzOnly>{{1, 2, 3}, {4, 5, 6}}));
-  const testing::TRead ascii =
+  const test_support::TRead ascii =
       ReadAs("a.ply", Header("ascii", elements) + "1 2 3\nnan 0 0\n0 1e999 0\n4 5 6\n");
   EXPECT_EQ(Coordinates(ascii.Points), (std::vector<TXyzOnly>{{1, 2, 3}, {4, 5, 6}}));
   EXPECT_EQ(ReadAs("a.ply", Header("ascii", elements) + "nan 0 0\nnan 0 0\nnan 0 0\nnan 0 0\n")
@@ -210,7 +210,7 @@ TEST(PlyRead, NamesTheFaultOfABrokenHeader) {
        TPlyFault::MissingCoordinate},
   };
   for (const TCase& c : cases) {
-    const testing::TRead read = ReadAs("a.ply", c.File);
+    const test_support::TRead read = ReadAs("a.ply", c.File);
     EXPECT_EQ(read.Result.Outcome, TOpenOutcome::InvalidPly) << c.File;
     EXPECT_EQ(read.Result.PlyFault, c.Fault) << c.File;
   }
@@ -219,7 +219,7 @@ TEST(PlyRead, NamesTheFaultOfABrokenHeader) {
 TEST(PlyRead, RefusesMoreElementsOrPropertiesThanItKeeps) {
   std::string many = "ply\nformat ascii 1.0\nelement vertex 1\n";
   for (std::size_t i = 0; i <= MaxPlyProperties; ++i) many += "property float p\n";
-  const testing::TRead read = ReadAs("a.ply", many + "end_header\n");
+  const test_support::TRead read = ReadAs("a.ply", many + "end_header\n");
   EXPECT_EQ(read.Result.PlyFault, TPlyFault::TooManyProperties);
   std::string elements = "ply\nformat ascii 1.0\n";
   for (std::size_t i = 0; i <= MaxPlyElements; ++i) elements += "element e 0\n";
@@ -262,7 +262,7 @@ TEST(PlyRead, NamesABodyCutShort) {
        TPlyFault::TruncatedBody},
   };
   for (const TCase& c : cases) {
-    const testing::TRead read = ReadAs("a.ply", c.File);
+    const test_support::TRead read = ReadAs("a.ply", c.File);
     EXPECT_EQ(read.Result.Outcome, TOpenOutcome::InvalidPly) << c.File;
     EXPECT_EQ(read.Result.PlyFault, c.Fault) << c.File;
   }

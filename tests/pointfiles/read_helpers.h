@@ -12,7 +12,7 @@
 
 #include "pointfiles/point_files.h"
 
-namespace lumivex::testing {
+namespace lumivex::test_support {
 
 struct TRead {
   TOpenResult Result;
@@ -48,4 +48,4 @@ inline void PrintTo(const TXyzOnly& p, std::ostream* out) {
   *out << "(" << p.X << ", " << p.Y << ", " << p.Z << ")";
 }
 
-}  // namespace lumivex::testing
+}  // namespace lumivex::test_support

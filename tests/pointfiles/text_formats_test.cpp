@@ -12,9 +12,9 @@
 namespace lumivex {
 namespace {
 
-using testing::Coordinates;
-using testing::ReadAs;
-using testing::TXyzOnly;
+using test_support::Coordinates;
+using test_support::ReadAs;
+using test_support::TXyzOnly;
 
 struct TLineCase {
   std::string Line;
@@ -25,7 +25,7 @@ struct TLineCase {
 void ExpectLines(const std::string& name, const std::vector<TLineCase>& cases) {
   for (const TLineCase& c : cases) {
     for (const char* ending : {"", "\n", "\r\n"}) {
-      const testing::TRead read = ReadAs(name, c.Line + ending);
+      const test_support::TRead read = ReadAs(name, c.Line + ending);
       if (c.Point) {
         ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << "[" << c.Line << "]";
         EXPECT_EQ(Coordinates(read.Points), std::vector<TXyzOnly>{*c.Point}) << "[" << c.Line << "]";
@@ -102,7 +102,7 @@ TEST(XyzLines, FollowTheFieldAndNumberRules) {
 TEST(XyzLines, CsvAndTxtAndUnknownExtensionsReadTheSame) {
   const std::string text = "x;y;z\n1,5;2;3\n4 5 6\n";
   for (const char* name : {"a.csv", "a.TXT", "a.pts", "noextension"}) {
-    const testing::TRead read = ReadAs(name, text);
+    const test_support::TRead read = ReadAs(name, text);
     ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << name;
     EXPECT_EQ(Coordinates(read.Points), (std::vector<TXyzOnly>{{1.5, 2, 3}, {4, 5, 6}})) << name;
   }
@@ -111,7 +111,7 @@ TEST(XyzLines, CsvAndTxtAndUnknownExtensionsReadTheSame) {
 TEST(XyzLines, TxtWithoutAPointLineIsReadAsO3d) {
   const std::string objectLines = "v 1 2 3\r\nvn 0 0 1\r\n# nothing\r\n";
   for (const char* name : {"a.txt", "a.dat"}) {
-    const testing::TRead read = ReadAs(name, objectLines);
+    const test_support::TRead read = ReadAs(name, objectLines);
     ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << name;
     EXPECT_EQ(Coordinates(read.Points), (std::vector<TXyzOnly>{{1, 2, 3}, {0, 0, 1}})) << name;
   }
@@ -166,7 +166,7 @@ TEST(O3dLines, FollowTheObjectFileRules) {
 TEST(PointFileLines, GiveHuesThatCountAlongTheStoredPoints) {
   std::string text;
   for (int i = 0; i < 400; ++i) text += std::to_string(i) + " 0 0\n";
-  const testing::TRead read = ReadAs("a.xyz", text);
+  const test_support::TRead read = ReadAs("a.xyz", text);
   ASSERT_EQ(read.Points.size(), 400u);
   EXPECT_EQ(read.Points[360].Hue, 360);
   EXPECT_EQ(read.Points[361].Hue, 0);

@@ -94,17 +94,17 @@ TEST(WritePointFile, FailsWhenTheSinkRefuses) {
 
 TEST(WritePointFile, ReadsBackInEveryFormat) {
   const std::vector<TPoint3D> points = {{1.0, -2.5, 0.0, 0}, {0.1234567, 1234567.0, -1e-7, 1}};
-  const std::vector<testing::TXyzOnly> sixDecimals = {{1, -2.5, 0}, {0.123457, 1234567, -0.0}};
+  const std::vector<test_support::TXyzOnly> sixDecimals = {{1, -2.5, 0}, {0.123457, 1234567, -0.0}};
   const std::pair<TPointFormat, const char*> formats[] = {
       {TPointFormat::O3d, "a.o3d"}, {TPointFormat::Obj, "a.obj"}, {TPointFormat::Xyz, "a.xyz"},
       {TPointFormat::Txt, "a.txt"}, {TPointFormat::Csv, "a.csv"}, {TPointFormat::Ply, "a.ply"}};
   for (const auto& [format, name] : formats) {
-    const testing::TRead read = testing::ReadAs(name, Written(format, points));
+    const test_support::TRead read = test_support::ReadAs(name, Written(format, points));
     ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << name;
     if (format == TPointFormat::Ply) {
-      EXPECT_EQ(testing::Coordinates(read.Points), testing::Coordinates(points));
+      EXPECT_EQ(test_support::Coordinates(read.Points), test_support::Coordinates(points));
     } else {
-      EXPECT_EQ(testing::Coordinates(read.Points), sixDecimals) << name;
+      EXPECT_EQ(test_support::Coordinates(read.Points), sixDecimals) << name;
     }
   }
 }
