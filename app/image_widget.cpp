@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
@@ -88,4 +89,19 @@ void TImage::contextMenuEvent(QContextMenuEvent* event) {
                                 ? mapToGlobal(rect().center())
                                 : event->globalPos());
   event->accept();
+}
+
+void TImage::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (parentWidget() != nullptr) parentWidget()->update();
+}
+
+void TImage::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  // Another window taking the focus for a while (a message box) leaves the mark as it was.
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    return;
+  keyboardFocus_ = false;
+  if (parentWidget() != nullptr) parentWidget()->update();
 }

@@ -48,6 +48,10 @@ class TImage : public QWidget {
   // What the picture shows, in words, for assistive tools; asked each time they read it.
   std::function<QString()> Describe;
 
+  // Whether the focus came by Tab or Shift+Tab and is still here: the window then marks the
+  // picture's frame (the picture's own pixels stay exactly the drawing).
+  bool HasKeyboardFocus() const { return keyboardFocus_; }
+
  signals:
   void MouseWheelUp();
   void MouseWheelDown();
@@ -65,9 +69,12 @@ class TImage : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QImage image_;
   std::optional<lumivex::TCanvas> canvas_;
   int wheelRemainder_ = 0;  // angle delta not yet worth a notch, in eighths of a degree
+  bool keyboardFocus_ = false;
 };

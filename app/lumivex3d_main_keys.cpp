@@ -61,6 +61,27 @@ class TFocusMark : public QObject {
   }
 };
 
+// The picture's own pixels are the drawing: its focus shows on the bevel of the panel around it.
+class TPictureFocusMark : public QObject {
+ public:
+  TPictureFocusMark(TImage* picture, QObject* parent) : QObject(parent), picture_(picture) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !picture_->HasKeyboardFocus() || !picture_->hasFocus())
+      return false;
+    auto* frame = static_cast<QWidget*>(watched);
+    static_cast<QObject*>(frame)->event(event);
+    QPainter painter(frame);
+    painter.setPen(QPen(frame->palette().color(QPalette::Highlight), 2));
+    painter.drawRect(QRectF(picture_->geometry()).adjusted(-1, -1, 1, 1));
+    return true;
+  }
+
+ private:
+  TImage* picture_;
+};
+
 // The accessible side of an automatic-rotation panel: a check box (the role that the desktop bus
 // shows with its checked state) that can be pressed, checked while its rotation runs.
 class TPanelAccessible : public QAccessibleWidget {
@@ -279,6 +300,7 @@ void TWdMain::SetUpKeyboard() {
 void TWdMain::SetUpFocus() {
   auto* pressOnReturn = new TPressOnReturn(this);
   for (QAbstractButton* button : findChildren<QAbstractButton*>()) button->installEventFilter(pressOnReturn);
+  ui.Pa1->installEventFilter(new TPictureFocusMark(ui.Img, this));
   auto* focusMark = new TFocusMark(this);
   for (QToolButton* button : findChildren<QToolButton*>()) button->installEventFilter(focusMark);
   // The typed text is what the list reads: no completion may add to it.

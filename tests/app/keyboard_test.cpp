@@ -213,6 +213,25 @@ TEST_F(KeyboardTest, FocusShowsAMarkAndLeavesTheFlatLookWhenGone) {
   }
 }
 
+TEST_F(KeyboardTest, PictureReachedByTabShowsItsFocusOnTheFrameAroundIt) {
+  auto* frame = Control<QWidget>("Pa1");
+  Control<QWidget>("CbAngle")->setFocus(Qt::TabFocusReason);
+  const QImage plain = frame->grab().toImage();
+  const QImage drawing = Picture().copy();
+  Img()->setFocus(Qt::BacktabFocusReason);
+  const QImage marked = frame->grab().toImage();
+  EXPECT_NE(marked, plain);
+  // Only the frame: the picture's own pixels stay the drawing.
+  EXPECT_EQ(marked.copy(2, 2, 636, 600).convertToFormat(QImage::Format_RGB32),
+            drawing.convertToFormat(QImage::Format_RGB32));
+  Control<QWidget>("CbAngle")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(frame->grab().toImage(), plain);
+  // A click gives the focus without the mark, as the buttons do.
+  QTest::mouseClick(Img(), Qt::LeftButton, {}, QPoint(300, 300));
+  ASSERT_TRUE(Img()->hasFocus());
+  EXPECT_EQ(frame->grab().toImage(), plain);
+}
+
 TEST_F(KeyboardTest, TooltipsSayWhatEachControlDoesAndItsKeys) {
   const std::pair<const char*, const char*> keys[] = {
       {"SpRotYPlus", "Flèche droite"}, {"SpRotXMoins", "Flèche haut"},
