@@ -232,17 +232,18 @@ class Run:
         else:
             self.log(f"ok   {label} ends the program")
 
-    def tab_to(self, name, most=80):
-        """Tab until the control shows its focus mark; fails when it never does."""
+    def tab_to(self, name, rect=None, key="Tab", most=80):
+        """Presses `key` until the control shows its focus mark inside `rect` (the control's own
+        rectangle by default); fails when it never does."""
         s = self.session
-        rect = self.layout.rect(name)
+        rect = rect or self.layout.rect(name)
         unfocused = s.grab(*rect)
         for count in range(1, most + 1):
-            s.keys("Tab")
+            s.keys(key)
             if s.settle(lambda: s.grab(*rect), timeout=5) != unfocused:
-                self.log(f"ok   {count} Tab presses reach {name}, which shows its focus")
+                self.log(f"ok   {count} presses of {key} reach {name}, which shows its focus")
                 return
-        raise Failure(f"{most} Tab presses never showed the focus on {name}")
+        raise Failure(f"{most} presses of {key} never showed the focus on {name}")
 
     def keyboard_tour(self):
         """A tour with the keyboard alone, through real X key events."""
@@ -283,6 +284,14 @@ class Run:
         time.sleep(0.5)
         if self.grab_image() != stopped:
             self.fail("keys: the rotation stopped by Return still turns the picture")
+
+        # Enter starts it again; back to the picture (its focus shows on the bevel around it),
+        # where Escape stops the rotation that runs.
+        s.keys("KP_Enter")
+        self.expect_panel("PaAutoXMoins", LIME, "keys: Enter on \"Auto -\" of X")
+        self.tab_to("the picture", rect=(0, 0, 640, 2), key="shift+Tab")
+        s.keys("Escape")
+        self.expect_panel("PaAutoXMoins", CREAM, "keys: Escape at the picture stops the rotation")
 
         s.keys("ctrl+q")
         self.expect_quit("Ctrl+Q")
