@@ -147,14 +147,16 @@ TEST(PlyRead, IsKnownByItsFirstLineWithCrLfHeadersWhateverTheExtension) {
 }
 
 TEST(PlyRead, SkipsVerticesThatAreNotFinite) {
-  const std::string elements = "element vertex 4\nproperty float x\nproperty float y\nproperty float z\n";
+  const std::string elements =
+      "element vertex 4\nproperty float x\nproperty float y\nproperty float z\n";
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   std::string body;
   for (const float v : {1.0f, 2.0f, 3.0f, nan, 0.0f, 0.0f, 0.0f, -inf, 0.0f, 4.0f, 5.0f, 6.0f}) {
     body += Bytes(v, TOrder::Little);
   }
-  const test_support::TRead binary = ReadAs("a.ply", Header(FormatName(TOrder::Little), elements) + body);
+  const test_support::TRead binary =
+      ReadAs("a.ply", Header(FormatName(TOrder::Little), elements) + body);
   EXPECT_EQ(binary.Result.PointsInFile, 2u);
   EXPECT_EQ(Coordinates(binary.Points), (std::vector<TXyzOnly>{{1, 2, 3}, {4, 5, 6}}));
   const test_support::TRead ascii =
@@ -237,7 +239,8 @@ TEST(PlyRead, NamesABodyCutShort) {
     TPlyFault Fault;
   };
   const TCase cases[] = {
-      {Header(le, "element vertex 2\n" + xyz) + twoVertices.substr(0, 23), TPlyFault::TruncatedBody},
+      {Header(le, "element vertex 2\n" + xyz) + twoVertices.substr(0, 23),
+       TPlyFault::TruncatedBody},
       {Header(le, "element vertex 3\n" + xyz) + twoVertices, TPlyFault::TruncatedBody},
       // An element before the vertices longer than the file, fixed and with a list.
       {Header(le, "element pad 1000\nproperty double p\nelement vertex 2\n" + xyz) + twoVertices,

@@ -28,7 +28,8 @@ void ExpectLines(const std::string& name, const std::vector<TLineCase>& cases) {
       const test_support::TRead read = ReadAs(name, c.Line + ending);
       if (c.Point) {
         ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << "[" << c.Line << "]";
-        EXPECT_EQ(Coordinates(read.Points), std::vector<TXyzOnly>{*c.Point}) << "[" << c.Line << "]";
+        EXPECT_EQ(Coordinates(read.Points), std::vector<TXyzOnly>{*c.Point})
+            << "[" << c.Line << "]";
       } else {
         EXPECT_EQ(read.Result.Outcome, TOpenOutcome::NoPoint) << "[" << c.Line << "]";
       }
