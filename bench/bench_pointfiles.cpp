@@ -3,10 +3,8 @@
 // vertices, binary and ASCII. Each is opened to its table of 120,000 points, sampled when larger.
 // The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be compared from
 // outside: medians come from --benchmark_repetitions.
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <random>
@@ -17,29 +15,15 @@
 
 #include "objfile/fixed_text.h"
 #include "pointfiles/point_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
 
-class TBenchFolder {
- public:
-  TBenchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lumivex-bench-XXXXXX").string();
-    Path = ::mkdtemp(pattern.data());
-  }
-  ~TBenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Path, ignored);
-  }
-  std::string File(const std::string& name) const { return (Path / name).string(); }
-
- private:
-  std::filesystem::path Path;
-};
-
-const TBenchFolder& Folder() {
-  static const TBenchFolder folder;
+// The files' folder, removed when the benchmark program ends. Making it throws with the reason
+// when no folder can be made; a later call tries again.
+const test_support::TTempFolder& Folder() {
+  static const test_support::TTempFolder folder("lumivex-bench");
   return folder;
 }
 
@@ -100,7 +84,12 @@ std::string FileOf(const std::string& kind, std::size_t count) {
 }
 
 void Open(benchmark::State& state, const std::string& kind) {
-  const std::string path = FileOf(kind, static_cast<std::size_t>(state.range(0)));
+  std::string path;
+  try {
+    path = FileOf(kind, static_cast<std::size_t>(state.range(0)));
+  } catch (const std::exception& error) {
+    return state.SkipWithError(error.what());
+  }
   std::vector<TPoint3D> table(MaxPoints);
   for (auto _ : state) {
     const TOpenResult result = ReadPointFile(path, table);
