@@ -19,6 +19,8 @@ struct TXYZ {
   double X;
   double Y;
   double Z;
+
+  bool operator==(const TXYZ&) const = default;  // coordinate by coordinate, as doubles compare
 };
 
 inline constexpr double DegreesToRadians = 0.017453292519943295;  // pi / 180

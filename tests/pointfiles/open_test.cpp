@@ -23,7 +23,6 @@ namespace {
 using test_support::Coordinates;
 using test_support::ReadAs;
 using test_support::TTempFolder;
-using test_support::TXyzOnly;
 using test_support::WriteBytes;
 
 // "i 0 0" for i = 0 .. count - 1: a point's X is its index in the file.
@@ -180,7 +179,7 @@ TEST(OpenPointFile, ReadsLinesAcrossAndLongerThanItsBuffer) {
   ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
   ASSERT_EQ(read.Points.size(), 120000u);
   EXPECT_EQ(read.Result.PointsInFile, 200002u);
-  EXPECT_EQ(Coordinates({read.Points[0]}), (std::vector<TXyzOnly>{{1, 2, 3}}));
+  EXPECT_EQ(Coordinates({read.Points[0]}), (std::vector<TXYZ>{{1, 2, 3}}));
   for (std::size_t k = 1; k < read.Points.size(); ++k) {
     EXPECT_EQ(read.Points[k].X, static_cast<double>(SampleIndex(k, 200002, MaxPoints) - 1))
         << k;
@@ -189,11 +188,11 @@ TEST(OpenPointFile, ReadsLinesAcrossAndLongerThanItsBuffer) {
   // An object file's vertex line counts whole, however long.
   const std::string blanks(2 * ReadBufferSize, ' ');
   const test_support::TRead o3d = ReadAs("a.o3d", "v" + blanks + "1" + blanks + "2 3\nv 4 5 6");
-  EXPECT_EQ(Coordinates(o3d.Points), (std::vector<TXyzOnly>{{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_EQ(Coordinates(o3d.Points), (std::vector<TXYZ>{{1, 2, 3}, {4, 5, 6}}));
   // The fields of a point must lie within the buffer's length of the line's start.
   const test_support::TRead farFields =
       ReadAs("a.xyz", std::string(ReadBufferSize - 2, ' ') + "1 2 3\n4 5 6\n");
-  EXPECT_EQ(Coordinates(farFields.Points), (std::vector<TXyzOnly>{{4, 5, 6}}));
+  EXPECT_EQ(Coordinates(farFields.Points), (std::vector<TXYZ>{{4, 5, 6}}));
 }
 
 }  // namespace

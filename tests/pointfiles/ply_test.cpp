@@ -17,7 +17,6 @@ namespace {
 
 using test_support::Coordinates;
 using test_support::ReadAs;
-using test_support::TXyzOnly;
 
 enum class TOrder { Little, Big };
 
@@ -67,13 +66,13 @@ TEST(PlyRead, TakesCoordinatesOfEveryScalarTypeInEveryEncoding) {
       for (const double v : {1.0, y, 7.0, 0.0, 1.0, 2.0}) body += Scalar(type, v, order);
       const test_support::TRead read = ReadAs("t.ply", Header(FormatName(order), elements) + body);
       ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << type << " " << FormatName(order);
-      EXPECT_EQ(Coordinates(read.Points), (std::vector<TXyzOnly>{{1, y, 7}, {0, 1, 2}}))
+      EXPECT_EQ(Coordinates(read.Points), (std::vector<TXYZ>{{1, y, 7}, {0, 1, 2}}))
           << type << " " << FormatName(order);
     }
     const std::string ascii = "1 " + std::to_string(static_cast<int>(y)) + " 7\n0 1 2\n";
     const test_support::TRead read = ReadAs("t.ply", Header("ascii", elements) + ascii);
     ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << type << " ascii";
-    EXPECT_EQ(Coordinates(read.Points), (std::vector<TXyzOnly>{{1, y, 7}, {0, 1, 2}})) << type;
+    EXPECT_EQ(Coordinates(read.Points), (std::vector<TXYZ>{{1, y, 7}, {0, 1, 2}})) << type;
   }
 }
 
@@ -113,7 +112,7 @@ std::string MixedBinary(TOrder order) {
 }
 
 TEST(PlyRead, SkipsOtherPropertiesListsAndElements) {
-  const std::vector<TXyzOnly> expected = {{-3, 2.5, 0.25}, {5, 4, -1}};
+  const std::vector<TXYZ> expected = {{-3, 2.5, 0.25}, {5, 4, -1}};
   for (const TOrder order : {TOrder::Little, TOrder::Big}) {
     const test_support::TRead read =
         ReadAs("t.ply", Header(FormatName(order), MixedElements) + MixedBinary(order));
@@ -134,13 +133,13 @@ TEST(PlyRead, IsKnownByItsFirstLineWithCrLfHeadersWhateverTheExtension) {
   for (const char* name : {"a.ply", "a.xyz", "a.obj", "a.o3d", "a"}) {
     const test_support::TRead read = ReadAs(name, file);
     ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << name;
-    EXPECT_EQ(Coordinates(read.Points), (std::vector<TXyzOnly>{{1, 2, 3}})) << name;
+    EXPECT_EQ(Coordinates(read.Points), (std::vector<TXYZ>{{1, 2, 3}})) << name;
   }
   // The binary body starts right after the LF of "end_header".
   const std::string binary =
       "ply\r\nformat binary_little_endian 1.0\r\nelement vertex 1\r\nproperty uchar x\r\n"
       "property uchar y\r\nproperty uchar z\r\nend_header\r\n\n\r\x05";
-  EXPECT_EQ(Coordinates(ReadAs("a.ply", binary).Points), (std::vector<TXyzOnly>{{10, 13, 5}}));
+  EXPECT_EQ(Coordinates(ReadAs("a.ply", binary).Points), (std::vector<TXYZ>{{10, 13, 5}}));
   const test_support::TRead notPly = ReadAs("a.ply", "1 2 3\n");
   EXPECT_EQ(notPly.Result.Outcome, TOpenOutcome::InvalidPly);
   EXPECT_EQ(notPly.Result.PlyFault, TPlyFault::NotPly);
@@ -158,10 +157,10 @@ TEST(PlyRead, SkipsVerticesThatAreNotFinite) {
   const test_support::TRead binary =
       ReadAs("a.ply", Header(FormatName(TOrder::Little), elements) + body);
   EXPECT_EQ(binary.Result.PointsInFile, 2u);
-  EXPECT_EQ(Coordinates(binary.Points), (std::vector<TXyzOnly>{{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_EQ(Coordinates(binary.Points), (std::vector<TXYZ>{{1, 2, 3}, {4, 5, 6}}));
   const test_support::TRead ascii =
       ReadAs("a.ply", Header("ascii", elements) + "1 2 3\nnan 0 0\n0 1e999 0\n4 5 6\n");
-  EXPECT_EQ(Coordinates(ascii.Points), (std::vector<TXyzOnly>{{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_EQ(Coordinates(ascii.Points), (std::vector<TXYZ>{{1, 2, 3}, {4, 5, 6}}));
   EXPECT_EQ(ReadAs("a.ply", Header("ascii", elements) + "nan 0 0\nnan 0 0\nnan 0 0\nnan 0 0\n")
                 .Result.Outcome,
             TOpenOutcome::NoPoint);

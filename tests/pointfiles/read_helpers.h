@@ -5,12 +5,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "pointfiles/point_files.h"
+#include "scene/geometry.h"
 
 namespace lumivex::test_support {
 
@@ -33,19 +35,20 @@ inline TRead ReadAs(const std::string& name, const std::string& bytes,
   return read;
 }
 
-struct TXyzOnly {
-  double X, Y, Z;
-  bool operator==(const TXyzOnly&) const = default;
-};
-
-inline std::vector<TXyzOnly> Coordinates(const std::vector<TPoint3D>& points) {
-  std::vector<TXyzOnly> xyz;
+// The coordinates of the points, without their hues.
+inline std::vector<TXYZ> Coordinates(const std::vector<TPoint3D>& points) {
+  std::vector<TXYZ> xyz;
   for (const TPoint3D& p : points) xyz.push_back({p.X, p.Y, p.Z});
   return xyz;
 }
 
-inline void PrintTo(const TXyzOnly& p, std::ostream* out) {
+}  // namespace lumivex::test_support
+
+namespace lumivex {
+
+// Found by gtest beside the type, for readable failures.
+inline void PrintTo(const TXYZ& p, std::ostream* out) {
   *out << "(" << p.X << ", " << p.Y << ", " << p.Z << ")";
 }
 
-}  // namespace lumivex::test_support
+}  // namespace lumivex

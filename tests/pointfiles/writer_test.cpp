@@ -94,7 +94,7 @@ TEST(WritePointFile, FailsWhenTheSinkRefuses) {
 
 TEST(WritePointFile, ReadsBackInEveryFormat) {
   const std::vector<TPoint3D> points = {{1.0, -2.5, 0.0, 0}, {0.1234567, 1234567.0, -1e-7, 1}};
-  const std::vector<test_support::TXyzOnly> sixDecimals = {{1, -2.5, 0}, {0.123457, 1234567, -0.0}};
+  const std::vector<TXYZ> sixDecimals = {{1, -2.5, 0}, {0.123457, 1234567, -0.0}};
   const std::pair<TPointFormat, const char*> formats[] = {
       {TPointFormat::O3d, "a.o3d"}, {TPointFormat::Obj, "a.obj"}, {TPointFormat::Xyz, "a.xyz"},
       {TPointFormat::Txt, "a.txt"}, {TPointFormat::Csv, "a.csv"}, {TPointFormat::Ply, "a.ply"}};
