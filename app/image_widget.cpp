@@ -93,7 +93,8 @@ void TImage::contextMenuEvent(QContextMenuEvent* event) {
 
 void TImage::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  keyboardFocus_ =
+      event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   if (parentWidget() != nullptr) parentWidget()->update();
 }
 

@@ -356,7 +356,8 @@ void TWdMain::SaveObjectFile() {
     ShowMessage(SaveErrorMessage());
   } else if (dataFolders_.Installed) {
     // Away from the program, the message says where the file went.
-    ShowMessage(SavedMessage(result.LinesWritten, QFile::decodeName(QByteArray::fromStdString(path))));
+    ShowMessage(
+        SavedMessage(result.LinesWritten, QFile::decodeName(QByteArray::fromStdString(path))));
   } else {
     ShowMessage(SavedMessage(result.LinesWritten));
   }

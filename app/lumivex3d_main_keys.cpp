@@ -168,7 +168,8 @@ QAccessibleInterface* MakeAccessible(const QString& className, QObject* object) 
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   if (className == QLatin1String("TClickPanel"))
     return new TPanelAccessible(static_cast<TClickPanel*>(object));
-  if (className == QLatin1String("TImage")) return new TPictureAccessible(static_cast<TImage*>(object));
+  if (className == QLatin1String("TImage"))
+    return new TPictureAccessible(static_cast<TImage*>(object));
   if (className == QLatin1String("TAngleList"))
     return new TNamedListAccessible(static_cast<QComboBox*>(object));
   return nullptr;
@@ -299,7 +300,8 @@ void TWdMain::SetUpKeyboard() {
 
 void TWdMain::SetUpFocus() {
   auto* pressOnReturn = new TPressOnReturn(this);
-  for (QAbstractButton* button : findChildren<QAbstractButton*>()) button->installEventFilter(pressOnReturn);
+  for (QAbstractButton* button : findChildren<QAbstractButton*>())
+    button->installEventFilter(pressOnReturn);
   ui.Pa1->installEventFilter(new TPictureFocusMark(ui.Img, this));
   auto* focusMark = new TFocusMark(this);
   for (QToolButton* button : findChildren<QToolButton*>()) button->installEventFilter(focusMark);

@@ -222,11 +222,12 @@ bool TWdMain::ExportPictureTo(const QString& path) {
   const char* format = ImageFormatOf(path);
   // The bitmap keeps changing as the core draws; the encoder reads it in one go, on this thread.
   const QByteArray bytes = format != nullptr ? EncodeImage(ui.Img->Image(), format) : QByteArray();
+  const auto writeBytes = [&](lumivex::TByteSink& sink) {
+    return sink.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  };
   const bool written =
       !bytes.isEmpty() &&
-      lumivex::WriteFileSafely(QFile::encodeName(path).toStdString(), [&](lumivex::TByteSink& sink) {
-        return sink.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-      }).Written();
+      lumivex::WriteFileSafely(QFile::encodeName(path).toStdString(), writeBytes).Written();
   if (!written) ShowMessage(ImageSaveErrorMessage(QFileInfo(path).fileName()));
   return written;
 }

@@ -70,7 +70,8 @@ bool IsFile(const std::string& path) {
 }
 
 std::string InstalledDataFolder(std::string_view exeDir) {
-  for (const std::string_view layout : {std::string_view("bin/"), std::string_view("lib/lumivex3d/")}) {
+  for (const std::string_view layout :
+       {std::string_view("bin/"), std::string_view("lib/lumivex3d/")}) {
     if (const std::optional<std::string> prefix = WithoutLastFolders(exeDir, layout)) {
       return *prefix + "share/" + std::string(OwnFolder);
     }
@@ -89,9 +90,9 @@ std::string UserDataHome(const TDataEnvironment& env) {
 }
 
 std::vector<std::string> SystemDataFolders(const TDataEnvironment& env) {
-  const std::string_view list =
-      env.XdgDataDirs && !env.XdgDataDirs->empty() ? std::string_view(*env.XdgDataDirs)
-                                                   : std::string_view("/usr/local/share/:/usr/share/");
+  const std::string_view list = env.XdgDataDirs && !env.XdgDataDirs->empty()
+                                    ? std::string_view(*env.XdgDataDirs)
+                                    : std::string_view("/usr/local/share/:/usr/share/");
   std::vector<std::string> folders;
   std::size_t from = 0;
   while (from <= list.size()) {
@@ -111,7 +112,8 @@ TDataFolders FindDataFolders(std::string_view exeDir, const TDataEnvironment& en
   const std::string beside(exeDir);
   const std::string installed = InstalledDataFolder(exeDir);
   const std::string userHome = UserDataHome(env);
-  const std::string userFolder = userHome.empty() ? std::string() : userHome + std::string(OwnFolder);
+  const std::string userFolder =
+      userHome.empty() ? std::string() : userHome + std::string(OwnFolder);
 
   AddOnce(found.ModelFolders, beside);
   if (!installed.empty()) {

@@ -50,8 +50,8 @@ std::vector<std::string> SystemDataFolders(const TDataEnvironment& env);
 
 struct TDataFolders {
   // Where the models are looked up, in order, each once: beside the executable, the installed
-  // layout's data folder (for bin/ and lib/lumivex3d/ only), the user's data folder, each system data folder (each with
-  // "lumivex3d/" appended).
+  // layout's data folder (for bin/ and lib/lumivex3d/ only), the user's data folder, each system
+  // data folder (each with "lumivex3d/" appended).
   std::vector<std::string> ModelFolders;
   // Where "Objet.O3D" goes: the executable's folder, or for an installed program the user's
   // "lumivex3d/" data folder ("" when HOME and XDG_DATA_HOME give no absolute path).

@@ -35,8 +35,9 @@ TEST_F(WindowTest, Accessibility_NamesStartWithTheCaptionAndSayWhatItLeavesOut) 
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) captioned << b;
   for (TClickPanel* p : window->findChildren<TClickPanel*>()) captioned << p;
   for (QWidget* c : captioned) {
-    const QString caption = qobject_cast<QAbstractButton*>(c) ? static_cast<QAbstractButton*>(c)->text()
-                                                              : static_cast<QLabel*>(c)->text();
+    const QString caption = qobject_cast<QAbstractButton*>(c)
+                                ? static_cast<QAbstractButton*>(c)->text()
+                                : static_cast<QLabel*>(c)->text();
     EXPECT_TRUE(Name(c).startsWith(caption)) << c->objectName().toStdString();
     EXPECT_FALSE(Name(c).isEmpty()) << c->objectName().toStdString();
     EXPECT_FALSE(Accessible(c)->text(QAccessible::Description).isEmpty())

@@ -24,7 +24,8 @@ int InnerWidth(const QWidget* control) {
   if (const auto* label = qobject_cast<const QLabel*>(control))
     return label->contentsRect().width() - 2 * label->margin();
   if (const auto* box = qobject_cast<const QAbstractButton*>(control);
-      box != nullptr && (qobject_cast<const QCheckBox*>(box) || qobject_cast<const QRadioButton*>(box))) {
+      box != nullptr &&
+      (qobject_cast<const QCheckBox*>(box) || qobject_cast<const QRadioButton*>(box))) {
     QStyleOptionButton option;
     option.initFrom(box);
     option.text = box->text();

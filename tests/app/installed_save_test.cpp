@@ -27,7 +27,8 @@ class InstalledWindowTest : public WindowTest {
     WindowTest::TearDown();
   }
   std::string Path(const char* relative) const {
-    return QFile::encodeName(QDir(appDir.path()).filePath(QString::fromLatin1(relative))).toStdString();
+    return QFile::encodeName(QDir(appDir.path()).filePath(QString::fromLatin1(relative)))
+        .toStdString();
   }
   void RunInstalled() { window->SetAppDir(Path("usr/bin") + "/"); }
 
@@ -50,14 +51,16 @@ TEST_F(InstalledWindowTest, Save_GoesToTheUserDataFolderMadeForThemAloneAndTheMe
   window->SpSauveClick();
   const std::string saved = Path("data/lumivex3d/Objet.O3D");
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages.front(),
-            QStringLiteral("Données 3D (x,y,z) sauvées dans le fichier : \"") +
-                QString::fromStdString(saved) +
-                QStringLiteral("\"\n\rLe fichier propriétaire (.03D) est du type \"Texte\".\n\r"
-                               "Format ligne : \"v x y z\" sans la couleur.\n\r2 lignes sauvegardées."));
+  EXPECT_EQ(
+      messages.front(),
+      QStringLiteral("Données 3D (x,y,z) sauvées dans le fichier : \"") +
+          QString::fromStdString(saved) +
+          QStringLiteral("\"\n\rLe fichier propriétaire (.03D) est du type \"Texte\".\n\r"
+                         "Format ligne : \"v x y z\" sans la couleur.\n\r2 lignes sauvegardées."));
   QFile file(QString::fromStdString(saved));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), QByteArray("v 1.000000 2.000000 3.000000\r\nv -0.500000 0.000000 4.000000\r\n"));
+  EXPECT_EQ(file.readAll(),
+            QByteArray("v 1.000000 2.000000 3.000000\r\nv -0.500000 0.000000 4.000000\r\n"));
   EXPECT_EQ(ModeOf(Path("data")), 0700u);
   EXPECT_EQ(ModeOf(Path("data/lumivex3d")), 0700u);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("usr/bin/Objet.O3D"))));

@@ -170,7 +170,8 @@ TEST_F(KeyboardTest, TabReachesEveryButtonPanelAndThePicture) {
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
     if (!qobject_cast<QRadioButton*>(b)) wanted << b;
   // The radio buttons are one stop; the arrows move between them.
-  EXPECT_TRUE(reached.contains(Control<QWidget>("RdP")) || reached.contains(Control<QWidget>("Rd4P")) ||
+  EXPECT_TRUE(reached.contains(Control<QWidget>("RdP")) ||
+              reached.contains(Control<QWidget>("Rd4P")) ||
               reached.contains(Control<QWidget>("RdR")));
   for (TClickPanel* p : window->findChildren<TClickPanel*>()) wanted << p;
   for (QWidget* w : wanted)

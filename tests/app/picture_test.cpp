@@ -121,7 +121,8 @@ TEST_F(PictureTest, Drag_GathersMovesIntoOneTurnAndKeepsNoneBehind) {
   const lumivex::TScene beforeMenu = window->Scene();
   Press({100, 100});
   Move({104, 100});
-  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(104, 100), Img()->mapToGlobal(QPoint(104, 100)));
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(104, 100),
+                         Img()->mapToGlobal(QPoint(104, 100)));
   QApplication::sendEvent(Img(), &menu);
   EXPECT_TRUE(CloseTables(window->Scene(), Turned(beforeMenu, -4 * HalfDegree, 0.0)));
   EXPECT_NE(Img()->cursor().shape(), Qt::ClosedHandCursor);
@@ -224,7 +225,8 @@ TEST_F(PictureTest, Reload_GivesTheUnturnedSetOfTheLastSourceBack) {
 TEST_F(PictureTest, Reload_ReadsAnOpenedFileAgainButNotOneThatFailed) {
   WriteAppFile(QStringLiteral("scan.xyz"), "10 20 30\n14 20 30\n10 26 30\n");
   const auto open = [&](const char* name) {
-    window->OpenPointFile(QFile::encodeName(appDir.filePath(QString::fromLatin1(name))).toStdString());
+    window->OpenPointFile(
+        QFile::encodeName(appDir.filePath(QString::fromLatin1(name))).toStdString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 20000));
   };
   open("scan.xyz");
@@ -321,7 +323,8 @@ TEST_F(PictureTest, ContextMenu_ListsTheCommandsWithoutButtonsWithTheirKeys) {
                            "Recharger"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 
-  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), Img()->mapToGlobal(QPoint(20, 20)));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                          Img()->mapToGlobal(QPoint(20, 20)));
   QApplication::sendEvent(Img(), &event);
   EXPECT_TRUE(window->PictureMenu()->isVisible());
   window->PictureMenu()->hide();

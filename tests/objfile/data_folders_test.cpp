@@ -30,9 +30,10 @@ struct TLayoutCase {
 
 TEST(FindDataFolders, GivesEachLayoutItsModelFoldersAndSaveFolder) {
   const TLayoutCase cases[] = {
-      {"build tree: everything beside the executable", "/src/lumivex/build/app/", {}, UsualEnvironment,
-       {"/src/lumivex/build/app/", "/home/ana/.local/share/lumivex3d/", "/usr/local/share/lumivex3d/",
-        "/usr/share/lumivex3d/"},
+      {"build tree: everything beside the executable", "/src/lumivex/build/app/", {},
+       UsualEnvironment,
+       {"/src/lumivex/build/app/", "/home/ana/.local/share/lumivex3d/",
+        "/usr/local/share/lumivex3d/", "/usr/share/lumivex3d/"},
        "/src/lumivex/build/app/", false},
       {"copied folder named bin without a share folder beside it", "/home/ana/bin/", {},
        UsualEnvironment,
@@ -70,15 +71,15 @@ TEST(FindDataFolders, GivesEachLayoutItsModelFoldersAndSaveFolder) {
       {"installed without HOME: no folder to save into", "/usr/bin/", {"/usr/share/lumivex3d/"},
        {std::nullopt, std::nullopt, std::nullopt},
        {"/usr/bin/", "/usr/share/lumivex3d/", "/usr/local/share/lumivex3d/"}, "", true},
-      {"a folder merely ending in \"bin\" is no bin folder", "/opt/robin/", {"/opt/share/lumivex3d/"},
-       UsualEnvironment,
+      {"a folder merely ending in \"bin\" is no bin folder", "/opt/robin/",
+       {"/opt/share/lumivex3d/"}, UsualEnvironment,
        {"/opt/robin/", "/home/ana/.local/share/lumivex3d/", "/usr/local/share/lumivex3d/",
         "/usr/share/lumivex3d/"},
        "/opt/robin/", false},
   };
   for (const TLayoutCase& c : cases) {
-    const TDataFolders found = FindDataFolders(
-        c.ExeDir, c.Env, [&](const std::string& path) { return c.ExistingFolders.count(path) > 0; });
+    const auto exists = [&](const std::string& path) { return c.ExistingFolders.count(path) > 0; };
+    const TDataFolders found = FindDataFolders(c.ExeDir, c.Env, exists);
     EXPECT_EQ(found.ModelFolders, c.ModelFolders) << c.What;
     EXPECT_EQ(found.SaveFolder, c.SaveFolder) << c.What;
     EXPECT_EQ(found.Installed, c.Installed) << c.What;
@@ -91,9 +92,11 @@ TEST(FindModelFile, TakesTheFirstFolderThatHoldsTheFileElseNamesItBesideTheExecu
     return [files](const std::string& path) { return files.count(path) > 0; };
   };
   EXPECT_EQ(FindModelFile(folders, "Maya.O3D",
-                          holds({"/usr/share/lumivex3d/Maya.O3D", "/home/ana/.local/share/lumivex3d/Maya.O3D"})),
+                          holds({"/usr/share/lumivex3d/Maya.O3D",
+                                 "/home/ana/.local/share/lumivex3d/Maya.O3D"})),
             "/usr/share/lumivex3d/Maya.O3D");
-  EXPECT_EQ(FindModelFile(folders, "C3PO.O3D", holds({"/home/ana/.local/share/lumivex3d/C3PO.O3D"})),
+  EXPECT_EQ(FindModelFile(folders, "C3PO.O3D",
+                          holds({"/home/ana/.local/share/lumivex3d/C3PO.O3D"})),
             "/home/ana/.local/share/lumivex3d/C3PO.O3D");
   EXPECT_EQ(FindModelFile(folders, "Maya.O3D", holds({})), "/usr/bin/Maya.O3D");
 }

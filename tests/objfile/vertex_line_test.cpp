@@ -36,7 +36,9 @@ TPoint ReadLine(std::string_view line, std::size_t piece = 0) {
 // parser, which holds no line.
 TPoint ReferencePoint(std::string_view line) {
   if (line.empty() || line.front() != 'v') return std::nullopt;
-  auto tokenChar = [](char c) { return c == '-' || c == '.' || c == 'e' || (c >= '0' && c <= '9'); };
+  auto tokenChar = [](char c) {
+    return c == '-' || c == '.' || c == 'e' || (c >= '0' && c <= '9');
+  };
   std::array<std::string, 3> tokens;
   std::size_t index = 0;
   bool inToken = false;

@@ -48,7 +48,8 @@ TEST(FastPaths, PlainLineJudgementAgreesWithTheFullRule) {
     TLineBuffer full(text);
     double values[3];
     // Without values the rule may take the quick judgement; with them it never does.
-    ASSERT_EQ(XyzLinePoint(quick.Line, nullptr), XyzLinePoint(full.Line, values)) << "[" << text << "]";
+    ASSERT_EQ(XyzLinePoint(quick.Line, nullptr), XyzLinePoint(full.Line, values))
+        << "[" << text << "]";
     TLineBuffer ply(text);
     for (int fields = 1; fields <= 4; ++fields) {
       if (!PlainNumberFields(ply.Line, false, fields, false)) continue;

@@ -25,7 +25,8 @@ TEST(CentrePoints, MovesTheBoundingBoxCentreToTheOrigin) {
 }
 
 TEST(CentrePoints, DoesNotOverflowAtTheEndsOfTheDoubles) {
-  std::vector<TPoint3D> points = {{DBL_MAX, DBL_MAX, -DBL_MAX, 0}, {DBL_MAX / 2, -DBL_MAX, -DBL_MAX, 0}};
+  std::vector<TPoint3D> points = {{DBL_MAX, DBL_MAX, -DBL_MAX, 0},
+                                  {DBL_MAX / 2, -DBL_MAX, -DBL_MAX, 0}};
   CentrePoints(points);
   EXPECT_DOUBLE_EQ(points[0].X, DBL_MAX / 4);
   EXPECT_EQ(points[0].Y, DBL_MAX);

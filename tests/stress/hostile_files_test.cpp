@@ -93,7 +93,8 @@ class Hostile : public WindowTest {
   // A "Maya.O3D" that exists but could not be opened: its message, the table emptied at zoom 1,
   // and a window that still works.
   void ExpectOpenErrorOfMaya() const {
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur en ouverture du fichier \"Maya.O3D\".")});
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Erreur en ouverture du fichier \"Maya.O3D\".")});
     EXPECT_EQ(Text("EdPts"), "");
     EXPECT_EQ(Text("EdZoom"), "1.00");
     EXPECT_EQ(window->Scene().PointCount, 0u);
@@ -429,10 +430,11 @@ TEST_F(Hostile, DeviceFailurePartWayKeepsEveryWholeLineAndSaysSo) {
     };
     messages.clear();
     Control<QToolButton>(c.button)->click();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur de lecture du fichier \"%1\" : seuls les "
-                                                   "%2 premiers points ont été lus.")
-                                        .arg(c.name)
-                                        .arg(c.kept)});
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Erreur de lecture du fichier \"%1\" : seuls les "
+                                         "%2 premiers points ont été lus.")
+                              .arg(c.name)
+                              .arg(c.kept)});
     EXPECT_EQ(window->Scene().PointCount, c.kept);
     EXPECT_EQ(Text("EdPts"), QString::number(c.kept));
     EXPECT_EQ(Text("EdZoom"), c.zoom);
