@@ -361,6 +361,8 @@ TPlyFault TAsciiWalk::Run(TPointCollector& points) {
   for (std::size_t e = 0; e <= Header.VertexElement; ++e) {
     const TPlyElement& element = Header.Elements[e];
     const bool isVertex = e == Header.VertexElement;
+    // Records without properties hold no words: a count of 10^18 of them is nothing to walk.
+    if (element.PropertyCount == 0) continue;
     for (std::uint64_t r = 0; r < element.Count; ++r) {
       const TPlyFault fault = Record(element, isVertex, points);
       if (fault != TPlyFault::None) return fault;

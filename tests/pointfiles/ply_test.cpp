@@ -270,6 +270,16 @@ TEST(PlyRead, NamesABodyCutShort) {
   }
 }
 
+TEST(PlyRead, PassesHugeElementsWithoutPropertiesAtOnce) {
+  const std::string elements = "element nothing 1000000000000000000\nelement vertex 1\n"
+                               "property uchar x\nproperty uchar y\nproperty uchar z\n";
+  const test_support::TRead ascii = ReadAs("a.ply", Header("ascii", elements) + "1 2 3\n");
+  EXPECT_EQ(Coordinates(ascii.Points), (std::vector<TXYZ>{{1, 2, 3}}));
+  const test_support::TRead binary =
+      ReadAs("a.ply", Header(FormatName(TOrder::Big), elements) + "\x01\x02\x03");
+  EXPECT_EQ(Coordinates(binary.Points), (std::vector<TXYZ>{{1, 2, 3}}));
+}
+
 TEST(PlyRead, EmptyVertexElementHasNoPoint) {
   const std::string file = Header("binary_big_endian",
                                   "element vertex 0\nproperty float x\nproperty float y\n"
