@@ -19,6 +19,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from point_sets import centred  # noqa: E402
 from window_layout import IMAGE, Layout, group_offsets  # noqa: E402
 from xharness import Checks, Failure, Picture, script_main  # noqa: E402
 
@@ -28,11 +29,6 @@ POINTS = [(3.5, -2.25, 1.0), (-4.5, 6.75, -3.0), (1.0, 2.0, 5.5), (-2.0, -5.0, 0
           (6.0, 1.5, -4.0)]
 HORIZONTAL = 120  # pixels to the right: 60 degrees as "Y+" turns
 VERTICAL = 80     # pixels up: 40 degrees as "X-" turns
-
-
-def centred(points):
-    middle = [min(p[a] for p in points) / 2 + max(p[a] for p in points) / 2 for a in range(3)]
-    return [tuple(p[a] - middle[a] for a in range(3)) for p in points]
 
 
 def turned(points, about_y, about_x):

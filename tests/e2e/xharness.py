@@ -399,13 +399,26 @@ class Session:
         self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y,
                      "click", "--repeat", turns, "--delay", 50, 4 if up else 5)
 
+    def focus(self, window, timeout=10.0):
+        """Gives the window the keyboard. A window just found may not be viewable yet, which X
+        refuses (BadMatch): try again until it is."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                self.xdotool("windowfocus", "--sync", window)
+                return
+            except Failure:
+                if time.monotonic() >= deadline:
+                    raise
+                time.sleep(0.1)
+
     def press_return(self, window):
-        self.xdotool("windowfocus", "--sync", window)
+        self.focus(window)
         self.xdotool("key", "Return")
 
-    def keys(self, *keys):
-        """Real key presses into the main window, "ctrl+e" and the like."""
-        self.xdotool("windowfocus", "--sync", self.window)
+    def keys(self, *keys, window=None):
+        """Real key presses, "ctrl+e" and the like, into the main window or the one given."""
+        self.focus(self.window if window is None else window)
         self.xdotool("key", "--delay", 30, *keys)
 
     def drag(self, x, y, dx, dy, steps=12):
@@ -418,15 +431,25 @@ class Session:
                       "sleep", 0.02]
         self.xdotool(*chain, "sleep", 0.05, "mouseup", 1)
 
+    def wait_for_dialog(self, wanted_title, timeout=10.0):
+        """The program's visible window of that title besides the main one; fails on timeout."""
+        deadline = time.monotonic() + timeout
+        seen = []
+        while time.monotonic() < deadline:
+            seen = [(w, self.xdotool("getwindowname", w, check=False).strip())
+                    for w in self.visible_windows() if w != self.window]
+            for window, title in seen:
+                if title == wanted_title:
+                    return window
+            time.sleep(0.05)
+        raise Failure(f"no dialog titled {wanted_title!r}; the program shows {seen}")
+
     def type_into_dialog(self, wanted_title, path, timeout=10.0):
-        """Waits for the program's dialog, checks its title, types `path` over its proposed name,
+        """Waits for the program's dialog of that title, types `path` over its proposed name,
         presses Return and waits for that dialog to close (a report may take its place at
         once)."""
-        dialog = self.wait_for_message_box()
-        title = self.xdotool("getwindowname", dialog).strip()
-        if title != wanted_title:
-            raise Failure(f"the dialog is titled {title!r}, not {wanted_title!r}")
-        self.xdotool("windowfocus", "--sync", dialog)
+        dialog = self.wait_for_dialog(wanted_title, timeout)
+        self.focus(dialog)
         self.xdotool("key", "ctrl+a")
         self.xdotool("type", "--delay", 15, path)
         time.sleep(0.3)
@@ -538,6 +561,9 @@ class Checks:
             self.log("ok   " + label)
         else:
             self.fail(label + (": " + detail if detail else ""))
+
+    def expect_equal(self, label, got, wanted):
+        self.expect(label, got == wanted, f"\n  got    {got!r}\n  wanted {wanted!r}")
 
     def run(self, tour, args=()):
         """Starts X and the program with `args`, runs `tour()`, ends both; the exit status: 0
