@@ -192,12 +192,23 @@ class Run:
         if any(abs(a - b) > 1 for a, b in zip(s.origin, centred)):
             self.fail(f"the window is at {s.origin}, not centred on the screen at {centred}")
         # The title band of a group shows its colour untouched (the style may tint the frame).
-        picture = s.grab_window()
-        for group, colour in GROUP_COLOURS.items():
-            x, y, w, _ = self.layout.rect(group)
-            seen = picture.pixel(x + w - 5, y + 4)
-            if seen != colour:
-                self.fail(f"{group} shows {seen} in its title band, not {colour}")
+        # On a busy machine the first frames may come before the window has painted them all.
+        def band_faults():
+            picture = s.grab_window()
+            faults = []
+            for group, colour in GROUP_COLOURS.items():
+                x, y, w, _ = self.layout.rect(group)
+                seen = picture.pixel(x + w - 5, y + 4)
+                if seen != colour:
+                    faults.append(f"{group} shows {seen} in its title band, not {colour}")
+            return faults
+        deadline = time.monotonic() + 10.0
+        faults = band_faults()
+        while faults and time.monotonic() < deadline:
+            time.sleep(0.1)
+            faults = band_faults()
+        for fault in faults:
+            self.fail(fault)
         # The window's icon, from the program's own resources: its first size is 256 x 256.
         icon = subprocess.run(["xprop", "-id", str(s.window), "-len", "16", "-f", "_NET_WM_ICON",
                                "32c", "_NET_WM_ICON"], env=s.x_env(), capture_output=True,
