@@ -8,11 +8,9 @@ the automatic rotation through the picture and the colour of its panel.
 Exit status: 0 passed, 1 failed, 77 no X server could be started here (skipped).
 """
 
-import argparse
 import math
 import os
 import re
-import signal
 import subprocess
 import sys
 import time
@@ -20,7 +18,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from window_layout import IMAGE, Layout, group_offsets  # noqa: E402
-from xharness import SCREEN, Failure, NoXServer, Session, read_ppm  # noqa: E402
+from xharness import (SCREEN, Checks, Failure, NoXServer, Session,  # noqa: E402
+                      read_ppm, script_main)
 
 SKIP = 77
 CREAM = (0xFF, 0xFB, 0xF0)  # 0xF0FBFF, red in the low byte
@@ -49,22 +48,13 @@ def model_as_saved(path, x_turn=None):
     return b"".join(out)
 
 
-class Run:
+class Run(Checks):
     def __init__(self, args):
+        super().__init__(args.app)
         self.args = args
         self.work = os.path.abspath(args.work)
         os.makedirs(self.work, exist_ok=True)
-        self.failures = []
-        self.session = None
         self.layout = None
-        self.started = time.monotonic()
-
-    def log(self, text):
-        print(f"{time.monotonic() - self.started:6.2f}s {text}", flush=True)
-
-    def fail(self, text):
-        self.failures.append(text)
-        self.log("FAIL: " + text)
 
     # -- the reference ---------------------------------------------------------------------------
 
@@ -442,20 +432,9 @@ class Run:
         return 0
 
 
-def parse_arguments():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--app", required=True, help="the lumivex3d program")
-    parser.add_argument("--reference", required=True, help="the reference renderer")
-    parser.add_argument("--source", required=True, help="the source tree (for the window form)")
-    parser.add_argument("--work", required=True, help="a folder for pictures of failures")
-    return parser.parse_args()
-
-
-def end_on_terminate(signum, frame):
-    # A terminated test still ends what it started: SystemExit runs the clean-up.
-    raise SystemExit(f"terminated by signal {signum}")
-
-
 if __name__ == "__main__":
-    signal.signal(signal.SIGTERM, end_on_terminate)
-    sys.exit(Run(parse_arguments()).main())
+    script_main(__doc__.splitlines()[0],
+                [("--app", "the lumivex3d program"),
+                 ("--reference", "the reference renderer"),
+                 ("--source", "the source tree (for the window form)"),
+                 ("--work", "a folder for pictures of failures")], Run)
