@@ -1,8 +1,8 @@
 #include "image_widget.h"
 
 #include <QContextMenuEvent>
-#include <QMouseEvent>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>

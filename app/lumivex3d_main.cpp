@@ -32,7 +32,6 @@ struct TModel {
 };
 constexpr TModel Models[] = {{"Maya.O3D", 250.0}, {"C3PO.O3D", 11.0}};
 
-
 }  // namespace
 
 TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCubeGenerator()) {
@@ -93,8 +92,8 @@ void TWdMain::SetUpControls() {
   const QIcon plus(MakeStepperPicture(TStepperSign::Plus));
   for (QToolButton* b : {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins}) b->setIcon(minus);
   for (QToolButton* b : {ui.SpPlus, ui.SpSatPlus, ui.SpLumPlus}) b->setIcon(plus);
-  for (QToolButton* b : {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins, ui.SpPlus, ui.SpSatPlus,
-                         ui.SpLumPlus})
+  for (QToolButton* b :
+       {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins, ui.SpPlus, ui.SpSatPlus, ui.SpLumPlus})
     b->setIconSize(QSize(StepperPictureSize, StepperPictureSize));
 
   SetUpAccessibility();
@@ -174,8 +173,7 @@ void TWdMain::resizeEvent(QResizeEvent* event) {
   ui.Pa2->setGeometry(panelLeft, std::max(0, height() - OptionPanelHeight), OptionPanelWidth,
                       OptionPanelHeight);
   ui.Pa1->setGeometry(0, 0, panelLeft, height());
-  ui.Img->setGeometry(PictureMargin, PictureMargin,
-                      std::max(0, panelLeft - 2 * PictureMargin),
+  ui.Img->setGeometry(PictureMargin, PictureMargin, std::max(0, panelLeft - 2 * PictureMargin),
                       std::max(0, height() - 2 * PictureMargin));
 }
 
@@ -322,8 +320,8 @@ std::string TWdMain::SaveFile() const {
 
 void TWdMain::LoadObjectFile(int model, const char* fileName) {
   const QString name = QString::fromLatin1(fileName);
-  const lumivex::TLoadResult result = lumivex::LoadObjectFile(
-      scene_, ModelFile(fileName), Models[model - 1].Zoom, FileOpener);
+  const lumivex::TLoadResult result =
+      lumivex::LoadObjectFile(scene_, ModelFile(fileName), Models[model - 1].Zoom, FileOpener);
   if (result.Outcome == lumivex::TLoadOutcome::Missing) {
     ShowMessage(MissingFileMessage(name));
     return;

@@ -19,9 +19,9 @@
 #include <random>
 #include <string>
 
+#include "input_blocker.h"
 #include "objfile/data_folders.h"
 #include "objfile/reader.h"
-#include "input_blocker.h"
 #include "point_file_loader.h"
 #include "pointfiles/point_files.h"
 #include "render/renderer.h"
@@ -324,10 +324,10 @@ class TWdMain : public QWidget {
   void ShowPictureMenu(QPoint globalPosition);
   std::function<void()> reload_;
   QMenu* pictureMenu_ = nullptr;
-  QTimer* dragStep_ = nullptr;          // fires the next coalesced turn
+  QTimer* dragStep_ = nullptr;  // fires the next coalesced turn
   bool dragging_ = false;
-  QPoint dragLast_;                     // where the pointer was at the last move taken in
-  lumivex::TDragMotion dragMotion_;     // movement not yet turned
+  QPoint dragLast_;                  // where the pointer was at the last move taken in
+  lumivex::TDragMotion dragMotion_;  // movement not yet turned
   QElapsedTimer sinceDragStep_;
 
   Ui::TWdMain ui;

@@ -6,16 +6,16 @@
 // list keeps its own arrow keys and the digits typed into it; Ctrl+S and Ctrl+Q work anywhere in
 // the window. Each key runs exactly the handler of the control it stands for.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "lumivex3d_main.h"
 
@@ -279,10 +279,10 @@ void TWdMain::SetUpKeyboard() {
 
   // The digits follow the shape buttons as they are laid out, left to right and row by row.
   const std::pair<QAbstractButton*, void (TWdMain::*)()> shapes[] = {
-      {ui.SpObj1, &TWdMain::SpObj1Click},       {ui.SpObj2, &TWdMain::SpObj2Click},
-      {ui.SpObj3, &TWdMain::SpObj3Click},       {ui.SpObj4, &TWdMain::SpObj4Click},
-      {ui.SpObjet5, &TWdMain::SpObjet5Click},   {ui.SpObjet7, &TWdMain::SpObjet7Click},
-      {ui.SpObj6, &TWdMain::SpObj6Click},       {ui.SpObjet10, &TWdMain::SpObjet10Click},
+      {ui.SpObj1, &TWdMain::SpObj1Click},     {ui.SpObj2, &TWdMain::SpObj2Click},
+      {ui.SpObj3, &TWdMain::SpObj3Click},     {ui.SpObj4, &TWdMain::SpObj4Click},
+      {ui.SpObjet5, &TWdMain::SpObjet5Click}, {ui.SpObjet7, &TWdMain::SpObjet7Click},
+      {ui.SpObj6, &TWdMain::SpObj6Click},     {ui.SpObjet10, &TWdMain::SpObjet10Click},
       {ui.SpObj11, &TWdMain::SpObj11Click}};
   int digit = Qt::Key_1;
   for (const auto& [button, handler] : shapes)

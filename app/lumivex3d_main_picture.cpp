@@ -206,8 +206,8 @@ void TWdMain::ReloadCubes(const lumivex::TCubeLayout& layout) {
 QString TWdMain::AskImagePathInDialog() {
   return QFileDialog::getSaveFileName(
       this, QStringLiteral("Enregistrer l'image"), LastUsedFolder(),
-      QStringLiteral("Images PNG (*.png);;Images JPEG (*.jpg *.jpeg);;Images BMP (*.bmp)"),
-      nullptr, QFileDialog::DontUseNativeDialog);
+      QStringLiteral("Images PNG (*.png);;Images JPEG (*.jpg *.jpeg);;Images BMP (*.bmp)"), nullptr,
+      QFileDialog::DontUseNativeDialog);
 }
 
 void TWdMain::ExportPicture() {

@@ -51,7 +51,7 @@ std::array<QTimer*, TWdMain::AutoRotationCount> TWdMain::Timers() const {
 }
 
 std::array<TClickPanel*, TWdMain::AutoRotationCount> TWdMain::AutoPanels() const {
-  return {ui.PaAutoXYZ,    ui.PaAutoXMoins, ui.PaAutoXPlus, ui.PaAutoYMoins,
+  return {ui.PaAutoXYZ,   ui.PaAutoXMoins, ui.PaAutoXPlus, ui.PaAutoYMoins,
           ui.PaAutoYPlus, ui.PaAutoZMoins, ui.PaAutoZPlus};
 }
 
@@ -77,8 +77,8 @@ void TWdMain::SetTimers(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPl
   ApplyTimers({xyz, xMoins, xPlus, yMoins, yPlus, zMoins, zPlus});
 }
 
-void TWdMain::SetAutoPanels(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus,
-                            bool zMoins, bool zPlus) {
+void TWdMain::SetAutoPanels(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,
+                            bool zPlus) {
   ApplyAutoPanels({xyz, xMoins, xPlus, yMoins, yPlus, zMoins, zPlus});
 }
 

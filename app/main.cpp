@@ -32,18 +32,13 @@ int main(int argc, char* argv[]) {
   // Before the toolkit: --help and --version answer without a display.
   const TCommandLine line = ParseCommandLine(argc, argv);
   switch (line.Action) {
-    case TCommandLine::TAction::Help:
-      Print(stdout, HelpText());
-      return 0;
-    case TCommandLine::TAction::Version:
-      Print(stdout, VersionText());
-      return 0;
+    case TCommandLine::TAction::Help: Print(stdout, HelpText()); return 0;
+    case TCommandLine::TAction::Version: Print(stdout, VersionText()); return 0;
     case TCommandLine::TAction::Error:
       Print(stderr, QStringLiteral("lumivex3d : ") + line.Error + QLatin1Char('\n'));
       Print(stderr, TryHelpText());
       return UsageError;
-    case TCommandLine::TAction::Run:
-      break;
+    case TCommandLine::TAction::Run: break;
   }
 
   QApplication::setApplicationName(QStringLiteral("lumivex3d"));

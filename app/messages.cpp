@@ -37,8 +37,7 @@ namespace {
 
 QString PlyFaultText(lumivex::TPlyFault fault) {
   switch (fault) {
-    case lumivex::TPlyFault::NotPly:
-      return QStringLiteral("la première ligne n'est pas « ply »");
+    case lumivex::TPlyFault::NotPly: return QStringLiteral("la première ligne n'est pas « ply »");
     case lumivex::TPlyFault::IncompleteHeader: return QStringLiteral("en-tête incomplet");
     case lumivex::TPlyFault::BadFormat: return QStringLiteral("ligne « format » invalide");
     case lumivex::TPlyFault::BadElement: return QStringLiteral("ligne « element » invalide");
@@ -78,11 +77,9 @@ QString OpenPointFileFailureMessage(const lumivex::TOpenResult& result, const QS
     case TOpenOutcome::InvalidPly:
       return TheFile(name) + QStringLiteral("n'est pas un fichier PLY valide : ") +
              PlyFaultText(result.PlyFault) + QStringLiteral(".");
-    case TOpenOutcome::NoPoint:
-      return TheFile(name) + QStringLiteral("ne contient aucun point.");
+    case TOpenOutcome::NoPoint: return TheFile(name) + QStringLiteral("ne contient aucun point.");
     case TOpenOutcome::Loaded:
-    case TOpenOutcome::Cancelled:
-      break;
+    case TOpenOutcome::Cancelled: break;
   }
   return OpenErrorMessage(name);
 }

@@ -1,10 +1,10 @@
 // Loading and saving a full table of 120000 points through real files.
+#include <benchmark/benchmark.h>
+
 #include <exception>
 #include <memory>
 #include <random>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "objfile/reader.h"
 #include "objfile/writer.h"

@@ -3,6 +3,8 @@
 // vertices, binary and ASCII. Each is opened to its table of 120,000 points, sampled when larger.
 // The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be compared from
 // outside: medians come from --benchmark_repetitions.
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -10,8 +12,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "objfile/fixed_text.h"
 #include "pointfiles/point_files.h"
@@ -75,7 +75,7 @@ std::string FileOf(const std::string& kind, std::size_t count) {
   const std::string name = kind + "-" + std::to_string(count) + (kind == "xyz" ? ".xyz" : ".ply");
   if (made.contains(name)) return made[name];
   const std::vector<TPoint3D> points = Points(count);
-  const std::string bytes = kind == "xyz"       ? XyzText(points, "")
+  const std::string bytes = kind == "xyz"      ? XyzText(points, "")
                             : kind == "plybin" ? PlyBinary(points)
                                                : PlyAscii(points);
   const std::string path = Folder().File(name);
@@ -103,16 +103,9 @@ void BM_OpenXyz(benchmark::State& state) { Open(state, "xyz"); }
 void BM_OpenPlyBinary(benchmark::State& state) { Open(state, "plybin"); }
 void BM_OpenPlyAscii(benchmark::State& state) { Open(state, "plyascii"); }
 
-BENCHMARK(BM_OpenXyz)
-    ->Arg(1000000)
-    ->Arg(120000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlyBinary)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlyAscii)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenXyz)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlyBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlyAscii)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumivex

@@ -83,10 +83,14 @@ void FillCubes(TScene& scene) {
     const double x = offset(random), y = offset(random), z = offset(random);
     const std::int32_t hue = hues[cube % 4];
     const double s = 10.0;
-    const TPoint3D corners[8] = {{x, y, z, hue},         {x + s, y, z, hue},
-                                 {x + s, y + s, z, hue}, {x, y + s, z, hue},
-                                 {x, y, z + s, hue},     {x + s, y, z + s, hue},
-                                 {x + s, y + s, z + s, hue}, {x, y + s, z + s, hue}};
+    const TPoint3D corners[8] = {{x, y, z, hue},
+                                 {x + s, y, z, hue},
+                                 {x + s, y + s, z, hue},
+                                 {x, y + s, z, hue},
+                                 {x, y, z + s, hue},
+                                 {x + s, y, z + s, hue},
+                                 {x + s, y + s, z + s, hue},
+                                 {x, y + s, z + s, hue}};
     for (const TPoint3D& p : corners) scene.Points[n++] = p;
   }
   scene.PointCount = n;
@@ -217,7 +221,10 @@ void BM_DragStep(benchmark::State& state) {
   state.counters["steps_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DragStep)->Arg(tmOnePoint)->Arg(tmRectangle)->ArgName("tracer")
+BENCHMARK(BM_DragStep)
+    ->Arg(tmOnePoint)
+    ->Arg(tmRectangle)
+    ->ArgName("tracer")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -40,8 +40,7 @@ bool ReplayFolder(const fs::path& folder, bool mayBeEmpty, std::size_t& replayed
     if (!IsInput(entry)) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     if (!in.is_open()) return Fail("cannot open " + entry.path().string());
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                            std::istreambuf_iterator<char>());
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     ++inputs;
   }

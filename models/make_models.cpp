@@ -94,8 +94,7 @@ double SurfaceArea(const TSurface& s) {
       const double b = Length(Cross(s.P10 - s.P11, s.P01 - s.P11)) * 0.5;
       return (a + b) * (1.0 - HoleFraction(s));
     }
-    case TSurface::Cylinder:
-      return 2.0 * Pi * s.Radius * Length(s.B - s.A);
+    case TSurface::Cylinder: return 2.0 * Pi * s.Radius * Length(s.B - s.A);
     case TSurface::Sphere: {
       // Knud Thomsen's approximation of an ellipsoid's area; within 1.1 %.
       const double p = 1.6075;
@@ -281,8 +280,8 @@ void AddTerrace(TModel& model, int level, double y0) {
   std::vector<THole> covered;
   if (level + 1 < Terraces) {
     const double wn = TerraceHalfWidth(level + 1), dn = wn * DepthRatio;
-    covered.push_back({(w1 - wn) / (2 * w1), (w1 + wn) / (2 * w1), (d1 - dn) / (2 * d1),
-                       (d1 + dn) / (2 * d1)});
+    covered.push_back(
+        {(w1 - wn) / (2 * w1), (w1 + wn) / (2 * w1), (d1 - dn) / (2 * d1), (d1 + dn) / (2 * d1)});
   }
   model.Quad({-w1, y1, -d1}, {w1, y1, -d1}, {-w1, y1, d1}, {w1, y1, d1}, covered);
 }
@@ -309,9 +308,9 @@ void AddStair(TModel& model, double yBase, double yTop) {
     const TVec footLo{x, yBase, zFoot}, headLo{x, yTop, zHead};
     const TVec footHi{x, yBase + lift, zFoot}, headHi{x, yTop + lift, zHead};
     model.Quad(footHi, headHi, footHi + TVec{0.03, 0, 0}, headHi + TVec{0.03, 0, 0});  // top
-    model.Quad(footLo, headLo, footHi, headHi);                                       // outer side
+    model.Quad(footLo, headLo, footHi, headHi);                                        // outer side
     model.Quad(TVec{x1, yBase, zFoot}, TVec{x1, yTop, zHead}, TVec{x1, yBase + lift, zFoot},
-               TVec{x1, yTop + lift, zHead});                                        // inner side
+               TVec{x1, yTop + lift, zHead});                                          // inner side
     model.Quad(footLo, footLo + TVec{0.03, 0, 0}, footHi, footHi + TVec{0.03, 0, 0});  // end
   }
 }
@@ -354,19 +353,19 @@ std::vector<TVec> MakeTemple() {
 // ---- The robot --------------------------------------------------------------------------------
 
 void AddHead(TModel& model) {
-  model.Cylinder({0, 16.4, 0}, {0, 18.2, 0}, 1.3);                    // neck
-  model.Ellipsoid({0, 20.6, 0}, {3.0, 3.1, 3.0});                     // head
-  model.Cylinder({0, 19.0, -2.2}, {0, 19.0, -3.3}, 0.9, true);        // mouth grille
+  model.Cylinder({0, 16.4, 0}, {0, 18.2, 0}, 1.3);                         // neck
+  model.Ellipsoid({0, 20.6, 0}, {3.0, 3.1, 3.0});                          // head
+  model.Cylinder({0, 19.0, -2.2}, {0, 19.0, -3.3}, 0.9, true);             // mouth grille
   for (const double x : {-1.2, 1.2}) model.Sphere({x, 21.2, -2.65}, 0.6);  // eyes
-  model.Cylinder({-3.1, 20.6, 0}, {-2.7, 20.6, 0}, 0.9);              // ear discs
+  model.Cylinder({-3.1, 20.6, 0}, {-2.7, 20.6, 0}, 0.9);                   // ear discs
   model.Cylinder({2.7, 20.6, 0}, {3.1, 20.6, 0}, 0.9);
 }
 
 void AddBody(TModel& model) {
-  model.Box({-4.6, 8.0, -2.6}, {4.6, 16.4, 2.6}, true);               // chest
-  model.Box({-1.6, 10.5, -3.0}, {1.6, 13.5, -2.6});                   // chest plate
-  model.Cylinder({0, 4.4, 0}, {0, 8.0, 0}, 2.3, false);               // midriff
-  model.Box({-4.2, 1.0, -2.4}, {4.2, 4.4, 2.4}, true);                // pelvis
+  model.Box({-4.6, 8.0, -2.6}, {4.6, 16.4, 2.6}, true);  // chest
+  model.Box({-1.6, 10.5, -3.0}, {1.6, 13.5, -2.6});      // chest plate
+  model.Cylinder({0, 4.4, 0}, {0, 8.0, 0}, 2.3, false);  // midriff
+  model.Box({-4.2, 1.0, -2.4}, {4.2, 4.4, 2.4}, true);   // pelvis
 }
 
 // Arms hang a little away from the body; side is -1 for the robot's right (screen left).
@@ -405,16 +404,15 @@ std::vector<TVec> MakeRobot() {
 std::string SixDecimals(double value) {
   const double rounded = std::nearbyint(value * 1e6) / 1e6 + 0.0;
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded,
-                                    std::chars_format::fixed, 6);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 6);
   return std::string(buffer, result.ptr);
 }
 
 bool WriteModel(const std::string& path, const std::vector<TVec>& points) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (const TVec& p : points) {
-    out << "v " << SixDecimals(p.X) << ' ' << SixDecimals(p.Y) << ' ' << SixDecimals(p.Z)
-        << "\r\n";
+    out << "v " << SixDecimals(p.X) << ' ' << SixDecimals(p.Y) << ' ' << SixDecimals(p.Z) << "\r\n";
   }
   out.close();
   if (!out) {
@@ -433,7 +431,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = std::string(argv[1]) + "/";
-  const bool ok = WriteModel(dir + "Maya.O3D", MakeTemple()) &&
-                  WriteModel(dir + "C3PO.O3D", MakeRobot());
+  const bool ok =
+      WriteModel(dir + "Maya.O3D", MakeTemple()) && WriteModel(dir + "C3PO.O3D", MakeRobot());
   return ok ? 0 : 1;
 }

@@ -148,7 +148,7 @@ bool MakePrivateFolder(const std::string& folder) {
   }
   // Each level in turn from the root, so that every folder made here gets 0700 whatever the
   // umask would leave of it, and no existing folder is touched.
-  for (std::size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string level = folder.substr(0, slash);
     if (::mkdir(level.c_str(), 0700) == 0) {
       ::chmod(level.c_str(), 0700);

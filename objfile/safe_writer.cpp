@@ -196,7 +196,6 @@ class TFdSink : public TByteSink {
     return true;
   }
 
-
  private:
   TFileOperations& Files;
   int Fd;
@@ -256,8 +255,8 @@ int ResolveTarget(const std::string& path, TTarget& target) {
 
 TSafeWriteResult WriteInPlace(TFileOperations& files, const std::string& path, bool create,
                               const std::function<bool(TByteSink&)>& writeContent) {
-  TFd file(files, files.Open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | (create ? O_CREAT : 0),
-                             0666));
+  TFd file(files,
+           files.Open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
   if (!file.Valid()) return Failure(errno);
   TFdSink sink(files, file.Get());
   if (!writeContent(sink)) return Failure(sink.Error());
@@ -297,8 +296,8 @@ class TTemporary {
       const std::string name = NameFor(target);
       if (name.size() > NAME_MAX) return Refuse(ENAMETOOLONG);
       TTerminationBlocked blocked;
-      const int fd = Files.OpenAt(Folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                  0666);
+      const int fd =
+          Files.OpenAt(Folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd >= 0) {
         KeepName(name);
         File.Reset(fd);
@@ -455,8 +454,7 @@ TSafeWriteResult Replace(TFileOperations& files, const TTarget& target,
     }
   }
   switch (attempt.Step) {
-    case TAttempt::Replaced:
-      return {TSafeWriteOutcome::Replaced, 0};
+    case TAttempt::Replaced: return {TSafeWriteOutcome::Replaced, 0};
     case TAttempt::OutOfRoom:
       if (!target.Exists || !FitsInPlace(files, folder.Get(), target, writeContent))
         return Failure(attempt.Error);
@@ -465,8 +463,7 @@ TSafeWriteResult Replace(TFileOperations& files, const TTarget& target,
       // A new file that no temporary file could stand in for cannot be made in place either.
       if (!target.Exists) return Failure(attempt.Error);
       break;
-    default:
-      return Failure(attempt.Error);
+    default: return Failure(attempt.Error);
   }
   return WriteInPlace(files, target.Path, false, writeContent);
 }

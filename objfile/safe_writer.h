@@ -86,9 +86,9 @@ struct TSafeWriteResult {
 // spells it), by the rules above. `writeContent` returns false once the sink refused a write or
 // the content failed otherwise; it may be called more than once in one save (after the temporary
 // file ran out of room) and must then give the same bytes each time.
-[[nodiscard]] TSafeWriteResult WriteFileSafely(
-    const std::string& path, const std::function<bool(TByteSink&)>& writeContent,
-    TFileOperations& files = SystemFileOperations());
+[[nodiscard]] TSafeWriteResult WriteFileSafely(const std::string& path,
+                                               const std::function<bool(TByteSink&)>& writeContent,
+                                               TFileOperations& files = SystemFileOperations());
 
 // Installs handlers of SIGTERM, SIGINT and SIGHUP, for each not ignored now, that remove the
 // temporary file of a save in progress and then end the process by the same signal. Call once at

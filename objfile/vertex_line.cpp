@@ -34,8 +34,8 @@ void TVertexLineParser::TToken::Start(char first) {
 }
 
 void TVertexLineParser::TToken::Add(const char* begin, const char* end) {
-  const std::size_t kept = std::min<std::size_t>(KeptLength - KeptCount,
-                                                 static_cast<std::size_t>(end - begin));
+  const std::size_t kept =
+      std::min<std::size_t>(KeptLength - KeptCount, static_cast<std::size_t>(end - begin));
   std::memcpy(Kept + KeptCount, begin, kept);
   KeptCount += kept;
   // Of the token characters only "-", "." and the digits can make a number.

@@ -57,8 +57,8 @@ std::string FormatVertexLine(const TPoint3D& point) {
 }
 
 TSaveResult SaveObjectFile(const TScene& scene, const std::string& path, TFileOperations& files) {
-  const std::uint32_t count = static_cast<std::uint32_t>(
-      std::min<std::size_t>(scene.PointCount, scene.Points.size()));
+  const std::uint32_t count =
+      static_cast<std::uint32_t>(std::min<std::size_t>(scene.PointCount, scene.Points.size()));
   try {
     std::vector<char> block(WriteBlockSize);
     const TSafeWriteResult written = WriteFileSafely(

@@ -63,8 +63,8 @@ bool BelowOverflow(const char* begin, const char* end) {
 // Whole numbers below 2^53 and powers of ten up to 10^22 are exact doubles, so the quotient of
 // the two is rounded once: it is the correctly rounded value, as from_chars gives it, and much
 // quicker for the short numbers files are made of.
-constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double ExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 bool ConvertShortDecimal(const char* p, const char* end, double& value) {
   constexpr int MaxDigits = 15;  // any 15 digits stay below 2^53

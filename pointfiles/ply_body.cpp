@@ -24,9 +24,10 @@ inline std::uint64_t ByteSwap(std::uint64_t v) { return __builtin_bswap64(v); }
 
 template <typename T>
 T Load(const char* p, bool swap) {
-  using TBits = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+  using TBits = std::conditional_t<
+      sizeof(T) == 1, std::uint8_t,
+      std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                         std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
   TBits bits;
   std::memcpy(&bits, p, sizeof bits);
   if constexpr (sizeof(T) > 1) {
@@ -106,7 +107,7 @@ TPlyFault TBinaryWalk::SkipList(const TPlyProperty& property) {
   if (count == NoLength) return TPlyFault::BadBodyValue;
   Cursor.Advance(countSize);
   return Cursor.Skip(count * PlyTypeSize(property.Type)) ? TPlyFault::None
-                                                          : TPlyFault::TruncatedBody;
+                                                         : TPlyFault::TruncatedBody;
 }
 
 TPlyFault TBinaryWalk::SkipElement(const TPlyElement& element) {
@@ -119,7 +120,7 @@ TPlyFault TBinaryWalk::SkipElement(const TPlyElement& element) {
   for (std::uint64_t r = 0; r < element.Count; ++r) {
     for (std::uint32_t i = 0; i < element.PropertyCount; ++i) {
       const TPlyProperty& property = Property(element, i);
-      const TPlyFault fault = property.IsList ? SkipList(property)
+      const TPlyFault fault = property.IsList                           ? SkipList(property)
                               : Cursor.Skip(PlyTypeSize(property.Type)) ? TPlyFault::None
                                                                         : TPlyFault::TruncatedBody;
       if (fault != TPlyFault::None) return fault;
@@ -160,8 +161,7 @@ void TakeRecords(const char* record, std::uint64_t count, std::size_t recordSize
         return TakeUniformRecords<float>(record, count, recordSize, offset, swap, points);
       case TPlyType::Float64:
         return TakeUniformRecords<double>(record, count, recordSize, offset, swap, points);
-      default:
-        break;
+      default: break;
     }
   }
   for (std::uint64_t r = 0; r < count; ++r, record += recordSize) {
@@ -373,8 +373,7 @@ TPlyFault TAsciiWalk::Run(TPointCollector& points) {
 
 }  // namespace
 
-TPlyFault WalkPlyVertices(TFileSource& source, const TPlyHeader& header,
-                          TPointCollector& points) {
+TPlyFault WalkPlyVertices(TFileSource& source, const TPlyHeader& header, TPointCollector& points) {
   if (header.Encoding == TPlyEncoding::Ascii) return TAsciiWalk(source, header).Run(points);
   return TBinaryWalk(source, header).Run(points);
 }

@@ -11,7 +11,6 @@ namespace lumivex {
 // Hands each vertex with finite coordinates to `points` (Take, or Skip when its values are not
 // wanted); vertices with a coordinate that is not finite are no points. TPlyFault::None when
 // the body held every vertex; a stopped source also ends the walk (the caller asks it why).
-TPlyFault WalkPlyVertices(TFileSource& source, const TPlyHeader& header,
-                          TPointCollector& points);
+TPlyFault WalkPlyVertices(TFileSource& source, const TPlyHeader& header, TPointCollector& points);
 
 }  // namespace lumivex

@@ -30,14 +30,22 @@ TWords SplitWords(std::string_view line) {
 
 bool ParseType(std::string_view word, TPlyType& type) {
   static constexpr std::array<std::pair<std::string_view, TPlyType>, 16> Names{{
-      {"char", TPlyType::Int8},      {"int8", TPlyType::Int8},
-      {"uchar", TPlyType::UInt8},    {"uint8", TPlyType::UInt8},
-      {"short", TPlyType::Int16},    {"int16", TPlyType::Int16},
-      {"ushort", TPlyType::UInt16},  {"uint16", TPlyType::UInt16},
-      {"int", TPlyType::Int32},      {"int32", TPlyType::Int32},
-      {"uint", TPlyType::UInt32},    {"uint32", TPlyType::UInt32},
-      {"float", TPlyType::Float32},  {"float32", TPlyType::Float32},
-      {"double", TPlyType::Float64}, {"float64", TPlyType::Float64},
+      {"char", TPlyType::Int8},
+      {"int8", TPlyType::Int8},
+      {"uchar", TPlyType::UInt8},
+      {"uint8", TPlyType::UInt8},
+      {"short", TPlyType::Int16},
+      {"int16", TPlyType::Int16},
+      {"ushort", TPlyType::UInt16},
+      {"uint16", TPlyType::UInt16},
+      {"int", TPlyType::Int32},
+      {"int32", TPlyType::Int32},
+      {"uint", TPlyType::UInt32},
+      {"uint32", TPlyType::UInt32},
+      {"float", TPlyType::Float32},
+      {"float32", TPlyType::Float32},
+      {"double", TPlyType::Float64},
+      {"float64", TPlyType::Float64},
   }};
   for (const auto& [name, value] : Names) {
     if (word == name) {
@@ -169,17 +177,13 @@ TPlyFault THeaderParser::Finish() {
 std::size_t PlyTypeSize(TPlyType type) {
   switch (type) {
     case TPlyType::Int8:
-    case TPlyType::UInt8:
-      return 1;
+    case TPlyType::UInt8: return 1;
     case TPlyType::Int16:
-    case TPlyType::UInt16:
-      return 2;
+    case TPlyType::UInt16: return 2;
     case TPlyType::Int32:
     case TPlyType::UInt32:
-    case TPlyType::Float32:
-      return 4;
-    case TPlyType::Float64:
-      return 8;
+    case TPlyType::Float32: return 4;
+    case TPlyType::Float64: return 8;
   }
   return 0;
 }

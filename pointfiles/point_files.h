@@ -79,21 +79,21 @@ enum class TOpenOutcome : std::uint8_t {
 // Which fault made a PLY file invalid.
 enum class TPlyFault : std::uint8_t {
   None,
-  NotPly,              // a .ply file whose first line is not "ply"
-  IncompleteHeader,    // the file ends before "end_header", or a header line is too long
-  BadFormat,           // no, a misplaced or an unknown "format" line (ascii, binary_little_endian,
-                       // binary_big_endian, version 1.0)
-  BadElement,          // an "element" line that is not "element NAME COUNT"
-  BadProperty,         // a property line that is malformed, names an unknown type, or comes
-                       // before any element
-  UnknownHeaderLine,   // a header line that is none of format, element, property, comment,
-                       // obj_info, end_header
-  TooManyProperties,   // more elements or properties than the reader keeps (MaxPlyElements,
-                       // MaxPlyProperties)
-  NoVertexElement,     // no element "vertex"
-  MissingCoordinate,   // the vertex element lacks a scalar x, y or z
-  TruncatedBody,       // the body ends before the last vertex
-  BadBodyValue,        // ASCII body: a value that is not a number, or a bad list count
+  NotPly,             // a .ply file whose first line is not "ply"
+  IncompleteHeader,   // the file ends before "end_header", or a header line is too long
+  BadFormat,          // no, a misplaced or an unknown "format" line (ascii, binary_little_endian,
+                      // binary_big_endian, version 1.0)
+  BadElement,         // an "element" line that is not "element NAME COUNT"
+  BadProperty,        // a property line that is malformed, names an unknown type, or comes
+                      // before any element
+  UnknownHeaderLine,  // a header line that is none of format, element, property, comment,
+                      // obj_info, end_header
+  TooManyProperties,  // more elements or properties than the reader keeps (MaxPlyElements,
+                      // MaxPlyProperties)
+  NoVertexElement,    // no element "vertex"
+  MissingCoordinate,  // the vertex element lacks a scalar x, y or z
+  TruncatedBody,      // the body ends before the last vertex
+  BadBodyValue,       // ASCII body: a value that is not a number, or a bad list count
 };
 
 inline constexpr std::size_t MaxPlyElements = 64;

@@ -132,8 +132,8 @@ TOpenResult ReadLines(TFileSource& source, std::span<TPoint3D> table) {
 TOpenResult ReadPly(TFileSource& source, std::span<TPoint3D> table) {
   TPlyHeader header;
   {
-    const std::size_t size = static_cast<std::size_t>(
-        std::min<std::uint64_t>(source.Size(), ReadBufferSize));
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(source.Size(), ReadBufferSize));
     const std::unique_ptr<char[]> start(new char[size]);
     const std::size_t got = source.ReadAt(0, start.get(), size);
     if (source.Stopped()) return Stopped(source);
@@ -161,8 +161,8 @@ bool FirstLineIsPly(TFileSource& source) {
 
 }  // namespace
 
-TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName,
-                                    std::span<TPoint3D> table, const TOpenControl& control) {
+TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName, std::span<TPoint3D> table,
+                                    const TOpenControl& control) {
   struct stat status {};
   if (::fstat(fd, &status) != 0) return TOpenResult{TOpenOutcome::CannotRead};
   if (!S_ISREG(status.st_mode)) return TOpenResult{TOpenOutcome::NotRegularFile};
@@ -170,17 +170,12 @@ TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName,
   if (FirstLineIsPly(source)) return ReadPly(source, table);
   if (source.Stopped()) return Stopped(source);
   switch (FormatOfExtension(displayName).value_or(TPointFormat::Txt)) {
-    case TPointFormat::Ply:
-      return InvalidPly(TPlyFault::NotPly);
-    case TPointFormat::O3d:
-      return ReadLines<O3dLinePoint>(source, table);
-    case TPointFormat::Obj:
-      return ReadLines<ObjLinePoint>(source, table);
+    case TPointFormat::Ply: return InvalidPly(TPlyFault::NotPly);
+    case TPointFormat::O3d: return ReadLines<O3dLinePoint>(source, table);
+    case TPointFormat::Obj: return ReadLines<ObjLinePoint>(source, table);
     case TPointFormat::Xyz:
-    case TPointFormat::Csv:
-      return ReadLines<XyzLinePoint>(source, table);
-    case TPointFormat::Txt:
-      break;
+    case TPointFormat::Csv: return ReadLines<XyzLinePoint>(source, table);
+    case TPointFormat::Txt: break;
   }
   const TOpenResult asXyz = ReadLines<XyzLinePoint>(source, table);
   if (asXyz.Outcome != TOpenOutcome::NoPoint) return asXyz;

@@ -80,21 +80,15 @@ void WritePlyHeader(TBlockWriter& out, std::size_t count) {
 void WritePoint(TBlockWriter& out, const TPoint3D& p, TPointFormat format) {
   char* line = out.Reserve();
   switch (format) {
-    case TPointFormat::O3d:
-      out.Append(FormatVertexLine(p));
-      return;
+    case TPointFormat::O3d: out.Append(FormatVertexLine(p)); return;
     case TPointFormat::Obj:
       *line++ = 'v';
       *line++ = ' ';
       line = AppendTextPoint(line, p, ' ', '\n');
       break;
     case TPointFormat::Xyz:
-    case TPointFormat::Txt:
-      line = AppendTextPoint(line, p, ' ', '\n');
-      break;
-    case TPointFormat::Csv:
-      line = AppendTextPoint(line, p, ';', '\n');
-      break;
+    case TPointFormat::Txt: line = AppendTextPoint(line, p, ' ', '\n'); break;
+    case TPointFormat::Csv: line = AppendTextPoint(line, p, ';', '\n'); break;
     case TPointFormat::Ply:
       line = AppendLittleEndianDouble(line, p.X);
       line = AppendLittleEndianDouble(line, p.Y);

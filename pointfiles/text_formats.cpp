@@ -88,15 +88,15 @@ bool PlainNumberFields(const TLine& line, bool commaSeparates, int fields, bool 
     // Up to 64 bytes past the line's start lie in the scanner's buffer or its margin.
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.Begin + 16 * i));
     // '0'..'9' moved to -128..-119, below every other byte in a signed compare.
-    const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '0')),
-                                         _mm_set1_epi8(-128 + 10));
+    const __m128i digit =
+        _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '0')), _mm_set1_epi8(-128 + 10));
     const __m128i point = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
     const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')),
                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')));
-    const __m128i separator = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
-        _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), commas));
+    const __m128i separator =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+                     _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), commas));
     const int shift = static_cast<int>(16 * i);
     const auto bits = [shift](__m128i m) {
       return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m))) << shift;

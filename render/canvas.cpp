@@ -146,8 +146,7 @@ void TCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
   }
   std::uint64_t minorLo = 0;
   std::uint64_t minorHi = 0;
-  if (!StepsInside(minorStart, minorSign, run.Minor, xMajor ? height_ : width_, minorLo,
-                   minorHi)) {
+  if (!StepsInside(minorStart, minorSign, run.Minor, xMajor ? height_ : width_, minorLo, minorHi)) {
     return;
   }
   const bool narrow = run.Major < NarrowLimit;
@@ -198,8 +197,7 @@ void TCanvas::FillRow(std::int64_t x1, std::int64_t x2, std::int64_t y, TColour 
   FillRowPixels(std::min(x1, x2), std::max(x1, x2), y, ColourToPixel(colour));
 }
 
-void TCanvas::FillRowPixels(std::int64_t x1, std::int64_t x2, std::int64_t y,
-                            std::uint32_t pixel) {
+void TCanvas::FillRowPixels(std::int64_t x1, std::int64_t x2, std::int64_t y, std::uint32_t pixel) {
   if (y < 0 || y >= height_) return;
   const std::int64_t first = std::max<std::int64_t>(x1, 0);
   const std::int64_t last = std::min<std::int64_t>(x2, width_ - 1);

@@ -71,7 +71,9 @@ std::uint32_t CountInUse(const TScene& scene) {
 // every pixel store could otherwise alias the canvas's own 32-bit fields and force reloads.
 struct TPixels {
   explicit TPixels(TCanvas& canvas)
-      : Base(canvas.Row(0)), Width(canvas.Width()), Height(canvas.Height()),
+      : Base(canvas.Row(0)),
+        Width(canvas.Width()),
+        Height(canvas.Height()),
         Stride(canvas.Stride()) {}
   std::uint32_t* At(std::int64_t x, std::int64_t y) const { return Base + y * Stride + x; }
   // (x, y) and every pixel within `margin` of it lie inside the image.
@@ -202,9 +204,18 @@ void DrawPoints(TScene& scene, TCanvas& canvas, const TPalette& palette, TTracer
 // The twelve edges of a cube, corners numbered 0..7 in table order: the two faces, then the
 // four edges joining corner k to k + 4.
 constexpr std::array<std::array<std::uint8_t, 2>, 12> CubeEdges{{
-    {0, 1}, {1, 2}, {2, 3}, {3, 0},
-    {4, 5}, {5, 6}, {6, 7}, {7, 4},
-    {0, 4}, {1, 5}, {2, 6}, {3, 7},
+    {0, 1},
+    {1, 2},
+    {2, 3},
+    {3, 0},
+    {4, 5},
+    {5, 6},
+    {6, 7},
+    {7, 4},
+    {0, 4},
+    {1, 5},
+    {2, 6},
+    {3, 7},
 }};
 
 void DrawCubes(TScene& scene, TCanvas& canvas, const TPalette& palette) {
@@ -245,12 +256,8 @@ void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options) {
   if (!options.Trace) DrawBackground(scene, canvas, options.AngleIndex);
   const TPalette palette(options.Rgb, scene.Saturation, scene.Luminance);
   switch (scene.ShapeKind) {
-    case skPoints:
-      DrawPoints(scene, canvas, palette, options.Tracer);
-      return;
-    case skCubes:
-      DrawCubes(scene, canvas, palette);
-      return;
+    case skPoints: DrawPoints(scene, canvas, palette, options.Tracer); return;
+    case skCubes: DrawCubes(scene, canvas, palette); return;
   }
 }
 

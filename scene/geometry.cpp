@@ -64,15 +64,9 @@ void RotateTable(TScene& scene, TAxis axis, double angle) {
   TPoint3D* points = scene.Points.data();
   const std::uint32_t count = scene.PointCount;
   switch (axis) {
-    case axX:
-      TurnTable<TurnX>(points, count, s, c);
-      return;
-    case axY:
-      TurnTable<TurnY>(points, count, s, c);
-      return;
-    case axZ:
-      TurnTable<TurnZ>(points, count, s, c);
-      return;
+    case axX: TurnTable<TurnX>(points, count, s, c); return;
+    case axY: TurnTable<TurnY>(points, count, s, c); return;
+    case axZ: TurnTable<TurnZ>(points, count, s, c); return;
   }
 }
 

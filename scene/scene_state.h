@@ -48,13 +48,13 @@ struct TScene {
   std::vector<TPoint3D> Points;            // MaxPoints entries; the first PointCount are in use
   std::vector<TScreenPoint> ScreenPoints;  // MaxPoints entries; the renderer's scratch space
   std::uint32_t PointCount = 0;
-  double Zoom = 0.0;        // pixels per model unit
-  double SceneAngle = 0.0;  // radians; the direction +Z recedes on screen
+  double Zoom = 0.0;            // pixels per model unit
+  double SceneAngle = 0.0;      // radians; the direction +Z recedes on screen
   std::int32_t Saturation = 0;  // percent
   std::int32_t Luminance = 0;   // percent
   TShapeKind ShapeKind = skPoints;
-  std::int32_t MaxX = 0;  // largest pixel column: width - 1
-  std::int32_t MaxY = 0;  // largest pixel row: height - 1
+  std::int32_t MaxX = 0;     // largest pixel column: width - 1
+  std::int32_t MaxY = 0;     // largest pixel row: height - 1
   std::int32_t CenterX = 0;  // column of the vertical axis
   std::int32_t CenterY = 0;  // offset of the horizontal axis from the bottom row
 };

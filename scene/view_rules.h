@@ -12,9 +12,9 @@
 
 namespace lumivex {
 
-inline constexpr double ZoomStep = 1.0;     // what one button click or plain wheel notch adds
-inline constexpr double ZoomFactor = 1.1;   // what one proportional notch multiplies by
-inline constexpr double ZoomFloor = 0.01;   // no zoom command goes below it
+inline constexpr double ZoomStep = 1.0;    // what one button click or plain wheel notch adds
+inline constexpr double ZoomFactor = 1.1;  // what one proportional notch multiplies by
+inline constexpr double ZoomFloor = 0.01;  // no zoom command goes below it
 
 // One "+" click or plain wheel notch up: zoom + 1, with no upper limit.
 double ZoomStepIn(double zoom);

@@ -31,8 +31,14 @@ inline constexpr std::uint32_t DrawsPerCube = 9;  // two per magnitude, one per 
 // The base cube, half side 5: corners 1-4 around the face Z = -5, 5-8 around Z = +5 in the same
 // sense, corner k + 4 above corner k. The cube renderer joins them in this order.
 inline constexpr std::array<TPoint3D, CubeCorners> CubeVertices = {{
-    {-5, -5, -5, 0}, {-5, 5, -5, 0}, {5, 5, -5, 0}, {5, -5, -5, 0},
-    {-5, -5, 5, 0},  {-5, 5, 5, 0},  {5, 5, 5, 0},  {5, -5, 5, 0},
+    {-5, -5, -5, 0},
+    {-5, 5, -5, 0},
+    {5, 5, -5, 0},
+    {5, -5, -5, 0},
+    {-5, -5, 5, 0},
+    {-5, 5, 5, 0},
+    {5, 5, 5, 0},
+    {5, -5, 5, 0},
 }};
 // Blue, red, green, magenta, used in turn from the first cube of every fill.
 inline constexpr std::array<std::int32_t, 4> CubeHues = {240, 0, 120, 300};

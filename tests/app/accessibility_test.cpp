@@ -1,7 +1,7 @@
 // What assistive tools read of the window through Qt's accessibility interfaces (the AT-SPI test
 // in tests/e2e reads the same through the desktop bus), and the window's icon and resizing.
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -16,17 +16,33 @@ QAccessibleInterface* Accessible(QWidget* widget) {
 QString Name(QWidget* widget) { return Accessible(widget)->text(QAccessible::Name); }
 
 TEST_F(WindowTest, Accessibility_NamesStartWithTheCaptionAndSayWhatItLeavesOut) {
-  const std::pair<const char*, const char*> names[] = {
-      {"PaAutoXMoins", "Auto - X"}, {"PaAutoXPlus", "Auto+ X"}, {"PaAutoYMoins", "Auto - Y"},
-      {"PaAutoYPlus", "Auto+ Y"},   {"PaAutoZMoins", "Auto - Z"}, {"PaAutoZPlus", "Auto+ Z"},
-      {"PaAutoXYZ", "Rot. x,y,z auto"},
-      {"SpX90", "90° X"},           {"SpY90", "90° Y"},          {"SpZ90", "90° Z"},
-      {"SpRotXMoins", "X-"},        {"SpRotZplus", "Z+"},        {"SpObj1", "Hypotrochoïde"},
-      {"SpMoins", "Zoom −"},        {"SpPlus", "Zoom +"},        {"SpSatMoins", "Saturation −"},
-      {"SpSatPlus", "Saturation +"}, {"SpLumMoins", "Lumière −"}, {"SpLumPlus", "Lumière +"},
-      {"EdPts", "Nb Points"},       {"EdZoom", "Zoom"},          {"EdSat", "Saturation"},
-      {"EdLum", "Lumière"},         {"CbAngle", "Angle de scène"}, {"RdR", "Rectangle"},
-      {"CkTrace", "CkTrace"},       {"Img", "Image de la scène"}};
+  const std::pair<const char*, const char*> names[] = {{"PaAutoXMoins", "Auto - X"},
+                                                       {"PaAutoXPlus", "Auto+ X"},
+                                                       {"PaAutoYMoins", "Auto - Y"},
+                                                       {"PaAutoYPlus", "Auto+ Y"},
+                                                       {"PaAutoZMoins", "Auto - Z"},
+                                                       {"PaAutoZPlus", "Auto+ Z"},
+                                                       {"PaAutoXYZ", "Rot. x,y,z auto"},
+                                                       {"SpX90", "90° X"},
+                                                       {"SpY90", "90° Y"},
+                                                       {"SpZ90", "90° Z"},
+                                                       {"SpRotXMoins", "X-"},
+                                                       {"SpRotZplus", "Z+"},
+                                                       {"SpObj1", "Hypotrochoïde"},
+                                                       {"SpMoins", "Zoom −"},
+                                                       {"SpPlus", "Zoom +"},
+                                                       {"SpSatMoins", "Saturation −"},
+                                                       {"SpSatPlus", "Saturation +"},
+                                                       {"SpLumMoins", "Lumière −"},
+                                                       {"SpLumPlus", "Lumière +"},
+                                                       {"EdPts", "Nb Points"},
+                                                       {"EdZoom", "Zoom"},
+                                                       {"EdSat", "Saturation"},
+                                                       {"EdLum", "Lumière"},
+                                                       {"CbAngle", "Angle de scène"},
+                                                       {"RdR", "Rectangle"},
+                                                       {"CkTrace", "CkTrace"},
+                                                       {"Img", "Image de la scène"}};
   for (const auto& [control, name] : names)
     EXPECT_EQ(Name(Control<QWidget>(control)), QString::fromUtf8(name)) << control;
 

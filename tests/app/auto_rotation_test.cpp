@@ -66,17 +66,17 @@ TEST_P(Transitions, LeaveAtMostOneRotationWithExactlyItsPanelLime) {
   EXPECT_EQ(RunningTimer(), GetParam().running);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, Transitions,
-    ::testing::Values(TransitionCase{"StartXMinus", {1}, 1},
-                      TransitionCase{"LimePanelStops", {1, 1}, None},
-                      TransitionCase{"XMinusToYPlus", {1, 4}, 4},
-                      TransitionCase{"AxisToCombined", {5, 0}, 0},
-                      TransitionCase{"CombinedToAxis", {0, 6}, 6},
-                      TransitionCase{"CombinedStops", {0, 0}, None},
-                      TransitionCase{"RestartAfterStop", {2, 2, 2}, 2},
-                      TransitionCase{"RoundAllSeven", {0, 1, 2, 3, 4, 5, 6}, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Panels, Transitions,
+                         ::testing::Values(TransitionCase{"StartXMinus", {1}, 1},
+                                           TransitionCase{"LimePanelStops", {1, 1}, None},
+                                           TransitionCase{"XMinusToYPlus", {1, 4}, 4},
+                                           TransitionCase{"AxisToCombined", {5, 0}, 0},
+                                           TransitionCase{"CombinedToAxis", {0, 6}, 6},
+                                           TransitionCase{"CombinedStops", {0, 0}, None},
+                                           TransitionCase{"RestartAfterStop", {2, 2, 2}, 2},
+                                           TransitionCase{
+                                               "RoundAllSeven", {0, 1, 2, 3, 4, 5, 6}, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, Panels_CannotBeClickedWhileTheirGroupIsDisabled) {
   window->EnableControls(false);

@@ -134,9 +134,9 @@ struct StepperCase {
   const char* name;
   void (TWdMain::*click)();
   const char* field;
-  int clicks;          // from the start value
-  const char* shown;   // after them
-  bool lastRedraws;    // whether the last click still changed and redrew
+  int clicks;         // from the start value
+  const char* shown;  // after them
+  bool lastRedraws;   // whether the last click still changed and redrew
 };
 
 void PrintTo(const StepperCase& c, std::ostream* os) { *os << c.name; }
@@ -150,8 +150,7 @@ TEST_P(Steppers, StepByFiveWithinTheGuards) {
   (window.get()->*c.click)();
   EXPECT_EQ(Text(c.field), c.shown);
   EXPECT_EQ(CornerStillMarked(), !c.lastRedraws);
-  EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(window->Scene(), {})),
-            c.lastRedraws ? 0 : 1);
+  EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(window->Scene(), {})), c.lastRedraws ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,18 +194,17 @@ TEST_P(ManualRotation, StopsTheRunningRotationThenTurnsTheTableOnce) {
     EXPECT_TRUE(Control<QWidget>(group)->isEnabled()) << group;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NineButtons, ManualRotation,
-    ::testing::Values(ManualCase{"SpRotXMoins", lumivex::axX, 0.017453},
-                      ManualCase{"SpRotXPlus", lumivex::axX, 6.265732},
-                      ManualCase{"SpRotYMoins", lumivex::axY, 0.017453},
-                      ManualCase{"SpRotYPlus", lumivex::axY, 6.265732},
-                      ManualCase{"SpRotZMoins", lumivex::axZ, 0.017453},
-                      ManualCase{"SpRotZplus", lumivex::axZ, 6.265732},
-                      ManualCase{"SpX90", lumivex::axX, 1.570796},
-                      ManualCase{"SpY90", lumivex::axY, 4.712389},
-                      ManualCase{"SpZ90", lumivex::axZ, 4.712389}),
-    [](const auto& info) { return std::string(info.param.button); });
+INSTANTIATE_TEST_SUITE_P(NineButtons, ManualRotation,
+                         ::testing::Values(ManualCase{"SpRotXMoins", lumivex::axX, 0.017453},
+                                           ManualCase{"SpRotXPlus", lumivex::axX, 6.265732},
+                                           ManualCase{"SpRotYMoins", lumivex::axY, 0.017453},
+                                           ManualCase{"SpRotYPlus", lumivex::axY, 6.265732},
+                                           ManualCase{"SpRotZMoins", lumivex::axZ, 0.017453},
+                                           ManualCase{"SpRotZplus", lumivex::axZ, 6.265732},
+                                           ManualCase{"SpX90", lumivex::axX, 1.570796},
+                                           ManualCase{"SpY90", lumivex::axY, 4.712389},
+                                           ManualCase{"SpZ90", lumivex::axZ, 4.712389}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(WindowTest, QuarterTurns_FourBringThePointsBackWithinDrift) {
   const lumivex::TScene start = window->Scene();

@@ -45,8 +45,8 @@ QString Caption(const QWidget* control) {
 }
 
 TEST_F(WindowTest, Fonts_EveryCaptionFitsInTheFamilyActuallyResolved) {
-  const QStringList rotationNames = {"SpRotXMoins", "SpRotXPlus", "SpX90",        "SpRotYMoins",
-                                     "SpY90",       "SpRotZMoins", "SpZ90",       "PaAutoXYZ",
+  const QStringList rotationNames = {"SpRotXMoins",  "SpRotXPlus",   "SpX90",       "SpRotYMoins",
+                                     "SpY90",        "SpRotZMoins",  "SpZ90",       "PaAutoXYZ",
                                      "PaAutoXMoins", "PaAutoYMoins", "PaAutoZMoins"};
   int measured = 0;
   for (QWidget* control : Control<QWidget>("Pa2")->findChildren<QWidget*>()) {

@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QSet>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -70,16 +70,25 @@ TEST_F(KeyboardTest, KeysAtThePictureDoWhatTheirButtonsDo) {
     const char* button;
   };
   const Case cases[] = {
-      {Qt::Key_Right, "SpRotYPlus"},  {Qt::Key_Left, "SpRotYMoins"},
-      {Qt::Key_Up, "SpRotXMoins"},    {Qt::Key_Down, "SpRotXPlus"},
-      {Qt::Key_PageUp, "SpRotZMoins"}, {Qt::Key_PageDown, "SpRotZplus"},
-      {Qt::Key_Plus, "SpPlus"},       {Qt::Key_Equal, "SpPlus"},
+      {Qt::Key_Right, "SpRotYPlus"},
+      {Qt::Key_Left, "SpRotYMoins"},
+      {Qt::Key_Up, "SpRotXMoins"},
+      {Qt::Key_Down, "SpRotXPlus"},
+      {Qt::Key_PageUp, "SpRotZMoins"},
+      {Qt::Key_PageDown, "SpRotZplus"},
+      {Qt::Key_Plus, "SpPlus"},
+      {Qt::Key_Equal, "SpPlus"},
       {Qt::KeypadModifier | Qt::Key_Plus, "SpPlus"},
-      {Qt::Key_Minus, "SpMoins"},     {Qt::KeypadModifier | Qt::Key_Minus, "SpMoins"},
-      {Qt::Key_1, "SpObj1"},          {Qt::Key_2, "SpObj2"},
-      {Qt::Key_3, "SpObj3"},          {Qt::Key_4, "SpObj4"},
-      {Qt::Key_5, "SpObjet5"},        {Qt::Key_6, "SpObjet7"},
-      {Qt::Key_7, "SpObj6"},          {Qt::KeypadModifier | Qt::Key_8, "SpObjet10"},
+      {Qt::Key_Minus, "SpMoins"},
+      {Qt::KeypadModifier | Qt::Key_Minus, "SpMoins"},
+      {Qt::Key_1, "SpObj1"},
+      {Qt::Key_2, "SpObj2"},
+      {Qt::Key_3, "SpObj3"},
+      {Qt::Key_4, "SpObj4"},
+      {Qt::Key_5, "SpObjet5"},
+      {Qt::Key_6, "SpObjet7"},
+      {Qt::Key_7, "SpObj6"},
+      {Qt::KeypadModifier | Qt::Key_8, "SpObjet10"},
       {Qt::Key_9, "SpObj11"},
   };
   for (const Case& c : cases) {
@@ -234,11 +243,14 @@ TEST_F(KeyboardTest, PictureReachedByTabShowsItsFocusOnTheFrameAroundIt) {
 }
 
 TEST_F(KeyboardTest, TooltipsSayWhatEachControlDoesAndItsKeys) {
-  const std::pair<const char*, const char*> keys[] = {
-      {"SpRotYPlus", "Flèche droite"}, {"SpRotXMoins", "Flèche haut"},
-      {"SpRotZMoins", "Page précédente"}, {"SpPlus", "+ ou ="},
-      {"SpObjet7", "touche 6"},       {"SpSauve", "Ctrl+S"},
-      {"SpQuitter", "Ctrl+Q"},        {"PaAutoZMoins", "Échap"}};
+  const std::pair<const char*, const char*> keys[] = {{"SpRotYPlus", "Flèche droite"},
+                                                      {"SpRotXMoins", "Flèche haut"},
+                                                      {"SpRotZMoins", "Page précédente"},
+                                                      {"SpPlus", "+ ou ="},
+                                                      {"SpObjet7", "touche 6"},
+                                                      {"SpSauve", "Ctrl+S"},
+                                                      {"SpQuitter", "Ctrl+Q"},
+                                                      {"PaAutoZMoins", "Échap"}};
   for (const auto& [name, key] : keys)
     EXPECT_TRUE(Control<QWidget>(name)->toolTip().contains(QString::fromUtf8(key)))
         << name << ": " << Control<QWidget>(name)->toolTip().toStdString();

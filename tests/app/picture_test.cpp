@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -36,8 +36,7 @@ class PictureTest : public WindowTest {
   }
   void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(at), Img()->mapToGlobal(QPointF(at)), button, held,
-                      modifiers);
+    QMouseEvent event(type, QPointF(at), Img()->mapToGlobal(QPointF(at)), button, held, modifiers);
     QApplication::sendEvent(Img(), &event);
   }
   void Press(QPoint at) { Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
@@ -318,9 +317,9 @@ TEST_F(PictureTest, ContextMenu_ListsTheCommandsWithoutButtonsWithTheirKeys) {
     EXPECT_FALSE(action->shortcut().isEmpty()) << action->text().toStdString();
     EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
   }
-  for (const char* text : {"Ouvrir un fichier de points…", "Enregistrer les points sous…",
-                           "Enregistrer l'image…", "Copier l'image", "Ajuster à la fenêtre",
-                           "Recharger"})
+  for (const char* text :
+       {"Ouvrir un fichier de points…", "Enregistrer les points sous…", "Enregistrer l'image…",
+        "Copier l'image", "Ajuster à la fenêtre", "Recharger"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),

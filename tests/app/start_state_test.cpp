@@ -98,20 +98,35 @@ TEST_F(WindowTest, Layout_ControlsSitWhereTheFormPutsThem) {
 }
 
 TEST_F(WindowTest, Layout_CaptionsAreTheFrenchTexts) {
-  const std::pair<const char*, const char*> captions[] = {
-      {"SpObj1", "Hypotrochoïde"}, {"SpObj2", "Noeud"},          {"SpObj3", "Solénoïde"},
-      {"SpObj4", "Sinusoides"},    {"SpObjet5", "Astroïde"},     {"SpObjet7", "Cubes"},
-      {"SpObj6", "Spirale conique"}, {"SpObjet10", "Maya (03D)"}, {"SpObj11", "C3PO (O3D)"},
-      {"SpSauve", "Sauve Data"},   {"SpQuitter", "Quitter"},     {"SpRotXMoins", "X-"},
-      {"SpRotZplus", "Z+"},        {"SpY90", "90°"},             {"RdP", "1 point"},
-      {"Rd4P", "4 points"},        {"RdR", "Rectangle"},         {"CkRGB", "RGB"},
-      {"CkTrace", "CkTrace"}};
+  const std::pair<const char*, const char*> captions[] = {{"SpObj1", "Hypotrochoïde"},
+                                                          {"SpObj2", "Noeud"},
+                                                          {"SpObj3", "Solénoïde"},
+                                                          {"SpObj4", "Sinusoides"},
+                                                          {"SpObjet5", "Astroïde"},
+                                                          {"SpObjet7", "Cubes"},
+                                                          {"SpObj6", "Spirale conique"},
+                                                          {"SpObjet10", "Maya (03D)"},
+                                                          {"SpObj11", "C3PO (O3D)"},
+                                                          {"SpSauve", "Sauve Data"},
+                                                          {"SpQuitter", "Quitter"},
+                                                          {"SpRotXMoins", "X-"},
+                                                          {"SpRotZplus", "Z+"},
+                                                          {"SpY90", "90°"},
+                                                          {"RdP", "1 point"},
+                                                          {"Rd4P", "4 points"},
+                                                          {"RdR", "Rectangle"},
+                                                          {"CkRGB", "RGB"},
+                                                          {"CkTrace", "CkTrace"}};
   for (const auto& [name, caption] : captions)
     EXPECT_EQ(Control<QAbstractButton>(name)->text(), QString::fromUtf8(caption)) << name;
-  const std::pair<const char*, const char*> labels[] = {
-      {"LaAngle", "Angle de scène"}, {"LaPts", "Nb Points"}, {"LaZoom", "Zoom"},
-      {"LaSat", "Saturation"},       {"LaLum", "Lumière"},   {"PaAutoXMoins", "Auto -"},
-      {"PaAutoXPlus", "Auto+"},      {"PaAutoXYZ", "Rot. x,y,z auto"}};
+  const std::pair<const char*, const char*> labels[] = {{"LaAngle", "Angle de scène"},
+                                                        {"LaPts", "Nb Points"},
+                                                        {"LaZoom", "Zoom"},
+                                                        {"LaSat", "Saturation"},
+                                                        {"LaLum", "Lumière"},
+                                                        {"PaAutoXMoins", "Auto -"},
+                                                        {"PaAutoXPlus", "Auto+"},
+                                                        {"PaAutoXYZ", "Rot. x,y,z auto"}};
   for (const auto& [name, caption] : labels)
     EXPECT_EQ(Control<QLabel>(name)->text(), QString::fromUtf8(caption)) << name;
   EXPECT_EQ(Control<QGroupBox>("GrCoul")->title(), " Couleur ");
@@ -163,15 +178,16 @@ TEST_F(WindowTest, Layout_ColoursBevelsFontsAndCursors) {
 }
 
 TEST_F(WindowTest, Accessibility_FieldsHaveLabelsAndPictureButtonsHaveNames) {
-  const std::pair<const char*, const char*> buddies[] = {
-      {"LaPts", "EdPts"}, {"LaZoom", "EdZoom"}, {"LaSat", "EdSat"}, {"LaLum", "EdLum"},
-      {"LaAngle", "CbAngle"}};
+  const std::pair<const char*, const char*> buddies[] = {{"LaPts", "EdPts"},
+                                                         {"LaZoom", "EdZoom"},
+                                                         {"LaSat", "EdSat"},
+                                                         {"LaLum", "EdLum"},
+                                                         {"LaAngle", "CbAngle"}};
   for (const auto& [label, field] : buddies)
     EXPECT_EQ(Control<QLabel>(label)->buddy(), Control<QWidget>(field)) << label;
   const std::pair<const char*, const char*> names[] = {
-      {"SpMoins", "Zoom −"},       {"SpPlus", "Zoom +"},
-      {"SpSatMoins", "Saturation −"}, {"SpSatPlus", "Saturation +"},
-      {"SpLumMoins", "Lumière −"}, {"SpLumPlus", "Lumière +"}};
+      {"SpMoins", "Zoom −"},         {"SpPlus", "Zoom +"},        {"SpSatMoins", "Saturation −"},
+      {"SpSatPlus", "Saturation +"}, {"SpLumMoins", "Lumière −"}, {"SpLumPlus", "Lumière +"}};
   for (const auto& [button, name] : names) {
     EXPECT_EQ(Control<QWidget>(button)->accessibleName(), QString::fromUtf8(name)) << button;
     EXPECT_EQ(Control<QToolButton>(button)->iconSize(), QSize(15, 15)) << button;

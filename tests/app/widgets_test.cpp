@@ -1,8 +1,9 @@
 // The picture widget, the clickable panel and the stepper pictures on their own.
+#include <gtest/gtest.h>
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 
 #include "click_panel.h"
 #include "image_widget.h"

@@ -14,9 +14,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "lumivex3d_main.h"
-#include "image_widget.h"
 #include "click_panel.h"
+#include "image_widget.h"
+#include "lumivex3d_main.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -28,11 +28,11 @@ inline void PrintTo(const QStringList& texts, std::ostream* os) {
 
 // The timers and panels in the order of SetTimers: XYZ, X-, X+, Y-, Y+, Z-, Z+.
 inline constexpr std::array<const char*, TWdMain::AutoRotationCount> TimerNames = {
-    "TiRotXYZ", "TiRotXMoins", "TiRotXPlus", "TiRotYMoins", "TiRotYPlus", "TiRotZMoins",
-    "TiRotZPlus"};
+    "TiRotXYZ",   "TiRotXMoins", "TiRotXPlus", "TiRotYMoins",
+    "TiRotYPlus", "TiRotZMoins", "TiRotZPlus"};
 inline constexpr std::array<const char*, TWdMain::AutoRotationCount> PanelNames = {
-    "PaAutoXYZ", "PaAutoXMoins", "PaAutoXPlus", "PaAutoYMoins", "PaAutoYPlus", "PaAutoZMoins",
-    "PaAutoZPlus"};
+    "PaAutoXYZ",   "PaAutoXMoins", "PaAutoXPlus", "PaAutoYMoins",
+    "PaAutoYPlus", "PaAutoZMoins", "PaAutoZPlus"};
 
 class WindowTest : public ::testing::Test {
  protected:

@@ -78,10 +78,12 @@ struct TRequest {
 }
 
 std::optional<TCurve> CurveByName(const std::string& name) {
-  static const std::map<std::string, TCurve> curves = {
-      {"hypotrochoid", TCurve::Hypotrochoid}, {"sinusoids", TCurve::Sinusoids},
-      {"knot", TCurve::Knot},                 {"solenoid", TCurve::Solenoid},
-      {"astroid", TCurve::Astroid},           {"conical-spiral", TCurve::ConicalSpiral}};
+  static const std::map<std::string, TCurve> curves = {{"hypotrochoid", TCurve::Hypotrochoid},
+                                                       {"sinusoids", TCurve::Sinusoids},
+                                                       {"knot", TCurve::Knot},
+                                                       {"solenoid", TCurve::Solenoid},
+                                                       {"astroid", TCurve::Astroid},
+                                                       {"conical-spiral", TCurve::ConicalSpiral}};
   const auto found = curves.find(name);
   if (found == curves.end()) return std::nullopt;
   return found->second;

@@ -1,14 +1,14 @@
 // Where the models are read from and "Objet.O3D" is written, for every layout the program runs
 // from: the build tree, a copied folder, and the installed layouts, under various environments.
+#include "objfile/data_folders.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "objfile/data_folders.h"
 #include "tests/support/temp_folder.h"
 
 namespace lumivex {
@@ -30,52 +30,84 @@ struct TLayoutCase {
 
 TEST(FindDataFolders, GivesEachLayoutItsModelFoldersAndSaveFolder) {
   const TLayoutCase cases[] = {
-      {"build tree: everything beside the executable", "/src/lumivex/build/app/", {},
+      {"build tree: everything beside the executable",
+       "/src/lumivex/build/app/",
+       {},
        UsualEnvironment,
        {"/src/lumivex/build/app/", "/home/ana/.local/share/lumivex3d/",
         "/usr/local/share/lumivex3d/", "/usr/share/lumivex3d/"},
-       "/src/lumivex/build/app/", false},
-      {"copied folder named bin without a share folder beside it", "/home/ana/bin/", {},
+       "/src/lumivex/build/app/",
+       false},
+      {"copied folder named bin without a share folder beside it",
+       "/home/ana/bin/",
+       {},
        UsualEnvironment,
        {"/home/ana/bin/", "/home/ana/share/lumivex3d/", "/home/ana/.local/share/lumivex3d/",
         "/usr/local/share/lumivex3d/", "/usr/share/lumivex3d/"},
-       "/home/ana/bin/", false},
-      {"package: /usr/bin with /usr/share/lumivex3d", "/usr/bin/", {"/usr/share/lumivex3d/"},
+       "/home/ana/bin/",
+       false},
+      {"package: /usr/bin with /usr/share/lumivex3d",
+       "/usr/bin/",
+       {"/usr/share/lumivex3d/"},
        UsualEnvironment,
        {"/usr/bin/", "/usr/share/lumivex3d/", "/home/ana/.local/share/lumivex3d/",
         "/usr/local/share/lumivex3d/"},
-       "/home/ana/.local/share/lumivex3d/", true},
-      {"private program folder: lib/lumivex3d under a prefix", "/opt/lv/lib/lumivex3d/",
-       {"/opt/lv/share/lumivex3d/"}, UsualEnvironment,
+       "/home/ana/.local/share/lumivex3d/",
+       true},
+      {"private program folder: lib/lumivex3d under a prefix",
+       "/opt/lv/lib/lumivex3d/",
+       {"/opt/lv/share/lumivex3d/"},
+       UsualEnvironment,
        {"/opt/lv/lib/lumivex3d/", "/opt/lv/share/lumivex3d/", "/home/ana/.local/share/lumivex3d/",
         "/usr/local/share/lumivex3d/", "/usr/share/lumivex3d/"},
-       "/home/ana/.local/share/lumivex3d/", true},
-      {"root's installed program saves in root's home too", "/usr/local/bin/",
-       {"/usr/local/share/lumivex3d/"}, {"/root", std::nullopt, std::nullopt},
+       "/home/ana/.local/share/lumivex3d/",
+       true},
+      {"root's installed program saves in root's home too",
+       "/usr/local/bin/",
+       {"/usr/local/share/lumivex3d/"},
+       {"/root", std::nullopt, std::nullopt},
        {"/usr/local/bin/", "/usr/local/share/lumivex3d/", "/root/.local/share/lumivex3d/",
         "/usr/share/lumivex3d/"},
-       "/root/.local/share/lumivex3d/", true},
-      {"XDG_DATA_HOME and XDG_DATA_DIRS are followed, in order", "/usr/bin/",
-       {"/usr/share/lumivex3d/"}, {"/home/ana", "/data/ana", "/opt/share:/usr/share/"},
+       "/root/.local/share/lumivex3d/",
+       true},
+      {"XDG_DATA_HOME and XDG_DATA_DIRS are followed, in order",
+       "/usr/bin/",
+       {"/usr/share/lumivex3d/"},
+       {"/home/ana", "/data/ana", "/opt/share:/usr/share/"},
        {"/usr/bin/", "/usr/share/lumivex3d/", "/data/ana/lumivex3d/", "/opt/share/lumivex3d/"},
-       "/data/ana/lumivex3d/", true},
-      {"empty and relative XDG values are ignored", "/usr/bin/", {"/usr/share/lumivex3d/"},
+       "/data/ana/lumivex3d/",
+       true},
+      {"empty and relative XDG values are ignored",
+       "/usr/bin/",
+       {"/usr/share/lumivex3d/"},
        {"/home/ana", "relative/data", "rel:/srv/share::"},
        {"/usr/bin/", "/usr/share/lumivex3d/", "/home/ana/.local/share/lumivex3d/",
         "/srv/share/lumivex3d/"},
-       "/home/ana/.local/share/lumivex3d/", true},
-      {"an empty XDG_DATA_DIRS means the default list", "/x/app/", {}, {"/home/ana", "", ""},
+       "/home/ana/.local/share/lumivex3d/",
+       true},
+      {"an empty XDG_DATA_DIRS means the default list",
+       "/x/app/",
+       {},
+       {"/home/ana", "", ""},
        {"/x/app/", "/home/ana/.local/share/lumivex3d/", "/usr/local/share/lumivex3d/",
         "/usr/share/lumivex3d/"},
-       "/x/app/", false},
-      {"installed without HOME: no folder to save into", "/usr/bin/", {"/usr/share/lumivex3d/"},
+       "/x/app/",
+       false},
+      {"installed without HOME: no folder to save into",
+       "/usr/bin/",
+       {"/usr/share/lumivex3d/"},
        {std::nullopt, std::nullopt, std::nullopt},
-       {"/usr/bin/", "/usr/share/lumivex3d/", "/usr/local/share/lumivex3d/"}, "", true},
-      {"a folder merely ending in \"bin\" is no bin folder", "/opt/robin/",
-       {"/opt/share/lumivex3d/"}, UsualEnvironment,
+       {"/usr/bin/", "/usr/share/lumivex3d/", "/usr/local/share/lumivex3d/"},
+       "",
+       true},
+      {"a folder merely ending in \"bin\" is no bin folder",
+       "/opt/robin/",
+       {"/opt/share/lumivex3d/"},
+       UsualEnvironment,
        {"/opt/robin/", "/home/ana/.local/share/lumivex3d/", "/usr/local/share/lumivex3d/",
         "/usr/share/lumivex3d/"},
-       "/opt/robin/", false},
+       "/opt/robin/",
+       false},
   };
   for (const TLayoutCase& c : cases) {
     const auto exists = [&](const std::string& path) { return c.ExistingFolders.count(path) > 0; };
@@ -95,9 +127,9 @@ TEST(FindModelFile, TakesTheFirstFolderThatHoldsTheFileElseNamesItBesideTheExecu
                           holds({"/usr/share/lumivex3d/Maya.O3D",
                                  "/home/ana/.local/share/lumivex3d/Maya.O3D"})),
             "/usr/share/lumivex3d/Maya.O3D");
-  EXPECT_EQ(FindModelFile(folders, "C3PO.O3D",
-                          holds({"/home/ana/.local/share/lumivex3d/C3PO.O3D"})),
-            "/home/ana/.local/share/lumivex3d/C3PO.O3D");
+  EXPECT_EQ(
+      FindModelFile(folders, "C3PO.O3D", holds({"/home/ana/.local/share/lumivex3d/C3PO.O3D"})),
+      "/home/ana/.local/share/lumivex3d/C3PO.O3D");
   EXPECT_EQ(FindModelFile(folders, "Maya.O3D", holds({})), "/usr/bin/Maya.O3D");
 }
 

@@ -1,5 +1,9 @@
 // The writer's own six-decimal formatting must give the text of FormatFixed(value, 6) for every
 // double, including the exact ties and the values around its fast path's limits.
+#include "objfile/fixed_text.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,9 +11,6 @@
 #include <random>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "objfile/fixed_text.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {

@@ -1,15 +1,14 @@
 // Loading an object file by path: what each outcome leaves in the scene.
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <memory>
+#include <new>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "objfile/reader.h"
 #include "tests/support/failing_stream.h"

@@ -1,12 +1,12 @@
 // Number syntax and number conversion of one token.
+#include "objfile/number_text.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "objfile/number_text.h"
 
 namespace lumivex {
 namespace {
@@ -16,10 +16,10 @@ TEST(IsNumber, AcceptsOneLeadingSignAndOnePointOnly) {
     const char* Text;
     bool Expected;
   } cases[] = {
-      {"-12.5", true}, {".5", true},    {"7.", true},    {"+3", true},   {"-", true},
-      {".", true},     {"-.", true},    {"", true},      {"0", true},    {"-0.000001", true},
-      {"1.2.3", false}, {"--1", false}, {"1-2", false},  {"+-1", false}, {"1e5", false},
-      {"1,5", false},  {" 1", false},   {"1 ", false},   {"e", false},   {"\xC2\xB5", false},
+      {"-12.5", true},  {".5", true},   {"7.", true},   {"+3", true},   {"-", true},
+      {".", true},      {"-.", true},   {"", true},     {"0", true},    {"-0.000001", true},
+      {"1.2.3", false}, {"--1", false}, {"1-2", false}, {"+-1", false}, {"1e5", false},
+      {"1,5", false},   {" 1", false},  {"1 ", false},  {"e", false},   {"\xC2\xB5", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsNumber(c.Text), c.Expected) << '"' << c.Text << '"';
@@ -31,11 +31,24 @@ TEST(ParseNumber, GivesTheDecimalValueAndZeroWithoutDigits) {
     const char* Text;
     double Expected;
   } cases[] = {
-      {"-12.5", -12.5}, {".5", 0.5},  {"7.", 7.0},   {"+3", 3.0},    {"5", 5.0},
-      {"-.5", -0.5},    {"-0.000001", -0.000001},   {"1234567.000000", 1234567.0},
-      {"-", 0.0},       {".", 0.0},   {"-.", 0.0},   {"", 0.0},      {"+", 0.0},
+      {"-12.5", -12.5},
+      {".5", 0.5},
+      {"7.", 7.0},
+      {"+3", 3.0},
+      {"5", 5.0},
+      {"-.5", -0.5},
+      {"-0.000001", -0.000001},
+      {"1234567.000000", 1234567.0},
+      {"-", 0.0},
+      {".", 0.0},
+      {"-.", 0.0},
+      {"", 0.0},
+      {"+", 0.0},
       // Text past the longest convertible prefix is dropped, a second sign included.
-      {"1.2.3", 1.2},   {"12-3", 12.0}, {"--1", 0.0}, {"+-1", 0.0},
+      {"1.2.3", 1.2},
+      {"12-3", 12.0},
+      {"--1", 0.0},
+      {"+-1", 0.0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseNumber(c.Text), c.Expected) << '"' << c.Text << '"';

@@ -1,11 +1,10 @@
 // The program's folder, from the kernel's link to the running executable.
+#include "objfile/program_folder.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "objfile/program_folder.h"
 
 namespace lumivex {
 namespace {

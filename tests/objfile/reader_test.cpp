@@ -1,5 +1,9 @@
 // Reading an object stream into the table: which lines make points and with what values, line
 // ends, lines longer than any read buffer, capacity, hues, and a stream that fails part-way.
+#include "objfile/reader.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -7,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "objfile/reader.h"
 #include "scene/geometry.h"
 #include "tests/support/failing_stream.h"
 
@@ -61,7 +62,10 @@ TEST(ReadObjectStream, EachLineGivesItsPointOrNone) {
       {"vt 0.5 0.5", {{0.5, 0.5, 0}}},
       {"v 1.2.3 --4 5-", {{0, 0, 0}}},
       {"v\t-7\t8.25\t.125", {{-7, 8.25, 0.125}}},
-      {"v 1\xC3\xA9" "2\xFF" "3", {{1, 2, 3}}},
+      {"v 1\xC3\xA9"
+       "2\xFF"
+       "3",
+       {{1, 2, 3}}},
       {"v 1.000000 -2.500000 0.000000", {{1, -2.5, 0}}},
       {"v 0.123457 1234567.000000 -0.000001", {{0.123457, 1234567, -0.000001}}},
       {"V 1 2 3", {}},
@@ -92,8 +96,8 @@ TEST(ReadObjectStream, SplitsLinesAtLfCrAndCrLfAlike) {
   const char* ends[] = {"\n", "\r", "\r\n"};
   for (const char* end : ends) {
     const std::string e = end;
-    const std::string body = "# model" + e + "v 1 2 3" + e + e + "f 1 2 3" + e + "v 4 5 6" + e +
-                             "v 7 8 9";
+    const std::string body =
+        "# model" + e + "v 1 2 3" + e + e + "f 1 2 3" + e + "v 4 5 6" + e + "v 7 8 9";
     std::uint64_t lines = 0;
     ExpectPoints(ReadPoints(body + e, &lines), expected, "ended");
     EXPECT_EQ(lines, 3u);
@@ -120,8 +124,8 @@ TEST(ReadObjectStream, ReadsLinesLongerThanAnyReadBufferWhole) {
   const std::string wide(1'000'003, ' ');
   const std::string longComment = std::string("#").append(700'001, 'v');
   const std::string text = longComment + "\nv 1" + wide + "2" + wide + "-3.5" + wide + "4\n" +
-                           longComment + "\r\nv 5 6 7\r\n" + std::string(300'000, '\n') +
-                           "v" + wide + "8";
+                           longComment + "\r\nv 5 6 7\r\n" + std::string(300'000, '\n') + "v" +
+                           wide + "8";
   std::uint64_t lines = 0;
   ExpectPoints(ReadPoints(text, &lines), {{1, 2, -3.5}, {5, 6, 7}, {8, 0, 0}}, "long lines");
   EXPECT_EQ(lines, 3u);
@@ -142,8 +146,8 @@ TEST(ReadObjectStream, ReadsEveryLineAroundEveryBlockBoundary) {
 }
 
 TEST(ReadObjectStream, StoresTheFirstMaxPointsVertexLinesAndCountsTheRest) {
-  for (const std::uint64_t vertexLines : {std::uint64_t{MaxPoints}, std::uint64_t{MaxPoints} + 1,
-                                          std::uint64_t{MaxPoints} + 30000}) {
+  for (const std::uint64_t vertexLines :
+       {std::uint64_t{MaxPoints}, std::uint64_t{MaxPoints} + 1, std::uint64_t{MaxPoints} + 30000}) {
     std::string text;
     for (std::uint64_t i = 1; i <= vertexLines; ++i) text += "v " + std::to_string(i) + "\nf\n";
     auto scene = std::make_unique<TScene>();

@@ -2,8 +2,11 @@
 // identity, what a full disk, a refused call or a killed process leaves behind. The permission
 // cases run as an unprivileged user in a child process, since the suite runs as root and root
 // passes every permission check.
+#include "objfile/safe_writer.h"
+
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,9 +23,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "objfile/safe_writer.h"
 #include "objfile/writer.h"
 #include "tests/support/temp_folder.h"
 

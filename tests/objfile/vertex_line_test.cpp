@@ -1,5 +1,9 @@
 // One line read from pieces: which lines are vertices, how they cut into tokens, which tokens are
 // numbers, however the line is cut and however long its tokens are.
+#include "objfile/vertex_line.h"
+
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -9,10 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "objfile/number_text.h"
-#include "objfile/vertex_line.h"
 
 namespace lumivex {
 namespace {
@@ -129,11 +130,11 @@ TEST(TVertexLineParser, JudgesEveryTokenWholeAndConvertsItsFirst255Characters) {
     const std::string line =
         std::string("v ").append(c.Token).append(" ").append(c.Token).append("\t").append(c.Token);
     const TPoint expected = std::array<double, 3>{c.Expected, c.Expected, c.Expected};
-    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{254},
-                                    std::size_t{4096}}) {
-      ExpectSame(ReadLine(line, piece), expected,
-                 "token of " + std::to_string(c.Token.size()) + " in pieces of " +
-                     std::to_string(piece));
+    for (const std::size_t piece :
+         {std::size_t{0}, std::size_t{1}, std::size_t{254}, std::size_t{4096}}) {
+      ExpectSame(
+          ReadLine(line, piece), expected,
+          "token of " + std::to_string(c.Token.size()) + " in pieces of " + std::to_string(piece));
     }
     ExpectSame(ReadLine(line), ReferencePoint(line), "reference");
   }

@@ -1,4 +1,7 @@
 // Saving the table: the exact text, reading it back, and a failed save that changes nothing.
+#include "objfile/writer.h"
+
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,10 +14,7 @@
 #include <memory>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "objfile/reader.h"
-#include "objfile/writer.h"
 #include "tests/support/french_locale.h"
 #include "tests/support/temp_folder.h"
 
@@ -70,8 +70,8 @@ TEST(FormatVertexLine, GivesTheTextOfFormatFixedForEveryValue) {
   for (const double value : values) {
     const TPoint3D point{value, -value, value * 3, 0};
     EXPECT_EQ(FormatVertexLine(point), "v " + FormatFixed(point.X, 6) + " " +
-                                           FormatFixed(point.Y, 6) + " " +
-                                           FormatFixed(point.Z, 6) + "\r\n")
+                                           FormatFixed(point.Y, 6) + " " + FormatFixed(point.Z, 6) +
+                                           "\r\n")
         << value;
   }
 }

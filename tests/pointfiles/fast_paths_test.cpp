@@ -1,13 +1,13 @@
 // The quick ways of the readers against their plain counterparts, on many random texts: the
 // byte-mask judgement of plain lines against the full line rule, and the short-decimal
 // conversion against from_chars.
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "pointfiles/numbers.h"
 #include "pointfiles/text_formats.h"

@@ -1,11 +1,12 @@
 // Centring a point set and the zoom that fits it into the picture.
+#include "pointfiles/fit.h"
+
+#include <gtest/gtest.h>
+
 #include <cfloat>
 #include <cmath>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "pointfiles/fit.h"
 #include "render/background.h"
 #include "scene/geometry.h"
 
@@ -75,7 +76,7 @@ TEST(CentreAndFit, CentresTheSceneAndSetsItsZoomForTheAngleListItem) {
   scene.Points[2] = {-1000, -1000, -1000, 0};  // past PointCount: left alone
   scene.PointCount = 2;
   const double zoom = CentreAndFit(scene, 5);  // 45 degrees; Z is 0 once centred
-  EXPECT_EQ(zoom, 142.02);  // hx 1, hy 2: 0.95 * 299 / 2 = 142.025
+  EXPECT_EQ(zoom, 142.02);                     // hx 1, hy 2: 0.95 * 299 / 2 = 142.025
   EXPECT_EQ(scene.Zoom, zoom);
   EXPECT_EQ(scene.Points[0].X, -1);
   EXPECT_EQ(scene.Points[1].Y, 2);

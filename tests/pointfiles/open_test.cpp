@@ -2,6 +2,7 @@
 // progress, the size seen at opening, even sampling of large files, and lines longer than the
 // buffer.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +12,9 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "pointfiles/sampling.h"
-#include "tests/support/temp_folder.h"
 #include "tests/pointfiles/read_helpers.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
@@ -181,8 +180,7 @@ TEST(OpenPointFile, ReadsLinesAcrossAndLongerThanItsBuffer) {
   EXPECT_EQ(read.Result.PointsInFile, 200002u);
   EXPECT_EQ(Coordinates({read.Points[0]}), (std::vector<TXYZ>{{1, 2, 3}}));
   for (std::size_t k = 1; k < read.Points.size(); ++k) {
-    EXPECT_EQ(read.Points[k].X, static_cast<double>(SampleIndex(k, 200002, MaxPoints) - 1))
-        << k;
+    EXPECT_EQ(read.Points[k].X, static_cast<double>(SampleIndex(k, 200002, MaxPoints) - 1)) << k;
     if (::testing::Test::HasFailure()) break;
   }
   // An object file's vertex line counts whole, however long.

@@ -1,5 +1,7 @@
 // PLY files: every scalar type in each encoding, the skip of other properties, lists and elements,
 // each fault of a broken header, and a body cut short.
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -7,8 +9,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/pointfiles/read_helpers.h"
 
@@ -50,10 +50,9 @@ std::string Header(const std::string& format, const std::string& elements) {
   return "ply\nformat " + format + " 1.0\n" + elements + "end_header\n";
 }
 
-const std::vector<std::string> AllTypes = {"char",   "uchar",  "short", "ushort", "int",
-                                           "uint",   "float",  "double", "int8",  "uint8",
-                                           "int16",  "uint16", "int32", "uint32", "float32",
-                                           "float64"};
+const std::vector<std::string> AllTypes = {
+    "char", "uchar", "short", "ushort", "int",   "uint",   "float",   "double",
+    "int8", "uint8", "int16", "uint16", "int32", "uint32", "float32", "float64"};
 
 TEST(PlyRead, TakesCoordinatesOfEveryScalarTypeInEveryEncoding) {
   for (const std::string& type : AllTypes) {
@@ -102,9 +101,9 @@ std::string MixedBinary(TOrder order) {
           Scalar("int", 2, order) + Scalar("int", 3, order) + Scalar("double", 9, order);
   body += Scalar("float", 2.5, order) + Scalar("uchar", 0, order) + Scalar("double", 8, order);
   // Vertices (red, z, normals, flags, y, x).
-  body += Scalar("uchar", 255, order) + Scalar("double", 0.25, order) +
-          Scalar("ushort", 2, order) + Scalar("float", 9, order) + Scalar("float", 9, order) +
-          Scalar("int16", -1, order) + Scalar("float32", 2.5, order) + Scalar("char", -3, order);
+  body += Scalar("uchar", 255, order) + Scalar("double", 0.25, order) + Scalar("ushort", 2, order) +
+          Scalar("float", 9, order) + Scalar("float", 9, order) + Scalar("int16", -1, order) +
+          Scalar("float32", 2.5, order) + Scalar("char", -3, order);
   body += Scalar("uchar", 0, order) + Scalar("double", -1, order) + Scalar("ushort", 0, order) +
           Scalar("int16", 7, order) + Scalar("float32", 4, order) + Scalar("char", 5, order);
   // The face is cut short: nothing after the vertices is read.
@@ -119,8 +118,9 @@ TEST(PlyRead, SkipsOtherPropertiesListsAndElements) {
     ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << FormatName(order);
     EXPECT_EQ(Coordinates(read.Points), expected) << FormatName(order);
   }
-  const std::string ascii = "1.5 3 1 2 3 9\n2.5 0 8\n"
-                            "255 0.25 2 9 9 -1 2.5 -3\n0 -1 0 7\n4 5\n3 0 1";
+  const std::string ascii =
+      "1.5 3 1 2 3 9\n2.5 0 8\n"
+      "255 0.25 2 9 9 -1 2.5 -3\n0 -1 0 7\n4 5\n3 0 1";
   const test_support::TRead read = ReadAs("t.ply", Header("ascii", MixedElements) + ascii);
   ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
   EXPECT_EQ(Coordinates(read.Points), expected);
@@ -271,8 +271,9 @@ TEST(PlyRead, NamesABodyCutShort) {
 }
 
 TEST(PlyRead, PassesHugeElementsWithoutPropertiesAtOnce) {
-  const std::string elements = "element nothing 1000000000000000000\nelement vertex 1\n"
-                               "property uchar x\nproperty uchar y\nproperty uchar z\n";
+  const std::string elements =
+      "element nothing 1000000000000000000\nelement vertex 1\n"
+      "property uchar x\nproperty uchar y\nproperty uchar z\n";
   const test_support::TRead ascii = ReadAs("a.ply", Header("ascii", elements) + "1 2 3\n");
   EXPECT_EQ(Coordinates(ascii.Points), (std::vector<TXYZ>{{1, 2, 3}}));
   const test_support::TRead binary =

@@ -2,14 +2,13 @@
 // read through its descriptor under the given name (whose extension chooses the format).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "pointfiles/point_files.h"
 #include "scene/geometry.h"

@@ -1,12 +1,13 @@
 // Writing points in each format: the exact bytes, the format an extension chooses, and a sink
 // that refuses.
+#include "objfile/writer.h"
+
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "objfile/writer.h"
 #include "pointfiles/point_files.h"
 #include "tests/pointfiles/read_helpers.h"
 
@@ -47,8 +48,9 @@ TEST(WritePointFile, WritesEachTextFormatExactly) {
 TEST(WritePointFile, WritesO3dAsSauveData) {
   EXPECT_EQ(Written(TPointFormat::O3d),
             FormatVertexLine(TwoPoints[0]) + FormatVertexLine(TwoPoints[1]));
-  EXPECT_EQ(Written(TPointFormat::O3d), "v 1.000000 -2.500000 0.000000\r\n"
-                                        "v 0.123457 1234567.000000 -0.500000\r\n");
+  EXPECT_EQ(Written(TPointFormat::O3d),
+            "v 1.000000 -2.500000 0.000000\r\n"
+            "v 0.123457 1234567.000000 -0.500000\r\n");
 }
 
 TEST(WritePointFile, WritesPlyHeaderThenLittleEndianDoubles) {
@@ -115,12 +117,18 @@ TEST(PointFormat, ComesFromTheExtensionWhateverItsCase) {
     std::optional<TPointFormat> Format;
   };
   const TCase cases[] = {
-      {"a.o3d", TPointFormat::O3d},     {"/d/Maya.O3D", TPointFormat::O3d},
-      {"x.OBJ", TPointFormat::Obj},     {"x.xyz", TPointFormat::Xyz},
-      {"x.Txt", TPointFormat::Txt},     {"x.csv", TPointFormat::Csv},
-      {"x.tar.ply", TPointFormat::Ply}, {"x", std::nullopt},
-      {"x.", std::nullopt},             {"x.pts", std::nullopt},
-      {"dir.ply/x", std::nullopt},      {"x.plyy", std::nullopt},
+      {"a.o3d", TPointFormat::O3d},
+      {"/d/Maya.O3D", TPointFormat::O3d},
+      {"x.OBJ", TPointFormat::Obj},
+      {"x.xyz", TPointFormat::Xyz},
+      {"x.Txt", TPointFormat::Txt},
+      {"x.csv", TPointFormat::Csv},
+      {"x.tar.ply", TPointFormat::Ply},
+      {"x", std::nullopt},
+      {"x.", std::nullopt},
+      {"x.pts", std::nullopt},
+      {"dir.ply/x", std::nullopt},
+      {"x.plyy", std::nullopt},
   };
   for (const TCase& c : cases) EXPECT_EQ(FormatOfExtension(c.Path), c.Format) << c.Path;
   EXPECT_EQ(SaveFormatFor("scan.CSV", TPointFormat::Ply), TPointFormat::Csv);

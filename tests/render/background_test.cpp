@@ -19,9 +19,20 @@ struct TAngleCase {
 
 TEST(DrawBackground, TakesTheSceneAngleFromTheListIndex) {
   const TAngleCase cases[] = {
-      {0, 0},   {1, 10},  {2, 20},  {3, 30},  {4, 40},  {5, 45},
-      {6, 50},  {7, 60},  {8, 70},  {9, 80},  {-1, 0},  {10, 0},
-      {std::numeric_limits<std::int32_t>::min(), 0}, {std::numeric_limits<std::int32_t>::max(), 0},
+      {0, 0},
+      {1, 10},
+      {2, 20},
+      {3, 30},
+      {4, 40},
+      {5, 45},
+      {6, 50},
+      {7, 60},
+      {8, 70},
+      {9, 80},
+      {-1, 0},
+      {10, 0},
+      {std::numeric_limits<std::int32_t>::min(), 0},
+      {std::numeric_limits<std::int32_t>::max(), 0},
   };
   std::vector<std::uint32_t> pixels(Width * Height);
   TCanvas canvas(pixels.data(), Width, Height, Width);

@@ -27,7 +27,9 @@ constexpr TColour Blue = 0xFF0000;
 class TTestCanvas {
  public:
   TTestCanvas(std::int32_t width, std::int32_t height)
-      : width_(width), height_(height), stride_(width + 3),
+      : width_(width),
+        height_(height),
+        stride_(width + 3),
         pixels_(static_cast<std::size_t>(stride_) * (height + 1), Guard),
         canvas_(pixels_.data(), width, height, stride_) {
     for (std::int32_t y = 0; y < height; ++y) {
@@ -99,8 +101,9 @@ TEST(Canvas, SetsAndReadsPixelsInside) {
 TEST(Canvas, IgnoresWritesOutsideTheImage) {
   TTestCanvas canvas(4, 3);
   const std::vector<std::uint32_t> before = canvas.Buffer();
-  const std::int64_t outside[][2] = {{-1, 0}, {4, 0}, {0, -1}, {0, 3}, {4, 3}, {-1, -1},
-                                     {I32Min, 1}, {1, I32Max}, {I64Min, I64Max}, {I64Max, 0}};
+  const std::int64_t outside[][2] = {{-1, 0},          {4, 0},     {0, -1},     {0, 3},
+                                     {4, 3},           {-1, -1},   {I32Min, 1}, {1, I32Max},
+                                     {I64Min, I64Max}, {I64Max, 0}};
   for (const auto& p : outside) canvas->SetPixel(p[0], p[1], Red);
   canvas->SetPenColour(Red);
   // Lines and rectangles wholly outside, and row fills of rows that do not exist.
@@ -203,8 +206,8 @@ TEST(CanvasLine, ClipsWithoutMovingAnyVisiblePixel) {
       TTestCanvas canvas(Width, Height);
       canvas->SetPenColour(Red);
       canvas->Line(a.first, a.second, b.first, b.second);
-      ASSERT_EQ(canvas.Painted(), ReferenceLine(a.first, a.second, b.first, b.second, Width,
-                                                Height))
+      ASSERT_EQ(canvas.Painted(),
+                ReferenceLine(a.first, a.second, b.first, b.second, Width, Height))
           << "(" << a.first << ", " << a.second << ") to (" << b.first << ", " << b.second << ")";
       ASSERT_TRUE(canvas.GuardIntact());
     }
@@ -216,8 +219,9 @@ TEST(CanvasLine, ClipsHugeLinesExactlyAndCheaply) {
   canvas->SetPenColour(Red);
   // Steep enough to keep to column 5 inside the image: the far end sits billions of pixels away.
   canvas->Line(5, 0, 6, std::int64_t{4} * I32Max);
-  EXPECT_EQ(canvas.Painted(), (TPixelSet{{5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4},
-                                         {5, 5}, {5, 6}, {5, 7}, {5, 8}, {5, 9}}));
+  EXPECT_EQ(
+      canvas.Painted(),
+      (TPixelSet{{5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}, {5, 8}, {5, 9}}));
   // Through the image from one end of the 64-bit range to the other: the main diagonal.
   TTestCanvas diagonal(10, 10);
   diagonal->SetPenColour(Red);
@@ -250,8 +254,8 @@ TEST(CanvasLine, ClipsHugeLinesExactlyAndCheaply) {
 
 TEST(CanvasLine, MatchesTheReferenceForLongLinesAcrossASmallImage) {
   const std::int64_t ends[][4] = {
-      {-1000003, -7, 1000001, 12},   // shallow, crossing from far left to far right
-      {3, -999999, 4, 1000000},      // steep
+      {-1000003, -7, 1000001, 12},  // shallow, crossing from far left to far right
+      {3, -999999, 4, 1000000},     // steep
       {-123456789, 3, 987654321, 4},
       {-700, -650, 720, 640},
   };
@@ -301,8 +305,18 @@ TEST(CanvasRectangle, DegenerateRectanglesAreAllOutline) {
   canvas->Rectangle(0, 4, 3, 4);
   canvas->Rectangle(5, 0, 5, 2);
   canvas->Rectangle(0, 0, 1, 1);  // two wide: no room for the fill
-  EXPECT_EQ(canvas.Painted(), (TPixelSet{{2, 2}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {5, 0}, {5, 1},
-                                         {5, 2}, {0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+  EXPECT_EQ(canvas.Painted(), (TPixelSet{{2, 2},
+                                         {0, 4},
+                                         {1, 4},
+                                         {2, 4},
+                                         {3, 4},
+                                         {5, 0},
+                                         {5, 1},
+                                         {5, 2},
+                                         {0, 0},
+                                         {1, 0},
+                                         {0, 1},
+                                         {1, 1}}));
   for (const auto& p : canvas.Painted()) EXPECT_EQ(canvas->Pixel(p.first, p.second), Red);
 }
 

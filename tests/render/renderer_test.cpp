@@ -173,7 +173,7 @@ TEST_F(DrawSceneTest, TracingKeepsTheOldPictureAndTheOldSceneAngle) {
   SetPoints({{50, 0, 20, 120}});
   Draw(tmOnePoint, true, true, 5);  // 45 degrees chosen, but tracing is on
   EXPECT_EQ(scene_.SceneAngle, 0.0);
-  EXPECT_EQ(canvas_.Pixel(317, 300), 0x0000FFu);      // the first picture is still there
+  EXPECT_EQ(canvas_.Pixel(317, 300), 0x0000FFu);       // the first picture is still there
   EXPECT_EQ(canvas_.Pixel(317 + 70, 300), 0x00FF00u);  // Z still drawn along +X
   Draw(tmOnePoint, true, false, 5);
   EXPECT_EQ(scene_.SceneAngle, 0.7853981633974483);
@@ -197,11 +197,22 @@ TEST_F(DrawSceneTest, AnEmptyTableDrawsOnlyTheBackgroundOrNothingWhenTracing) {
 // Points and cubes far off the image, with the most extreme values a table or a zoom can hold.
 TEST_F(DrawSceneTest, PointsFarOffTheImageDrawNothing) {
   const std::vector<TPoint3D> far = {
-      {1e300, 0, 0, 0},   {-1e300, 0, 0, 0},   {0, 1e300, 0, 0},  {0, -1e300, 0, 0},
-      {Inf, 0, 0, 0},     {-Inf, -Inf, 0, 0},  {NaN, NaN, NaN, 0}, {0, 0, Inf, 0},
-      {3000, 0, 0, 0},    {-321, 0, 0, 0},     {0, 304, 0, 0},     {0, -304, 0, 0},
-      {2147483647.0, 2147483647.0, 0, 0},      {-2147483648.0, -2147483648.0, 0, 0},
-      {2147483647.0, -2147483648.0, 0, 0},     {-2147483648.0, 2147483647.0, 0, 0},
+      {1e300, 0, 0, 0},
+      {-1e300, 0, 0, 0},
+      {0, 1e300, 0, 0},
+      {0, -1e300, 0, 0},
+      {Inf, 0, 0, 0},
+      {-Inf, -Inf, 0, 0},
+      {NaN, NaN, NaN, 0},
+      {0, 0, Inf, 0},
+      {3000, 0, 0, 0},
+      {-321, 0, 0, 0},
+      {0, 304, 0, 0},
+      {0, -304, 0, 0},
+      {2147483647.0, 2147483647.0, 0, 0},
+      {-2147483648.0, -2147483648.0, 0, 0},
+      {2147483647.0, -2147483648.0, 0, 0},
+      {-2147483648.0, 2147483647.0, 0, 0},
   };
   for (const TShapeKind kind : {skPoints, skCubes}) {
     for (const TTracerMode tracer : AllTracers) {
@@ -213,8 +224,14 @@ TEST_F(DrawSceneTest, PointsFarOffTheImageDrawNothing) {
       scene_.Zoom = 1.0;
       Draw(tracer);
       EXPECT_EQ(pixels_, Background());
-      SetPoints({{1, 1, 1, 0}, {-1, 2, -3, 0}, {0.5, 0.5, 0.5, 0}, {1, 1, 1, 0},
-                 {1, 1, 1, 0}, {-1, 2, -3, 0}, {0.5, 0.5, 0.5, 0}, {1, 1, 1, 0}});
+      SetPoints({{1, 1, 1, 0},
+                 {-1, 2, -3, 0},
+                 {0.5, 0.5, 0.5, 0},
+                 {1, 1, 1, 0},
+                 {1, 1, 1, 0},
+                 {-1, 2, -3, 0},
+                 {0.5, 0.5, 0.5, 0},
+                 {1, 1, 1, 0}});
       for (const double zoom : {1e300, -1e300, Inf, NaN}) {
         scene_.Zoom = zoom;
         Draw(tracer);
@@ -262,9 +279,14 @@ TEST_F(DrawSceneTest, TracersAtTheBorderMatchTheCanvasOperations) {
 
 // A cube of side `side` with its first corner at (x, y, z): corners 1-4 one face, 5-8 the other.
 std::vector<TPoint3D> Cube(double x, double y, double z, double side, std::int32_t hue) {
-  return {{x, y, z, hue},        {x + side, y, z, hue},        {x + side, y + side, z, hue},
-          {x, y + side, z, hue}, {x, y, z + side, hue},        {x + side, y, z + side, hue},
-          {x + side, y + side, z + side, hue}, {x, y + side, z + side, hue}};
+  return {{x, y, z, hue},
+          {x + side, y, z, hue},
+          {x + side, y + side, z, hue},
+          {x, y + side, z, hue},
+          {x, y, z + side, hue},
+          {x + side, y, z + side, hue},
+          {x + side, y + side, z + side, hue},
+          {x, y + side, z + side, hue}};
 }
 
 constexpr int Edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},

@@ -19,20 +19,20 @@ struct THslCase {
 TEST(HslToRgb, GivesTheWheelsColoursWithEveryRoundingHalfToEven) {
   const THslCase cases[] = {
       {0, 100, 50, 255, 0, 0},
-      {2, 100, 50, 255, 8, 0},       // 8.5 gives 8
-      {6, 100, 50, 255, 26, 0},      // 25.5 gives 26
-      {30, 100, 50, 255, 128, 0},    // 127.5 gives 128
-      {60, 100, 50, 255, 255, 0},    // 60 is still in the first sector
-      {61, 100, 50, 251, 255, 0},    // 250.75
+      {2, 100, 50, 255, 8, 0},     // 8.5 gives 8
+      {6, 100, 50, 255, 26, 0},    // 25.5 gives 26
+      {30, 100, 50, 255, 128, 0},  // 127.5 gives 128
+      {60, 100, 50, 255, 255, 0},  // 60 is still in the first sector
+      {61, 100, 50, 251, 255, 0},  // 250.75
       {120, 100, 50, 0, 255, 0},
       {200, 100, 50, 0, 170, 255},
       {240, 100, 50, 0, 0, 255},
-      {330, 100, 50, 255, 0, 128},   // 127.5 gives 128
+      {330, 100, 50, 255, 0, 128},  // 127.5 gives 128
       {359, 100, 50, 255, 0, 4},
-      {360, 100, 50, 0, 0, 0},       // out of range
+      {360, 100, 50, 0, 0, 0},  // out of range
       {-1, 100, 50, 0, 0, 0},
       {300, 101, 50, 0, 0, 0},
-      {30, 50, 50, 192, 128, 64},    // 191.5 gives 192
+      {30, 50, 50, 192, 128, 64},  // 191.5 gives 192
       {30, 0, 50, 128, 128, 128},
       {60, 100, 75, 255, 255, 128},  // 127.5 gives 128
       {200, 100, 25, 0, 85, 128},    // 127.5 gives 128
@@ -45,7 +45,7 @@ TEST(HslToRgb, GivesTheWheelsColoursWithEveryRoundingHalfToEven) {
       {0, 100, 101, 0, 0, 0},
       {std::numeric_limits<std::int32_t>::min(), 100, 50, 0, 0, 0},
       {std::numeric_limits<std::int32_t>::max(), 100, 50, 0, 0, 0},
-      {180, 100, 50, 0, 255, 255},   // sector bounds belong to the sector above them
+      {180, 100, 50, 0, 255, 255},  // sector bounds belong to the sector above them
       {181, 100, 50, 0, 251, 255},
       {300, 100, 50, 255, 0, 255},
       {301, 100, 50, 255, 0, 251},

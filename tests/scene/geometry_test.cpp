@@ -124,16 +124,26 @@ struct TRoundCase {
 
 TEST(RoundToInt32, RoundsHalvesToEvenAndClampsEverythingElse) {
   const TRoundCase cases[] = {
-      {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {-0.5, 0}, {1.5, 2}, {2.4999, 2},
-      {-7.6, -8}, {0.0, 0},
-      {2147483646.5, 2147483646},     // the top half-way case still fits
+      {2.5, 2},
+      {3.5, 4},
+      {-2.5, -2},
+      {-3.5, -4},
+      {0.5, 0},
+      {-0.5, 0},
+      {1.5, 2},
+      {2.4999, 2},
+      {-7.6, -8},
+      {0.0, 0},
+      {2147483646.5, 2147483646},  // the top half-way case still fits
       {2147483647.0, Int32Max},
-      {2147483647.5, Int32Max},       // would round to 2^31: clamped first
-      {1e300, Int32Max}, {Inf, Int32Max},
+      {2147483647.5, Int32Max},  // would round to 2^31: clamped first
+      {1e300, Int32Max},
+      {Inf, Int32Max},
       {-2147483648.0, Int32Min},
       {-2147483648.5, Int32Min},
-      {-1e300, Int32Min}, {-Inf, Int32Min},
-      {NaN, Int32Min},                // as far off the image as the bottom of the range
+      {-1e300, Int32Min},
+      {-Inf, Int32Min},
+      {NaN, Int32Min},  // as far off the image as the bottom of the range
   };
   for (const TRoundCase& c : cases) EXPECT_EQ(RoundToInt32(c.Value), c.Rounded) << c.Value;
 }
@@ -171,7 +181,7 @@ TEST(ProjectPoint, DrawsZAlongTheSceneAngleAndRoundsOncePerCoordinate) {
       {{2.5, 3.5, 0, 7}, deg45, 1.0, 2, 4},   // halves to even, whatever the angle
       {{2.5, 3.5, 0, 7}, 1.3962634015954636, 1.0, 2, 4},
       {{-2.5, -3.5, 0, 7}, 0.0, 1.0, -2, -4},
-      {{0, 0, 0, 7}, 1.2, 250.0, 0, 0},       // the origin stays at the centre
+      {{0, 0, 0, 7}, 1.2, 250.0, 0, 0},  // the origin stays at the centre
       {{1, 1, 1, 7}, 0.0, 1e300, Int32Max, Int32Max},
       {{-1e300, 1e300, 0, 7}, 0.0, 1.0, Int32Min, Int32Max},
       {{Inf, -Inf, 0, 7}, 0.0, 1.0, Int32Max, Int32Min},
@@ -180,8 +190,8 @@ TEST(ProjectPoint, DrawsZAlongTheSceneAngleAndRoundsOncePerCoordinate) {
       {{1, 1, 1, 7}, 0.0, NaN, Int32Min, Int32Min},
   };
   for (const TProjectCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Point.X << ", " << c.Point.Y << ", " << c.Point.Z
-                                    << " at " << c.Angle << " zoom " << c.Zoom);
+    SCOPED_TRACE(testing::Message() << c.Point.X << ", " << c.Point.Y << ", " << c.Point.Z << " at "
+                                    << c.Angle << " zoom " << c.Zoom);
     const TScreenPoint s = ProjectPoint(c.Point, c.Angle, c.Zoom);
     EXPECT_EQ(s.X, c.X);
     EXPECT_EQ(s.Y, c.Y);

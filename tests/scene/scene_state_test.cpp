@@ -23,8 +23,8 @@ TEST(InitScene, DerivesTheImageGeometryFromItsSize) {
       {636, 600, 635, 599, 317, 299},  // the window as laid out: the column left of the middle
       {637, 600, 636, 599, 318, 299},  // odd width: the exact middle column
       {1, 1, 0, 0, 0, 0},
-      {0, 0, -1, -1, 0, 0},            // no image at all
-      {-5, INT32_MIN, -1, -1, 0, 0},   // nonsense sizes count as empty instead of overflowing
+      {0, 0, -1, -1, 0, 0},           // no image at all
+      {-5, INT32_MIN, -1, -1, 0, 0},  // nonsense sizes count as empty instead of overflowing
   };
   for (const TGeometryCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
@@ -80,8 +80,8 @@ constexpr TFormatCase FormatCases[] = {
     {0.0, 2, "0.00"},
     {0.25, 6, "0.250000"},
     {-0.75, 2, "-0.75"},
-    {1234567.0, 2, "1234567.00"},   // no thousands separator
-    {99.999, 2, "100.00"},          // rounding carries into the integer part
+    {1234567.0, 2, "1234567.00"},  // no thousands separator
+    {99.999, 2, "100.00"},         // rounding carries into the integer part
     {1.0 / 3.0, 6, "0.333333"},
     {-123.4567894, 6, "-123.456789"},
     {7.0, 0, "7"},

@@ -21,15 +21,11 @@ TEST(ViewRules, ZoomStepsMoveByOneAndStopAtTheirGuards) {
     double Out;
   };
   const TCase cases[] = {
-      {200.0, 201.0, 199.0},
-      {2.0, 3.0, 1.0},
-      {1.0, 2.0, 1.0},        // "Cubes": the guard keeps it
-      {1.5, 2.5, 0.5},
-      {1.004, 2.004, 0.01},   // a fitted zoom: the step would go below the floor
-      {1.25, 2.25, 0.25},
-      {0.5, 1.5, 0.5},        // under the guard: unchanged, even below 1
-      {0.01, 1.01, 0.01},
-      {1e300, 1e300, 1e300},  // no upper limit
+      {200.0, 201.0, 199.0}, {2.0, 3.0, 1.0},       {1.0, 2.0, 1.0},  // "Cubes": the guard keeps it
+      {1.5, 2.5, 0.5},       {1.004, 2.004, 0.01},   // a fitted zoom: the step would go below the
+                                                     // floor
+      {1.25, 2.25, 0.25},    {0.5, 1.5, 0.5},        // under the guard: unchanged, even below 1
+      {0.01, 1.01, 0.01},    {1e300, 1e300, 1e300},  // no upper limit
   };
   for (const TCase& c : cases) {
     EXPECT_DOUBLE_EQ(ZoomStepIn(c.Zoom), c.In) << c.Zoom;
@@ -47,11 +43,9 @@ TEST(ViewRules, ProportionalZoomScalesByATenthAndKeepsItsFloor) {
     double Out;
   };
   const TCase cases[] = {
-      {250.0, 275.0, 250.0 / 1.1},
-      {1.0, 1.1, 1.0 / 1.1},
+      {250.0, 275.0, 250.0 / 1.1}, {1.0, 1.1, 1.0 / 1.1},
       {0.011, 0.0121, 0.01},  // 0.0100 after rounding, held at the floor
-      {0.0105, 0.01155, 0.01},
-      {0.01, 0.011, 0.01},
+      {0.0105, 0.01155, 0.01},     {0.01, 0.011, 0.01},
   };
   for (const TCase& c : cases) {
     EXPECT_DOUBLE_EQ(ZoomScaledIn(c.Zoom), c.In) << c.Zoom;
@@ -74,8 +68,8 @@ TEST(ViewRules, DragTurnsHalfADegreePerPixelInTheButtonsDirections) {
     const char* Name;
     std::int64_t Dx, Dy;
     bool Shift;
-    TDragTurn Turn;       // expected, radians
-    TAxis ButtonAxis;     // the button whose direction two pixels match
+    TDragTurn Turn;    // expected, radians
+    TAxis ButtonAxis;  // the button whose direction two pixels match
     double ButtonAngle;
   };
   const TCase cases[] = {
@@ -94,8 +88,9 @@ TEST(ViewRules, DragTurnsHalfADegreePerPixelInTheButtonsDirections) {
     EXPECT_DOUBLE_EQ(turn.AboutY, c.Turn.AboutY) << c.Name;
     EXPECT_DOUBLE_EQ(turn.AboutZ, c.Turn.AboutZ) << c.Name;
     // One degree of drag turns the way the button's one degree turns.
-    const double dragged = c.ButtonAxis == axX ? turn.AboutX
-                           : c.ButtonAxis == axY ? turn.AboutY : turn.AboutZ;
+    const double dragged = c.ButtonAxis == axX   ? turn.AboutX
+                           : c.ButtonAxis == axY ? turn.AboutY
+                                                 : turn.AboutZ;
     EXPECT_NEAR(std::sin(dragged), std::sin(c.ButtonAngle), 1e-6) << c.Name;
   }
 }

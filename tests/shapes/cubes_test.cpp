@@ -35,10 +35,10 @@ TEST(CubeGenerator, RandomInt32ScalesOneDrawByTheRange) {
     std::int32_t Expected;  // from the first output 2357136044
   };
   const TCase cases[] = {
-      {2, 1},              // the top bit
-      {0, 0},              // an empty range
+      {2, 1},  // the top bit
+      {0, 0},  // an empty range
       {1, 0},
-      {1000, 548},         // 2357136044 * 1000 >> 32
+      {1000, 548},                // 2357136044 * 1000 >> 32
       {0x80000000u, 1178568022},  // half the draw: the largest range that still fits
       {0xFFFFFFFFu, 1178568022},  // taken as 2^31
   };

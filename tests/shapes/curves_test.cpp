@@ -128,8 +128,7 @@ TEST_F(CurveShapeTest, Astroid_ScaleFallsBelowZeroByRepeatedSubtraction) {
   EXPECT_LT(std::fabs(crossing), 1e-11);
   for (std::uint32_t i = 0; i < s.PointCount; ++i) {
     const TPoint3D& p = s.Points[i];
-    ASSERT_NEAR(std::cbrt(p.X / p.Z * (p.X / p.Z)) + std::cbrt(p.Y / p.Z * (p.Y / p.Z)), 1.0,
-                1e-9)
+    ASSERT_NEAR(std::cbrt(p.X / p.Z * (p.X / p.Z)) + std::cbrt(p.Y / p.Z * (p.Y / p.Z)), 1.0, 1e-9)
         << "sample " << i + 1;
   }
 }

@@ -32,9 +32,9 @@
 namespace {
 
 using namespace std::string_literals;
+using lumivex::TXYZ;
 using lumivex::stress::CountVertexLines;
 using lumivex::stress::StreamToFile;
-using lumivex::TXYZ;
 
 constexpr std::size_t Megabyte = 1024 * 1024;
 

@@ -73,18 +73,12 @@ enum class TModelFile { Normal, Large, RandomBytes, Missing, Directory, Unopenab
 
 const char* Describe(TModelFile kind) {
   switch (kind) {
-    case TModelFile::Normal:
-      return "a normal model";
-    case TModelFile::Large:
-      return "a model larger than the table";
-    case TModelFile::RandomBytes:
-      return "random bytes";
-    case TModelFile::Missing:
-      return "nothing";
-    case TModelFile::Directory:
-      return "a directory";
-    case TModelFile::Unopenable:
-      return "a file that cannot be opened";
+    case TModelFile::Normal: return "a normal model";
+    case TModelFile::Large: return "a model larger than the table";
+    case TModelFile::RandomBytes: return "random bytes";
+    case TModelFile::Missing: return "nothing";
+    case TModelFile::Directory: return "a directory";
+    case TModelFile::Unopenable: return "a file that cannot be opened";
   }
   return "?";
 }
@@ -193,17 +187,13 @@ class Stress : public WindowTest {
     unopenable.erase(name);
     files[name] = kind;
     switch (kind) {
-      case TModelFile::Missing:
-        return;
-      case TModelFile::Directory:
-        fs::create_directory(target);
-        return;
+      case TModelFile::Missing: return;
+      case TModelFile::Directory: fs::create_directory(target); return;
       case TModelFile::Unopenable:
         unopenable.insert(name);
         kind = TModelFile::Normal;  // a real file, refused by the opener
         break;
-      default:
-        break;
+      default: break;
     }
     fs::create_hard_link(shelf.filePath(QString::fromLatin1(Describe(kind))).toStdString(), target);
   }
@@ -294,9 +284,7 @@ class Stress : public WindowTest {
         model.PointsFieldBlank = true;
         model.Zoom = 1.0;
         return;
-      case TModelFile::Normal:
-        expectedPointCount = NormalVertices;
-        break;
+      case TModelFile::Normal: expectedPointCount = NormalVertices; break;
       case TModelFile::Large:
         expectedPointCount = lumivex::MaxPoints;
         expectedMessages = {

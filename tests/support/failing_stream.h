@@ -17,10 +17,9 @@ namespace lumivex::test_support {
 class TFailingStreamBuffer : public std::streambuf {
  public:
   // `fail` throws what the failing read throws; by default the file stream's own error.
-  TFailingStreamBuffer(std::string content, std::size_t failAt, std::size_t piece = 4096,
-                       std::function<void()> fail = [] {
-                         throw std::ios_base::failure("device failure");
-                       })
+  TFailingStreamBuffer(
+      std::string content, std::size_t failAt, std::size_t piece = 4096,
+      std::function<void()> fail = [] { throw std::ios_base::failure("device failure"); })
       : Content(std::move(content)), FailAt(failAt), Piece(piece), Fail(std::move(fail)) {}
 
  protected:
