@@ -15,7 +15,8 @@ CMAKE_FLAGS = $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
 VIEWER_ONLY = -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=OFF
 WITH_TESTS  = -DLUMIVEX_TESTS=ON -DLUMIVEX_BENCH=OFF
 
-.PHONY: all viewer run test build bench sanitize fuzz e2e screenshot package install uninstall clean
+.PHONY: all viewer run test build bench sanitize fuzz e2e screenshot package install uninstall clean \
+        format-check
 
 # `make`: the viewer alone, the build that `make install` installs.
 all: viewer
@@ -36,6 +37,11 @@ build:
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Every tracked C++ file as clang-format-14 (the version CI has) would write it.
+format-check:
+	@./tools/install-deps.sh test
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 
 # The benchmarks build in their own folder; the lines below name it $(BUILD) for them.
 bench: BUILD = $(BENCH_BUILD)

@@ -4,7 +4,7 @@
 #            the window asks for: what building and opening the viewer needs, no more;
 #   package  run, plus what turns the build into a .deb (dependencies read from the binary);
 #   test     package, plus the test frameworks, the X tools the window tests drive, the checkers
-#            of the package, and a French locale;
+#            of the package, the formatter CI checks the sources with, and a French locale;
 #   bench    run, plus Google Benchmark;
 #   fuzz     run, plus clang and its sanitizer runtime (the unversioned name follows clang).
 # Several sizes may be given at once. Runs apt-get through sudo when not root, and asks the
@@ -21,7 +21,7 @@ test=(
   libgtest-dev libgmock-dev python3
   xvfb xauth xdotool x11-apps x11-utils imagemagick xclip fonts-dejavu-core
   dbus at-spi2-core python3-pyatspi locales desktop-file-utils
-  lintian appstream librsvg2-bin
+  lintian appstream librsvg2-bin clang-format-14
 )
 bench=(libbenchmark-dev)
 fuzz=(clang libclang-rt-dev)

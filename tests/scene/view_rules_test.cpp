@@ -21,11 +21,19 @@ TEST(ViewRules, ZoomStepsMoveByOneAndStopAtTheirGuards) {
     double Out;
   };
   const TCase cases[] = {
-      {200.0, 201.0, 199.0}, {2.0, 3.0, 1.0},       {1.0, 2.0, 1.0},  // "Cubes": the guard keeps it
-      {1.5, 2.5, 0.5},       {1.004, 2.004, 0.01},   // a fitted zoom: the step would go below the
-                                                     // floor
-      {1.25, 2.25, 0.25},    {0.5, 1.5, 0.5},        // under the guard: unchanged, even below 1
-      {0.01, 1.01, 0.01},    {1e300, 1e300, 1e300},  // no upper limit
+      {200.0, 201.0, 199.0},
+      {2.0, 3.0, 1.0},
+      // "Cubes": the guard keeps it
+      {1.0, 2.0, 1.0},
+      {1.5, 2.5, 0.5},
+      // a fitted zoom: the step would go below the floor
+      {1.004, 2.004, 0.01},
+      {1.25, 2.25, 0.25},
+      // under the guard: unchanged, even below 1
+      {0.5, 1.5, 0.5},
+      {0.01, 1.01, 0.01},
+      // no upper limit
+      {1e300, 1e300, 1e300},
   };
   for (const TCase& c : cases) {
     EXPECT_DOUBLE_EQ(ZoomStepIn(c.Zoom), c.In) << c.Zoom;
