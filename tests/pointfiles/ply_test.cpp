@@ -126,6 +126,79 @@ TEST(PlyRead, SkipsOtherPropertiesListsAndElements) {
   EXPECT_EQ(Coordinates(read.Points), expected);
 }
 
+// Two elements of fixed-size records before the vertices, of other layouts than the vertex
+// element's: every record of each is passed over, and the coordinates are placed by the vertex
+// element's own properties.
+const std::string FixedElements =
+    "element camera 2\n"
+    "property double a\n"
+    "property uchar b\n"
+    "element light 3\n"
+    "property ushort s\n"
+    "element vertex 2\n"
+    "property uchar flag\n"
+    "property float x\n"
+    "property float y\n"
+    "property float z\n";
+
+std::string FixedBinary(TOrder order) {
+  std::string body;
+  for (const double a : {11.0, 12.0})
+    body += Scalar("double", a, order) + Scalar("uchar", 99, order);
+  for (const double s : {21.0, 22.0, 23.0}) body += Scalar("ushort", s, order);
+  for (const std::vector<double>& v : {std::vector<double>{7, 1.5, -2, 3}, {8, 4, 5.25, -6}}) {
+    body += Scalar("uchar", v[0], order);
+    for (std::size_t i = 1; i < 4; ++i) body += Scalar("float", v[i], order);
+  }
+  return body;
+}
+
+TEST(PlyRead, PassesEveryRecordOfFixedSizeElementsBeforeTheVertices) {
+  const std::vector<TXYZ> expected = {{1.5, -2, 3}, {4, 5.25, -6}};
+  for (const TOrder order : {TOrder::Little, TOrder::Big}) {
+    const test_support::TRead read =
+        ReadAs("t.ply", Header(FormatName(order), FixedElements) + FixedBinary(order));
+    ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << FormatName(order);
+    EXPECT_EQ(Coordinates(read.Points), expected) << FormatName(order);
+  }
+  const std::string ascii = "11 99\n12 99\n21\n22\n23\n7 1.5 -2 3\n8 4 5.25 -6\n";
+  const test_support::TRead read = ReadAs("t.ply", Header("ascii", FixedElements) + ascii);
+  ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
+  EXPECT_EQ(Coordinates(read.Points), expected);
+}
+
+// An ASCII body is a run of words: a record may span lines, and a line may hold several records
+// or end inside one. Read whole, and sampled (the points not kept are only counted off).
+TEST(PlyRead, ReadsAsciiRecordsWhateverLinesTheyLieOn) {
+  const std::string elements =
+      "element pad 2\nproperty int p\nproperty int q\n"
+      "element vertex 4\nproperty float x\nproperty float y\nproperty float z\n";
+  struct TCase {
+    const char* What;
+    std::string Body;
+  };
+  const TCase cases[] = {
+      {"one record a line", "0 0\n0 0\n1 2 3\n4 5 6\n7 8 9\n10 11 12\n"},
+      {"records spread over lines", "0\n0 0\n0\n1 2\n3\n4\n5\n6 7\n8 9 10\n11\n12\n"},
+      {"several records a line", "0 0 0 0 1 2 3 4 5 6\n7 8 9 10 11 12\n"},
+      {"everything on one line, blanks and tabs", "0 0 0 0\t1 2 3  4 5 6 7 8\t9 10 11 12"},
+      {"lines ending inside records, CR LF", "0 0 0\r\n0 1 2 3 4\r\n5 6 7 8 9 10 11\r\n12\r\n"},
+      {"a point not kept starts a line of two", "0 0 0 0 1 2 3\n4 5 6 7 8 9\n10 11 12\n"},
+  };
+  for (const TCase& c : cases) {
+    const std::string file = Header("ascii", elements) + c.Body;
+    const test_support::TRead whole = ReadAs("t.ply", file);
+    EXPECT_EQ(whole.Result.Outcome, TOpenOutcome::Loaded) << c.What;
+    EXPECT_EQ(Coordinates(whole.Points),
+              (std::vector<TXYZ>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}))
+        << c.What;
+    const test_support::TRead sampled = ReadAs("t.ply", file, 2);
+    EXPECT_EQ(sampled.Result.Outcome, TOpenOutcome::Loaded) << c.What;
+    EXPECT_EQ(sampled.Result.PointsInFile, 4u) << c.What;
+    EXPECT_EQ(Coordinates(sampled.Points), (std::vector<TXYZ>{{1, 2, 3}, {7, 8, 9}})) << c.What;
+  }
+}
+
 TEST(PlyRead, IsKnownByItsFirstLineWithCrLfHeadersWhateverTheExtension) {
   const std::string file =
       "ply\r\nformat ascii 1.0\r\ncomment x\r\nelement vertex 1\r\nproperty float x\r\n"
