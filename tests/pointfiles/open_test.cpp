@@ -1,6 +1,6 @@
 // Opening a point file: what is not a regular file, what cannot be opened or read, cancelling,
-// progress, the size seen at opening, even sampling of large files, and lines longer than the
-// buffer.
+// progress over every pass, the size seen at opening, even sampling of large files, and lines
+// longer than the buffer.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -81,6 +81,47 @@ TEST(OpenPointFile, StopsWhenCancelledAndReportsProgress) {
   const test_support::TRead cancelled = ReadAs("a.xyz", text, MaxPoints, control);
   EXPECT_EQ(cancelled.Result.Outcome, TOpenOutcome::Cancelled);
   EXPECT_EQ(cancelled.Result.PointsStored, 0u);
+}
+
+// "v i 0 0" for i = 0 .. count - 1: vertex lines of an object file, and no XYZ point.
+std::string IndexedVertexLines(std::uint64_t count) {
+  std::string text;
+  for (std::uint64_t i = 0; i < count; ++i) text += "v " + std::to_string(i) + " 0 0\n";
+  return text;
+}
+
+// The total counts every pass the read makes over the file, and is known before each pass
+// starts: the bar reaches its end with the last read only, never half-way.
+TEST(OpenPointFile, ProgressReachesItsTotalWithTheLastReadOnly) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    unsigned Passes;
+  };
+  const TCase cases[] = {
+      {"a.xyz", "1 2 3\n4 5 6\n", 2},  // counted, then stored
+      {"a.xyz", IndexedLines(400000), 2},
+      // No XYZ point: counted as XYZ, then counted and stored as an object file.
+      {"a.txt", "v 1 2 3\nv 4 5 6\n", 3},
+      {"a.txt", IndexedVertexLines(300000), 3},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
+    TOpenControl control;
+    control.Progress = [&](std::uint64_t done, std::uint64_t total) {
+      progress.emplace_back(done, total);
+    };
+    const test_support::TRead read = ReadAs(c.Name, c.Text, MaxPoints, control);
+    const std::string what = std::string(c.Name) + " of " + std::to_string(c.Text.size());
+    EXPECT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << what;
+    ASSERT_GE(progress.size(), 2u) << what;
+    EXPECT_GE(progress.back().first, c.Passes * c.Text.size()) << what;
+    EXPECT_EQ(progress.back().first, progress.back().second) << what;
+    for (std::size_t i = 0; i + 1 < progress.size(); ++i) {
+      EXPECT_LT(progress[i].first, progress[i + 1].first) << what << ", report " << i;
+      EXPECT_LT(progress[i].first, progress[i].second) << what << ", report " << i;
+    }
+  }
 }
 
 TEST(OpenPointFile, ReadsNoFurtherThanTheSizeSeenAtOpeningAndFailsWhenTheFileShrinks) {
