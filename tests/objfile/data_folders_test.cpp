@@ -147,18 +147,22 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST(MakePrivateFolder, MakesEachMissingLevelForTheOwnerAloneAndLeavesExistingOnesAlone) {
-  test_support::TTempFolder home;
-  ::chmod(home.File("").c_str(), 0755);
-  const mode_t savedMask = ::umask(0);  // the most permissive umask: the modes are still 0700
-  const std::string target = home.File(".local/share/lumivex3d/");
-  const bool made = MakePrivateFolder(target);
-  ::umask(savedMask);
-  ASSERT_TRUE(made);
-  EXPECT_EQ(ModeOf(home.File(".local")), 0700u);
-  EXPECT_EQ(ModeOf(home.File(".local/share")), 0700u);
-  EXPECT_EQ(ModeOf(target), 0700u);
-  EXPECT_EQ(ModeOf(home.File("")), 0755u);
-  EXPECT_TRUE(MakePrivateFolder(target)) << "an existing folder is fine";
+  // The most permissive umask, and one that would leave the owner unable to write into (or, not
+  // root, even to make) the folders: the modes are 0700 all the same.
+  for (const mode_t mask : {mode_t{0}, mode_t{0277}}) {
+    test_support::TTempFolder home;
+    ::chmod(home.File("").c_str(), 0755);
+    const mode_t savedMask = ::umask(mask);
+    const std::string target = home.File(".local/share/lumivex3d/");
+    const bool made = MakePrivateFolder(target);
+    ::umask(savedMask);
+    ASSERT_TRUE(made) << std::oct << mask;
+    EXPECT_EQ(ModeOf(home.File(".local")), 0700u) << std::oct << mask;
+    EXPECT_EQ(ModeOf(home.File(".local/share")), 0700u) << std::oct << mask;
+    EXPECT_EQ(ModeOf(target), 0700u) << std::oct << mask;
+    EXPECT_EQ(ModeOf(home.File("")), 0755u) << std::oct << mask;
+    EXPECT_TRUE(MakePrivateFolder(target)) << "an existing folder is fine";
+  }
 }
 
 TEST(MakePrivateFolder, FailsWhereAFileStandsInTheWay) {
