@@ -431,6 +431,32 @@ TEST_F(PointFilesTest, SaveAs_WritesTheFormatOfTheExtensionElseOfTheFilter) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(PointFilesTest, SaveAs_RemembersTheFolderItWroteIntoForTheNextDialog) {
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  RememberFolderOf(elsewhere.filePath(QStringLiteral("before.xyz")));
+  ASSERT_TRUE(QDir(appDir.path()).mkdir(QStringLiteral("saved")));
+  const QString folder = appDir.filePath(QStringLiteral("saved"));
+  window->AskSavePath = [&] {
+    return TWdMain::TSaveChoice{folder + QStringLiteral("/points.xyz"), lumivex::TPointFormat::Xyz};
+  };
+  window->SaveAsAction()->trigger();
+  ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/points.xyz")));
+  EXPECT_EQ(LastUsedFolder(), folder);
+
+  // The next dialog, Qt's own, starts there.
+  window->AskOpenPath = realOpenPath;
+  QString opened;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    opened = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  window->OpenAction()->trigger();
+  EXPECT_EQ(opened, QDir(folder).absolutePath());
+}
+
 TEST(QtFrench, TheToolkitsDialogsSpeakFrench) {
   QTranslator translator;
   ASSERT_TRUE(InstallQtFrench(translator)) << "qt6-translations-l10n gives qtbase_fr";
