@@ -203,6 +203,30 @@ TEST_F(PictureTest, Fit_CentresAndFitsAndDoesNothingWithoutPoints) {
   EXPECT_EQ(window->Scene().Zoom, 3.0);
 }
 
+TEST_F(PictureTest, Fit_UsesTheAngleOfTheList) {
+  // Deep in Z and flat in Y: at 0 degrees Z runs along X alone, at 45 it spreads over both axes,
+  // so the two fits differ.
+  lumivex::TScene& scene = window->Scene();
+  const lumivex::TPoint3D points[] = {{0, 0, -100, 0}, {0, 0, 100, 1}, {1, 1, 0, 2}};
+  std::copy(std::begin(points), std::end(points), scene.Points.begin());
+  scene.PointCount = 3;
+  auto* angles = Control<QComboBox>("CbAngle");
+  const int at45 = angles->findText(QStringLiteral("45"));
+  ASSERT_GE(at45, 0);
+  angles->setCurrentIndex(at45);
+  lumivex::TScene expected = scene, atZero = scene;
+  lumivex::CentreAndFit(expected, at45);
+  lumivex::CentreAndFit(atZero, 0);
+  ASSERT_NE(expected.Zoom, atZero.Zoom);
+
+  Action("AcAjuster")->trigger();
+  EXPECT_EQ(scene.Zoom, expected.Zoom);
+  EXPECT_EQ(Text("EdZoom"), QString::fromStdString(lumivex::FormatFixed(expected.Zoom, 2)));
+  lumivex::TDrawOptions options;
+  options.AngleIndex = at45;
+  EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(scene, options)), 0);
+}
+
 TEST_F(PictureTest, Reload_GivesTheUnturnedSetOfTheLastSourceBack) {
   Control<QToolButton>("SpObj2")->click();
   const lumivex::TScene knot = window->Scene();

@@ -300,8 +300,9 @@ TEST_F(PointFilesTest, Drop_OfOneLocalFileOpensItByTheBytesOfItsName) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, "1 1 1\n3 3 3\n", 12), 12);
   ::close(fd);
-  const QUrl url = QUrl::fromEncoded(
-      "file://" + QByteArray::fromStdString(path).toPercentEncoding("/"), QUrl::StrictMode);
+
+  const QByteArray encodedPath = QByteArray::fromStdString(path).toPercentEncoding("/");
+  const QUrl url = QUrl::fromEncoded("file://" + encodedPath, QUrl::StrictMode);
 
   auto drop = [&](const QList<QUrl>& urls) {
     QMimeData data;
@@ -316,10 +317,21 @@ TEST_F(PointFilesTest, Drop_OfOneLocalFileOpensItByTheBytesOfItsName) {
     QCoreApplication::sendEvent(window.get(), &dropped);
     return enter.isAccepted() && move.isAccepted() && dropped.isAccepted();
   };
-  // Two files, or a file that is not local, are no opening.
-  EXPECT_FALSE(drop({url, url}));
-  EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/a.xyz"))}));
-  EXPECT_FALSE(window->IsOpening());
+  // Two files, or a file that is not local, are no opening: not even one named on another host
+  // by a path that a local file has.
+  const QUrl otherHost = QUrl::fromEncoded("file://otherhost" + encodedPath, QUrl::StrictMode);
+  ASSERT_EQ(otherHost.host(), QStringLiteral("otherhost"));
+  const std::pair<const char*, QList<QUrl>> refused[] = {
+      {"two files", {url, url}},
+      {"https", {QUrl(QStringLiteral("https://example.org/a.xyz"))}},
+      {"another host", {otherHost}},
+  };
+  const QString title = window->windowTitle();
+  for (const auto& [label, urls] : refused) {
+    EXPECT_FALSE(drop(urls)) << label;
+    EXPECT_FALSE(window->IsOpening()) << label;
+    EXPECT_EQ(window->windowTitle(), title) << label;
+  }
 
   EXPECT_TRUE(drop({url}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 5000));
@@ -417,6 +429,32 @@ TEST_F(PointFilesTest, SaveAs_WritesTheFormatOfTheExtensionElseOfTheFilter) {
   messages.clear();
   window->SaveAsAction()->trigger();
   EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PointFilesTest, SaveAs_RemembersTheFolderItWroteIntoForTheNextDialog) {
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  RememberFolderOf(elsewhere.filePath(QStringLiteral("before.xyz")));
+  ASSERT_TRUE(QDir(appDir.path()).mkdir(QStringLiteral("saved")));
+  const QString folder = appDir.filePath(QStringLiteral("saved"));
+  window->AskSavePath = [&] {
+    return TWdMain::TSaveChoice{folder + QStringLiteral("/points.xyz"), lumivex::TPointFormat::Xyz};
+  };
+  window->SaveAsAction()->trigger();
+  ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/points.xyz")));
+  EXPECT_EQ(LastUsedFolder(), folder);
+
+  // The next dialog, Qt's own, starts there.
+  window->AskOpenPath = realOpenPath;
+  QString opened;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    opened = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  window->OpenAction()->trigger();
+  EXPECT_EQ(opened, QDir(folder).absolutePath());
 }
 
 TEST(QtFrench, TheToolkitsDialogsSpeakFrench) {
