@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "files/program_folder.h"
 #include "messages.h"
-#include "objfile/program_folder.h"
 #include "objfile/writer.h"
 #include "render/background.h"
 #include "scene/colour_steps.h"

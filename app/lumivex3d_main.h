@@ -19,8 +19,8 @@
 #include <random>
 #include <string>
 
+#include "files/data_folders.h"
 #include "input_blocker.h"
-#include "objfile/data_folders.h"
 #include "objfile/reader.h"
 #include "point_file_loader.h"
 #include "pointfiles/point_files.h"

@@ -15,11 +15,11 @@
 #include <array>
 #include <cerrno>
 
+#include "files/safe_writer.h"
 #include "last_folder.h"
 #include "lumivex3d_main.h"
 #include "messages.h"
-#include "objfile/safe_writer.h"
-#include "pointfiles/fit.h"
+#include "scene/fit.h"
 
 namespace {
 

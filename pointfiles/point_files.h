@@ -35,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-#include "objfile/byte_sink.h"
+#include "files/byte_sink.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {

@@ -2,7 +2,7 @@
 // identity, what a full disk, a refused call or a killed process leaves behind. The permission
 // cases run as an unprivileged user in a child process, since the suite runs as root and root
 // passes every permission check.
-#include "objfile/safe_writer.h"
+#include "files/safe_writer.h"
 
 #include <fcntl.h>
 #include <grp.h>

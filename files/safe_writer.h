@@ -40,7 +40,7 @@
 #include <functional>
 #include <string>
 
-#include "objfile/byte_sink.h"
+#include "files/byte_sink.h"
 
 namespace lumivex {
 

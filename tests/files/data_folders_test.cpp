@@ -1,6 +1,6 @@
 // Where the models are read from and "Objet.O3D" is written, for every layout the program runs
 // from: the build tree, a copied folder, and the installed layouts, under various environments.
-#include "objfile/data_folders.h"
+#include "files/data_folders.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

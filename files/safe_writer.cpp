@@ -1,4 +1,4 @@
-#include "objfile/safe_writer.h"
+#include "files/safe_writer.h"
 
 #include <fcntl.h>
 #include <limits.h>

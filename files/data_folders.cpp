@@ -1,4 +1,4 @@
-#include "objfile/data_folders.h"
+#include "files/data_folders.h"
 
 #include <sys/stat.h>
 
