@@ -23,6 +23,7 @@ std::string FormatVertexLine(const TPoint3D& point);
 struct TSaveResult {
   bool Saved = false;              // false: see above for what the target then holds
   std::uint32_t LinesWritten = 0;  // the lines written: PointCount when Saved, else 0
+  int Error = 0;                   // not Saved: the safe writer's errno (ENOMEM for memory)
 };
 
 // Writes Points[0 .. PointCount - 1] to `path` (bytes, as the file system spells it; PointCount
