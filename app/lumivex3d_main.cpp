@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "files/program_folder.h"
 #include "messages.h"
-#include "objfile/program_folder.h"
 #include "objfile/writer.h"
 #include "render/background.h"
 #include "scene/colour_steps.h"
@@ -36,7 +36,7 @@ constexpr TModel Models[] = {{"Maya.O3D", 250.0}, {"C3PO.O3D", 11.0}};
 
 TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCubeGenerator()) {
   ui.setupUi(this);
-  ShowMessage = [this](const QString& text) { ShowModalMessage(text); };
+  ShowMessage = [this](const TMessage& message) { ShowModalMessage(message); };
   SetUpControls();
   MakeTimers();
   ConnectShapeButtons();
@@ -185,8 +185,10 @@ void TWdMain::CentreOnScreen() {
   move(frame.topLeft());
 }
 
-void TWdMain::ShowModalMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Lumivex 3D"), text, QMessageBox::Ok, this);
+void TWdMain::ShowModalMessage(const TMessage& message) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Lumivex 3D"), message.Text, QMessageBox::Ok,
+                  this);
+  if (!message.Reason.isEmpty()) box.setInformativeText(message.Reason);
   box.exec();
 }
 
@@ -310,12 +312,15 @@ std::string TWdMain::ModelFile(const char* name) const {
   return appDir_.empty() ? std::string() : lumivex::FindModelFile(dataFolders_.ModelFolders, name);
 }
 
-std::string TWdMain::SaveFile() const {
+TWdMain::TSaveFile TWdMain::SaveFile() const {
   // An installed program saves into the user's own data folder, made for them alone if missing.
   const std::string& folder = dataFolders_.SaveFolder;
   if (appDir_.empty() || folder.empty()) return {};
-  if (dataFolders_.Installed && !lumivex::MakePrivateFolder(folder)) return {};
-  return folder + SaveFileName;
+  if (dataFolders_.Installed) {
+    if (const lumivex::TFolderMade made = lumivex::MakePrivateFolder(folder); !made.Made())
+      return {{}, made.Error};
+  }
+  return {folder + SaveFileName};
 }
 
 void TWdMain::LoadObjectFile(int model, const char* fileName) {
@@ -333,13 +338,14 @@ void TWdMain::LoadObjectFile(int model, const char* fileName) {
   SetShapeName(name);
   ShowZoom();
   if (result.Outcome == lumivex::TLoadOutcome::NotOpened) {
-    ShowMessage(OpenErrorMessage(name));
+    ShowMessage({OpenErrorMessage(name), FailureReason(result.Error, TFailureKind::Reading)});
     return;
   }
   if (result.Outcome == lumivex::TLoadOutcome::CutShort) {
     // The only message of such a load, also past the table's capacity.
     ShowPointCount();
-    ShowMessage(CutShortReadMessage(name, scene_.PointCount));
+    ShowMessage({CutShortReadMessage(name, scene_.PointCount),
+                 FailureReason(result.Error, TFailureKind::Reading)});
     return;
   }
   if (result.TooManyVertices())
@@ -348,10 +354,13 @@ void TWdMain::LoadObjectFile(int model, const char* fileName) {
 }
 
 void TWdMain::SaveObjectFile() {
-  const std::string path = SaveFile();
-  const lumivex::TSaveResult result = lumivex::SaveObjectFile(scene_, path);
+  const TSaveFile file = SaveFile();
+  const std::string& path = file.Path;
+  // A folder that could not be made is the save's failure, with its reason.
+  const lumivex::TSaveResult result = file.Error != 0 ? lumivex::TSaveResult{false, 0, file.Error}
+                                                      : lumivex::SaveObjectFile(scene_, path);
   if (!result.Saved) {
-    ShowMessage(SaveErrorMessage());
+    ShowMessage({SaveErrorMessage(), FailureReason(result.Error, TFailureKind::Saving)});
   } else if (dataFolders_.Installed) {
     // Away from the program, the message says where the file went.
     ShowMessage(

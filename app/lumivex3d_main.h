@@ -19,8 +19,9 @@
 #include <random>
 #include <string>
 
+#include "files/data_folders.h"
 #include "input_blocker.h"
-#include "objfile/data_folders.h"
+#include "messages.h"
 #include "objfile/reader.h"
 #include "point_file_loader.h"
 #include "pointfiles/point_files.h"
@@ -48,9 +49,10 @@ class TWdMain : public QWidget {
   explicit TWdMain(QWidget* parent = nullptr);
   ~TWdMain() override;
 
-  // Shows a text in a box with an OK button and returns when it is closed; by default a modal
-  // QMessageBox whose nested event loop lets running timers tick behind it. Tests replace it.
-  std::function<void(const QString&)> ShowMessage;
+  // Shows a text in a box with an OK button, the failure's reason under it when there is one, and
+  // returns when it is closed; by default a modal QMessageBox whose nested event loop lets
+  // running timers tick behind it. Tests replace it.
+  std::function<void(const TMessage&)> ShowMessage;
   // Opens a model file for reading; tests replace it to make an open fail.
   lumivex::TFileOpener FileOpener = lumivex::OpenForReading;
 
@@ -232,7 +234,13 @@ class TWdMain : public QWidget {
   void ReplaceShape(const std::function<void()>& fill);
   void MakeCurve(lumivex::TCurve curve);
   std::string ModelFile(const char* name) const;
-  std::string SaveFile() const;
+  // The file "Sauve Data" writes, its folder made when the program runs installed; Error is the
+  // errno of that folder's making, 0 when it is there.
+  struct TSaveFile {
+    std::string Path;
+    int Error = 0;
+  };
+  TSaveFile SaveFile() const;
   void LoadObjectFile(int model, const char* fileName);
   void ShowZoom();
   void ShowPointCount();
@@ -241,7 +249,7 @@ class TWdMain : public QWidget {
   void StepColour(std::int32_t& value, std::int32_t (*step)(std::int32_t), QLineEdit* field);
 
   void CentreOnScreen();
-  void ShowModalMessage(const QString& text);
+  void ShowModalMessage(const TMessage& message);
 
   // The seven rotation timers, interval 100 ms, created stopped; tests find them by their object
   // names.

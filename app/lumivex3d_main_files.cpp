@@ -15,11 +15,11 @@
 #include <array>
 #include <cerrno>
 
+#include "files/safe_writer.h"
 #include "last_folder.h"
 #include "lumivex3d_main.h"
 #include "messages.h"
-#include "objfile/safe_writer.h"
-#include "pointfiles/fit.h"
+#include "scene/fit.h"
 
 namespace {
 
@@ -188,7 +188,8 @@ void TWdMain::FinishOpening() {
   if (pointLoader_.WasCancelled() || result.Outcome == lumivex::TOpenOutcome::Cancelled) return;
   if (result.Outcome != lumivex::TOpenOutcome::Loaded) {
     ShowMessage(
-        OpenPointFileFailureMessage(result, ShownName(openingPath_), IsMissing(openingPath_)));
+        {OpenPointFileFailureMessage(result, ShownName(openingPath_), IsMissing(openingPath_)),
+         FailureReason(result.Error, TFailureKind::Reading)});
     return;
   }
   SwapInOpenedPoints(result);
@@ -242,7 +243,9 @@ void TWdMain::AcSauverSousTriggered() {
   const lumivex::TSafeWriteResult result = lumivex::WriteFileSafely(
       path,
       [&](lumivex::TByteSink& sink) { return lumivex::WritePointFile(sink, points, format); });
-  ShowMessage(result.Written()
-                  ? PointsSavedMessage(choice.Path, static_cast<std::uint32_t>(points.size()))
-                  : SaveErrorMessage());
+  if (result.Written()) {
+    ShowMessage(PointsSavedMessage(choice.Path, static_cast<std::uint32_t>(points.size())));
+  } else {
+    ShowMessage({SaveErrorMessage(), FailureReason(result.Error, TFailureKind::Saving)});
+  }
 }

@@ -18,11 +18,11 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "files/safe_writer.h"
 #include "last_folder.h"
 #include "lumivex3d_main.h"
 #include "messages.h"
-#include "objfile/safe_writer.h"
-#include "pointfiles/fit.h"
+#include "scene/fit.h"
 
 namespace {
 
@@ -225,11 +225,15 @@ bool TWdMain::ExportPictureTo(const QString& path) {
   const auto writeBytes = [&](lumivex::TByteSink& sink) {
     return sink.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   };
-  const bool written =
-      !bytes.isEmpty() &&
-      lumivex::WriteFileSafely(QFile::encodeName(path).toStdString(), writeBytes).Written();
-  if (!written) ShowMessage(ImageSaveErrorMessage(QFileInfo(path).fileName()));
-  return written;
+  // A picture that could not be encoded failed in no call, and its message gives no reason.
+  const lumivex::TSafeWriteResult result =
+      bytes.isEmpty() ? lumivex::TSafeWriteResult{}
+                      : lumivex::WriteFileSafely(QFile::encodeName(path).toStdString(), writeBytes);
+  if (!result.Written()) {
+    ShowMessage({ImageSaveErrorMessage(QFileInfo(path).fileName()),
+                 FailureReason(result.Error, TFailureKind::Saving)});
+  }
+  return result.Written();
 }
 
 void TWdMain::CopyPicture() {

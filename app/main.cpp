@@ -8,8 +8,8 @@
 
 #include "command_line.h"
 #include "display_check.h"
+#include "files/safe_writer.h"
 #include "lumivex3d_main.h"
-#include "objfile/safe_writer.h"
 #include "qt_french.h"
 
 namespace {

@@ -1,7 +1,26 @@
 #include "messages.h"
 
+#include <cerrno>
+
 namespace {
 const QString LineBreak = QStringLiteral("\n\r");  // LF then CR, as the save report has always had
+}
+
+QString FailureReason(int error, TFailureKind kind) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("Le disque est plein.");
+    case EFBIG: return QStringLiteral("Le fichier dépasse la taille permise.");
+    case EACCES:
+    case EPERM: return QStringLiteral("Accès refusé.");
+    case EROFS: return QStringLiteral("Le support est en lecture seule.");
+    case EISDIR: return QStringLiteral("C'est un dossier.");
+    case EIO: return QStringLiteral("Erreur d'entrée-sortie.");
+    case ENOENT:
+    case ENOTDIR:
+      return kind == TFailureKind::Saving ? QStringLiteral("Le dossier n'existe pas.") : QString();
+    default: return {};
+  }
 }
 
 QString MissingFileMessage(const QString& name) {

@@ -4,8 +4,27 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 #include "pointfiles/point_files.h"
+
+// What a message box shows: its text, and under it, when not empty, the reason of a failure
+// (QMessageBox's informative text). A bare text converts, for the messages that give no reason.
+struct TMessage {
+  TMessage(QString text, QString reason = QString())
+      : Text(std::move(text)), Reason(std::move(reason)) {}
+  QString Text;
+  QString Reason;
+};
+
+// Whether a failure befell a file being opened or read, or one being saved or exported.
+enum class TFailureKind { Reading, Saving };
+
+// Why a call failed, from its errno, in the user's words: "Le disque est plein." for ENOSPC and
+// EDQUOT, and so on; "Le dossier n'existe pas." (ENOENT, ENOTDIR) for saves only, since an
+// opening names a missing file in its own text. Empty for 0 and for every errno a user could do
+// nothing about.
+QString FailureReason(int error, TFailureKind kind);
 
 // "Fichier \"Maya.O3D\" introuvable."; the name as the loader was given it, without a directory.
 QString MissingFileMessage(const QString& name);

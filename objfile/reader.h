@@ -33,6 +33,7 @@ enum class TLoadOutcome {
 struct TLoadResult {
   TLoadOutcome Outcome = TLoadOutcome::Loaded;
   std::uint64_t VertexLines = 0;  // all vertex lines met, stored or not (Loaded and CutShort)
+  int Error = 0;  // NotOpened, CutShort: the errno of the call that failed; 0 when none did
   bool TooManyVertices() const { return VertexLines > MaxPoints; }
 };
 

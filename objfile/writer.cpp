@@ -1,6 +1,7 @@
 #include "objfile/writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -64,9 +65,9 @@ TSaveResult SaveObjectFile(const TScene& scene, const std::string& path, TFileOp
     const TSafeWriteResult written = WriteFileSafely(
         path, [&](TByteSink& sink) { return WritePoints(sink, scene.Points, count, block); },
         files);
-    if (!written.Written()) return {};
+    if (!written.Written()) return {false, 0, written.Error};
   } catch (const std::bad_alloc&) {
-    return {};
+    return {false, 0, ENOMEM};
   }
   return {true, count};
 }

@@ -1,7 +1,7 @@
 // The object file writer: one line "v X Y Z" per point of the table, each coordinate with six
 // decimals ("." whatever the locale), each line ended with CR LF; nothing of hues, zoom or shape.
 //
-// The file is written by WriteFileSafely (objfile/safe_writer.h), whose rule decides between the
+// The file is written by WriteFileSafely (files/safe_writer.h), whose rule decides between the
 // two roads: the target is replaced through a temporary file only when the replacement can carry
 // the old file's owner, group, mode and every extended attribute and the old file has a single
 // link; otherwise it is written in place, every write checked. A failed write in place can leave
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "objfile/safe_writer.h"
+#include "files/safe_writer.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {
@@ -23,6 +23,7 @@ std::string FormatVertexLine(const TPoint3D& point);
 struct TSaveResult {
   bool Saved = false;              // false: see above for what the target then holds
   std::uint32_t LinesWritten = 0;  // the lines written: PointCount when Saved, else 0
+  int Error = 0;                   // not Saved: the safe writer's errno (ENOMEM for memory)
 };
 
 // Writes Points[0 .. PointCount - 1] to `path` (bytes, as the file system spells it; PointCount

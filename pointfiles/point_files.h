@@ -35,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-#include "objfile/byte_sink.h"
+#include "files/byte_sink.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {
@@ -114,6 +114,8 @@ struct TOpenResult {
   std::uint64_t PointsInFile = 0;        // points the file holds (N)
   std::uint32_t PointsStored = 0;        // points written to the table
   bool Sampled = false;                  // true when PointsInFile > capacity
+  int Error = 0;  // CannotOpen, CannotRead, NotRegularFile: the errno of the call that failed
+                  // (open, fstat, read); 0 when no call failed (a file that changed, a cancel)
 };
 
 // Reads the point file at `path` (bytes, as the system passes them) into `table`: the first

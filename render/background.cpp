@@ -1,20 +1,11 @@
 #include "render/background.h"
 
 #include <algorithm>
-#include <array>
-
-#include "scene/geometry.h"
 
 namespace lumivex {
 
-std::int32_t AngleDegreesForIndex(std::int32_t index) {
-  static constexpr std::array<std::int32_t, 10> Degrees{0, 10, 20, 30, 40, 45, 50, 60, 70, 80};
-  if (index < 0 || index >= static_cast<std::int32_t>(Degrees.size())) return 0;
-  return Degrees[static_cast<std::size_t>(index)];
-}
-
 void DrawBackground(TScene& scene, TCanvas& canvas, std::int32_t angleIndex) {
-  scene.SceneAngle = static_cast<double>(AngleDegreesForIndex(angleIndex)) * DegreesToRadians;
+  scene.SceneAngle = SceneAngleForIndex(angleIndex);
   // The same pixels as one cream line per column 0..MaxX from row 0 to MaxY, laid down a row at
   // a time: a row is contiguous in the buffer, a column is not.
   if (scene.MaxX >= 0) {

@@ -76,6 +76,36 @@ TEST_F(InstalledWindowTest, Save_WithoutAnyHomeIsTheSaveErrorAndWritesNothing) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("usr/bin/Objet.O3D"))));
 }
 
+// The folder's own failure is the save's reason, not that of a save to nowhere (which would say
+// that the folder is missing): a file standing where the folder should be is ENOTDIR, a name
+// longer than the system allows ENAMETOOLONG, of which the user is told nothing more.
+TEST_F(InstalledWindowTest, Save_IntoAUserFolderThatCannotBeMadeGivesThatFoldersReason) {
+  ASSERT_TRUE(QDir(appDir.path()).mkpath("data"));
+  WriteAppFile("data/lumivex3d", "a file, not a folder");
+  struct Case {
+    const char* Name;
+    std::string DataHome;
+    QString Reason;
+  };
+  const Case cases[] = {
+      {"a file in the way", Path("data"), QStringLiteral("Le dossier n'existe pas.")},
+      {"a name too long", Path("data/") + std::string(300, 'n'), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    messages.clear();
+    reasons.clear();
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(c.DataHome));
+    RunInstalled();
+    window->SpSauveClick();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur en sauvegarde des données.")});
+    EXPECT_EQ(reasons, QStringList{c.Reason});
+  }
+  QFile file(QString::fromStdString(Path("data/lumivex3d")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("a file, not a folder"));
+}
+
 TEST_F(WindowTest, Save_FromAFolderOfItsOwnStaysBesideTheProgramWithTheShortMessage) {
   window->SpSauveClick();
   ASSERT_EQ(messages.size(), 1);

@@ -25,7 +25,7 @@ class KeyboardTest : public WindowTest {
   // A fresh window, shown and active, whose messages go to `sink`.
   std::unique_ptr<TWdMain> FreshWindow(QStringList& sink) {
     auto fresh = std::make_unique<TWdMain>();
-    fresh->ShowMessage = [&sink](const QString& text) { sink << text; };
+    fresh->ShowMessage = [&sink](const TMessage& message) { sink << message.Text; };
     fresh->show();
     fresh->SetAppDir(QFile::encodeName(appDir.path()).toStdString() + '/');
     fresh->activateWindow();

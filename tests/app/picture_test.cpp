@@ -17,7 +17,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "pointfiles/fit.h"
+#include "scene/fit.h"
 #include "scene/geometry.h"
 #include "shapes/cubes.h"
 #include "window_fixture.h"

@@ -24,10 +24,10 @@
 #include <string>
 #include <thread>
 
+#include "files/byte_sink.h"
 #include "last_folder.h"
-#include "objfile/byte_sink.h"
-#include "pointfiles/fit.h"
 #include "qt_french.h"
+#include "scene/fit.h"
 #include "window_fixture.h"
 
 namespace {

@@ -233,7 +233,7 @@ TEST(WindowLocale, FrenchLocaleStillShowsPoints) {
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   {
     TWdMain window;
-    window.ShowMessage = [](const QString&) {};
+    window.ShowMessage = [](const TMessage&) {};
     window.show();
     EXPECT_EQ(window.findChild<QLineEdit*>("EdZoom")->text(), "200.00");
     window.SpObj6Click();

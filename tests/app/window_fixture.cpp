@@ -10,7 +10,10 @@ void WindowTest::SetUp() {
   ASSERT_TRUE(appDir.isValid());
   window = std::make_unique<TWdMain>();
   realMessageBox = window->ShowMessage;
-  window->ShowMessage = [this](const QString& text) { messages << text; };
+  window->ShowMessage = [this](const TMessage& message) {
+    messages << message.Text;
+    reasons << message.Reason;
+  };
   window->show();
   window->SetAppDir(QFile::encodeName(appDir.path()).toStdString() + '/');
 }

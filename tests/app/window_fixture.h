@@ -65,8 +65,10 @@ class WindowTest : public ::testing::Test {
   void WriteAppFile(const QString& name, const QByteArray& content) const;
 
   std::unique_ptr<TWdMain> window;
-  std::function<void(const QString&)> realMessageBox;
+  std::function<void(const TMessage&)> realMessageBox;
+  // The first line of each message shown, and beside it its reason (empty when it gave none).
   QStringList messages;
+  QStringList reasons;
   QTemporaryDir appDir;
 };
 

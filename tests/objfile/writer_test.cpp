@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -181,14 +182,19 @@ TEST(SaveObjectFile, FailsWithoutATraceWhereNoFileCanBeWritten) {
   TTempFolder folder;
   std::filesystem::create_directory(folder.File("Objet.O3D"));
   auto scene = SceneOf({{1, 2, 3, 0}});
-  EXPECT_EQ(SaveObjectFile(*scene, folder.File("Objet.O3D")).Saved, false);
+  const TSaveResult ontoFolder = SaveObjectFile(*scene, folder.File("Objet.O3D"));
+  EXPECT_EQ(ontoFolder.Saved, false);
+  EXPECT_EQ(ontoFolder.Error, EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(folder.File("Objet.O3D")));
-  EXPECT_EQ(SaveObjectFile(*scene, folder.File("absent/Objet.O3D")).Saved, false);
+  const TSaveResult intoNoFolder = SaveObjectFile(*scene, folder.File("absent/Objet.O3D"));
+  EXPECT_EQ(intoNoFolder.Saved, false);
+  EXPECT_EQ(intoNoFolder.Error, ENOENT);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Objet.O3D"});
 }
 
 // Saves a full table in a child process whose files may not grow past `limit` bytes, the way a
-// full disk stops a write part-way; the exit code says whether the save reported success.
+// full disk stops a write part-way; the exit code is 1 for a save reported done, 0 for one that
+// failed with EFBIG, 2 for any other failure.
 int SaveUnderFileSizeLimit(const std::string& path, rlim_t limit) {
   auto scene = FullScene();
   const pid_t child = ::fork();
@@ -196,7 +202,8 @@ int SaveUnderFileSizeLimit(const std::string& path, rlim_t limit) {
     const rlimit fileSize{limit, limit};
     ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of ending the process
     if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) ::_exit(3);
-    ::_exit(SaveObjectFile(*scene, path).Saved ? 1 : 0);
+    const TSaveResult result = SaveObjectFile(*scene, path);
+    ::_exit(result.Saved ? 1 : result.Error == EFBIG ? 0 : 2);
   }
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -126,7 +126,7 @@ class Stress : public WindowTest {
         return std::unique_ptr<std::istream>();
       return lumivex::OpenForReading(path);
     };
-    window->ShowMessage = [this](const QString& text) { CaptureMessage(text); };
+    window->ShowMessage = [this](const TMessage& message) { CaptureMessage(message.Text); };
     for (const char* name : TimerNames)
       QObject::connect(Control<QTimer>(name), &QTimer::timeout, [this] { ++realTicks; });
     model.Zoom = window->Scene().Zoom;

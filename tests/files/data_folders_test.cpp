@@ -1,10 +1,12 @@
 // Where the models are read from and "Objet.O3D" is written, for every layout the program runs
 // from: the build tree, a copied folder, and the installed layouts, under various environments.
-#include "objfile/data_folders.h"
+#include "files/data_folders.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,22 +156,39 @@ TEST(MakePrivateFolder, MakesEachMissingLevelForTheOwnerAloneAndLeavesExistingOn
     ::chmod(home.File("").c_str(), 0755);
     const mode_t savedMask = ::umask(mask);
     const std::string target = home.File(".local/share/lumivex3d/");
-    const bool made = MakePrivateFolder(target);
+    const TFolderMade made = MakePrivateFolder(target);
     ::umask(savedMask);
-    ASSERT_TRUE(made) << std::oct << mask;
+    ASSERT_TRUE(made.Made()) << std::oct << mask << " " << std::strerror(made.Error);
     EXPECT_EQ(ModeOf(home.File(".local")), 0700u) << std::oct << mask;
     EXPECT_EQ(ModeOf(home.File(".local/share")), 0700u) << std::oct << mask;
     EXPECT_EQ(ModeOf(target), 0700u) << std::oct << mask;
     EXPECT_EQ(ModeOf(home.File("")), 0755u) << std::oct << mask;
-    EXPECT_TRUE(MakePrivateFolder(target)) << "an existing folder is fine";
+    EXPECT_TRUE(MakePrivateFolder(target).Made()) << "an existing folder is fine";
   }
 }
 
-TEST(MakePrivateFolder, FailsWhereAFileStandsInTheWay) {
-  test_support::TTempFolder home;
-  test_support::WriteBytes(home.File(".local"), "not a folder");
-  EXPECT_FALSE(MakePrivateFolder(home.File(".local/share/lumivex3d/")));
-  EXPECT_FALSE(MakePrivateFolder(""));
+// The save's message says why the folder is missing: each failure gives the errno that caused it.
+TEST(MakePrivateFolder, GivesTheErrnoOfWhatStoodInTheWay) {
+  struct Case {
+    const char* Name;
+    const char* File;    // laid as a file in the home folder first; null for none
+    const char* Folder;  // relative to the home folder; null for the empty path
+    int Error;
+  };
+  const Case cases[] = {
+      {"a file where a parent should be", ".local", ".local/share/lumivex3d/", ENOTDIR},
+      {"a file where the folder itself should be", "lumivex3d", "lumivex3d/", ENOTDIR},
+      {"the same without the closing slash", "lumivex3d", "lumivex3d", ENOTDIR},
+      {"the empty path", nullptr, nullptr, ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test_support::TTempFolder home;
+    if (c.File != nullptr) test_support::WriteBytes(home.File(c.File), "not a folder");
+    const TFolderMade made = MakePrivateFolder(c.Folder != nullptr ? home.File(c.Folder) : "");
+    EXPECT_FALSE(made.Made());
+    EXPECT_EQ(made.Error, c.Error) << std::strerror(made.Error);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The program's folder, from the kernel's link to the running executable, and the rule that
 // reads it from the link's text.
-#include "objfile/program_folder.h"
+#include "files/program_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningExecutableWithItsClosingSlash) {
   struct stat self {};
   struct stat named {};
   ASSERT_EQ(::stat("/proc/self/exe", &self), 0);
-  ASSERT_EQ(::stat((folder + "objfile_tests").c_str(), &named), 0);
+  ASSERT_EQ(::stat((folder + "files_tests").c_str(), &named), 0);
   EXPECT_EQ(named.st_ino, self.st_ino);
   EXPECT_EQ(named.st_dev, self.st_dev);
 }

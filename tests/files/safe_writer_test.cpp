@@ -2,7 +2,7 @@
 // identity, what a full disk, a refused call or a killed process leaves behind. The permission
 // cases run as an unprivileged user in a child process, since the suite runs as root and root
 // passes every permission check.
-#include "objfile/safe_writer.h"
+#include "files/safe_writer.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -337,8 +338,123 @@ TEST(WriteFileSafely, TakesAnAllocationFailureForAFailedSaveAndLeavesTheOldFile)
     throw std::bad_alloc();
   });
   EXPECT_EQ(result.Outcome, TSafeWriteOutcome::Failed);
+  EXPECT_EQ(result.Error, ENOMEM);
   EXPECT_EQ(ReadBytes(path), OldContent);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Objet.O3D"});
+}
+
+// Fails every call of one operation with a chosen errno, on every descriptor; a refused close
+// still closes, as the system's does.
+class TFailingStep : public TFileOperations {
+ public:
+  TFailingStep(std::string step, int error) : Step(std::move(step)), Error(error) {}
+  int Open(const char* path, int flags, mode_t mode) override {
+    return Fails("Open") ? -1 : TFileOperations::Open(path, flags, mode);
+  }
+  int OpenAt(int folder, const char* name, int flags, mode_t mode) override {
+    return Fails("OpenAt") ? -1 : TFileOperations::OpenAt(folder, name, flags, mode);
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    return Fails("Write") ? -1 : TFileOperations::Write(fd, data, size);
+  }
+  int Sync(int fd) override { return Fails("Sync") ? -1 : TFileOperations::Sync(fd); }
+  int Close(int fd) override {
+    const int closed = TFileOperations::Close(fd);
+    return Fails("Close") ? -1 : closed;
+  }
+  int LinkUnnamed(int fd, int folder, const char* name) override {
+    return Fails("LinkUnnamed") ? -1 : TFileOperations::LinkUnnamed(fd, folder, name);
+  }
+  int RenameAt(int folder, const char* from, const char* to) override {
+    return Fails("RenameAt") ? -1 : TFileOperations::RenameAt(folder, from, to);
+  }
+
+ private:
+  bool Fails(const char* step) const {
+    if (Step != step) return false;
+    errno = Error;
+    return true;
+  }
+  std::string Step;
+  int Error;
+};
+
+// The message of a failed save says why: whichever step fails, on either road, the result holds
+// that step's errno. A step the writer can do without (naming an unnamed file, a temporary file
+// beside an existing one) fails no save and leaves no error.
+TEST(WriteFileSafely, KeepsTheErrnoOfTheStepThatFailed) {
+  enum class TOld { None, OneName, TwoNames };  // two names: the file is written in place
+  struct Case {
+    const char* Step;
+    int Error;
+    TOld Old;
+    TSafeWriteOutcome Outcome;
+    int Expected;
+  };
+  constexpr auto Failed = TSafeWriteOutcome::Failed;
+  const Case cases[] = {
+      {"Write", EIO, TOld::None, Failed, EIO},
+      {"Write", EFBIG, TOld::None, Failed, EFBIG},
+      {"Write", EDQUOT, TOld::None, Failed, EDQUOT},
+      {"Write", ENOSPC, TOld::OneName, Failed, ENOSPC},  // and again in place
+      {"Write", EIO, TOld::TwoNames, Failed, EIO},
+      {"Sync", EIO, TOld::None, Failed, EIO},
+      {"Sync", EIO, TOld::TwoNames, Failed, EIO},
+      {"Close", EIO, TOld::None, Failed, EIO},
+      {"Close", EIO, TOld::TwoNames, Failed, EIO},
+      {"Open", ENOENT, TOld::None, Failed, ENOENT},  // the folder itself
+      {"Open", EACCES, TOld::TwoNames, Failed, EACCES},
+      {"OpenAt", EACCES, TOld::None, Failed, EACCES},
+      {"OpenAt", EROFS, TOld::OneName, TSafeWriteOutcome::WrittenInPlace, 0},
+      {"RenameAt", EROFS, TOld::None, Failed, EROFS},
+      {"LinkUnnamed", EIO, TOld::None, TSafeWriteOutcome::Replaced, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Step) + " " + std::strerror(c.Error) + ", old file with " +
+                 std::to_string(static_cast<int>(c.Old)) + " names");
+    TTempFolder folder;
+    const std::string path = folder.File("Objet.O3D");
+    if (c.Old != TOld::None) WriteBytes(path, OldContent);
+    if (c.Old == TOld::TwoNames) fs::create_hard_link(path, folder.File("Copie.O3D"));
+    TFailingStep files(c.Step, c.Error);
+    const TSafeWriteResult result = WriteFileSafely(path, Content(NewContent), files);
+    EXPECT_EQ(result.Outcome, c.Outcome);
+    EXPECT_EQ(result.Error, c.Expected) << std::strerror(result.Error);
+    for (const std::string& entry : folder.Entries()) {
+      EXPECT_EQ(entry.find(".tmp-"), std::string::npos) << entry;
+    }
+  }
+}
+
+// Targets that are never written, each with its reason; and content that gives up by itself,
+// which no call refused.
+TEST(WriteFileSafely, SaysWhyATargetIsNotWritten) {
+  TTempFolder folder;
+  WriteBytes(folder.File("Fichier"), OldContent);
+  fs::create_directory(folder.File("Dossier"));
+  struct Case {
+    const char* Name;
+    std::string Path;
+    int Error;
+  };
+  const Case cases[] = {
+      {"a folder", folder.File("Dossier"), EISDIR},
+      {"a device, which is no folder", "/dev/full", EINVAL},
+      {"a missing folder", folder.File("Absent/Objet.O3D"), ENOENT},
+      {"a file taken for a folder", folder.File("Fichier/Objet.O3D"), ENOTDIR},
+      {"the empty path", "", ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSafeWriteResult result = WriteFileSafely(c.Path, Content(NewContent));
+    EXPECT_EQ(result.Outcome, TSafeWriteOutcome::Failed);
+    EXPECT_EQ(result.Error, c.Error) << std::strerror(result.Error);
+  }
+  const TSafeWriteResult gaveUp =
+      WriteFileSafely(folder.File("Objet.O3D"), [](TByteSink&) { return false; });
+  EXPECT_EQ(gaveUp.Outcome, TSafeWriteOutcome::Failed);
+  EXPECT_EQ(gaveUp.Error, 0) << std::strerror(gaveUp.Error);
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Dossier", "Fichier"}));
 }
 
 // Holds the temporary file's sync for a long time, after telling the test through a pipe; with

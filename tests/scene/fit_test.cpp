@@ -1,5 +1,5 @@
 // Centring a point set and the zoom that fits it into the picture.
-#include "pointfiles/fit.h"
+#include "scene/fit.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "render/background.h"
 #include "scene/geometry.h"
+#include "scene/scene_angle.h"
 
 namespace lumivex {
 namespace {

@@ -1,4 +1,4 @@
-#include "objfile/data_folders.h"
+#include "files/data_folders.h"
 
 #include <sys/stat.h>
 
@@ -142,24 +142,23 @@ std::string FindModelFile(const std::vector<std::string>& folders, std::string_v
   return folders.front() + std::string(name);
 }
 
-bool MakePrivateFolder(const std::string& folder) {
-  if (folder.empty()) {
-    return false;
-  }
+TFolderMade MakePrivateFolder(const std::string& folder) {
+  if (folder.empty()) return {ENOENT};
   // Each level in turn from the root, so that every folder made here gets 0700 whatever the
   // umask would leave of it, and no existing folder is touched.
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string level = folder.substr(0, slash);
     if (::mkdir(level.c_str(), 0700) == 0) {
-      ::chmod(level.c_str(), 0700);
+      if (::chmod(level.c_str(), 0700) != 0) return {errno};
     } else if (errno != EEXIST) {
-      return false;
+      return {errno};
     }
-    if (slash == std::string::npos || slash + 1 >= folder.size()) {
-      break;
-    }
+    if (slash == std::string::npos || slash + 1 >= folder.size()) break;
   }
-  return IsFolder(folder);
+  // The last level may have been there already as something else.
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) return {errno};
+  return {S_ISDIR(status.st_mode) ? 0 : ENOTDIR};
 }
 
 }  // namespace lumivex

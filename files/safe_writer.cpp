@@ -1,4 +1,4 @@
-#include "objfile/safe_writer.h"
+#include "files/safe_writer.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -142,9 +142,9 @@ bool SyncFile(TFileOperations& files, int fd) {
   return files.Sync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
-TSafeWriteResult Failure(int error) {
-  return {TSafeWriteOutcome::Failed, error != 0 ? error : EIO};
-}
+// `error` is 0 only when the content itself failed without a refused write: no call failed, and
+// no reason is made up for it.
+TSafeWriteResult Failure(int error) { return {TSafeWriteOutcome::Failed, error}; }
 
 // A descriptor closed when it goes out of scope unless it was closed with its result checked.
 class TFd {
@@ -247,7 +247,8 @@ int ResolveTarget(const std::string& path, TTarget& target) {
   SplitFolder(target);
   if (::stat(target.Path.c_str(), &target.Status) != 0) return errno == ENOENT ? 0 : errno;
   target.Exists = true;
-  if (!S_ISREG(target.Status.st_mode)) return EISDIR;
+  // A device, a pipe or a socket is no folder: only a folder is said to be one.
+  if (!S_ISREG(target.Status.st_mode)) return S_ISDIR(target.Status.st_mode) ? EISDIR : EINVAL;
   return ::access(target.Path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 

@@ -1,18 +1,17 @@
-#include "pointfiles/fit.h"
+#include "scene/fit.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "render/background.h"
-#include "scene/geometry.h"
+#include "scene/scene_angle.h"
+#include "scene/view_rules.h"
 
 namespace lumivex {
 
 namespace {
 
 constexpr double FitMargin = 0.95;
-constexpr double SmallestZoom = 0.01;
 
 // The room of one axis: centre / half-extent, or nothing (0) when the extent is zero.
 double AxisZoom(std::int32_t centre, double halfExtent) {
@@ -57,7 +56,7 @@ double FitZoom(std::span<const TPoint3D> points, double angle, std::int32_t cent
   double zoom = hx == 0.0 ? zy : hy == 0.0 ? zx : std::min(zx, zy);
   zoom = std::floor(FitMargin * zoom * 100.0) / 100.0;
   if (!std::isfinite(zoom)) return DBL_MAX;
-  return std::max(zoom, SmallestZoom);
+  return std::max(zoom, ZoomFloor);
 }
 
 double CentreAndFit(TScene& scene, std::int32_t angleIndex) {
@@ -65,8 +64,7 @@ double CentreAndFit(TScene& scene, std::int32_t angleIndex) {
   if (count == 0) return scene.Zoom;
   const std::span<TPoint3D> points(scene.Points.data(), count);
   CentrePoints(points);
-  const double angle = static_cast<double>(AngleDegreesForIndex(angleIndex)) * DegreesToRadians;
-  scene.Zoom = FitZoom(points, angle, scene.CenterX, scene.CenterY);
+  scene.Zoom = FitZoom(points, SceneAngleForIndex(angleIndex), scene.CenterX, scene.CenterY);
   return scene.Zoom;
 }
 

@@ -70,8 +70,16 @@ TDataFolders FindDataFolders(std::string_view exeDir, const TDataEnvironment& en
 std::string FindModelFile(const std::vector<std::string>& folders, std::string_view name,
                           const TIsFile& isFile = IsFile);
 
+// What became of a folder to be made: Error is the errno of the call that failed (mkdir, chmod
+// or stat), or ENOTDIR when something other than a folder stands at its path; 0 when it is a
+// folder.
+struct TFolderMade {
+  int Error = 0;
+  bool Made() const { return Error == 0; }
+};
+
 // Makes `folder` with every missing parent, each new one readable and writable by its owner
-// alone (mode 0700); existing folders keep their modes. True when `folder` is a folder after.
-bool MakePrivateFolder(const std::string& folder);
+// alone (mode 0700); existing folders keep their modes. The empty path is ENOENT.
+[[nodiscard]] TFolderMade MakePrivateFolder(const std::string& folder);
 
 }  // namespace lumivex

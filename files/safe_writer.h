@@ -40,7 +40,7 @@
 #include <functional>
 #include <string>
 
-#include "objfile/byte_sink.h"
+#include "files/byte_sink.h"
 
 namespace lumivex {
 
@@ -78,7 +78,11 @@ enum class TSafeWriteOutcome {
 
 struct TSafeWriteResult {
   TSafeWriteOutcome Outcome = TSafeWriteOutcome::Failed;
-  int Error = 0;  // the errno of the step that failed; 0 otherwise
+  // The errno of the call that failed (open, write, fsync, close, link, rename, ...): EISDIR for
+  // a folder, EINVAL for any other target that is no regular file, ENOENT for the empty path,
+  // ENOMEM when memory ran short. 0 when nothing failed, or when the content itself gave up
+  // without a refused write.
+  int Error = 0;
   bool Written() const { return Outcome != TSafeWriteOutcome::Failed; }
 };
 

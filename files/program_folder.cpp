@@ -1,4 +1,4 @@
-#include "objfile/program_folder.h"
+#include "files/program_folder.h"
 
 #include <limits.h>
 #include <sys/types.h>

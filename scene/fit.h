@@ -15,14 +15,14 @@ void CentrePoints(std::span<TPoint3D> points);
 
 // The zoom that shows the (already centred) points inside the picture with a 5 % margin: with
 // hx = max |X + Z cos angle| and hy = max |Y + Z sin angle|, 0.95 * min(centerX / hx,
-// centerY / hy) rounded down to two decimals and at least 0.01; a zero hx or hy drops out of the
-// min, and with both zero (or no point) the zoom is 1. `angle` in radians. Never infinite: a zoom
-// too large for a double is the largest double.
+// centerY / hy) rounded down to two decimals and at least ZoomFloor (0.01, the floor of every zoom
+// command); a zero hx or hy drops out of the min, and with both zero (or no point) the zoom is 1.
+// `angle` in radians. Never infinite: a zoom too large for a double is the largest double.
 double FitZoom(std::span<const TPoint3D> points, double angle, std::int32_t centerX,
                std::int32_t centerY);
 
 // Centres the scene's PointCount points and sets scene.Zoom to the fitting zoom for the angle
-// list's item `angleIndex` (as the background reads it: AngleDegreesForIndex) and the scene's
+// list's item `angleIndex` (as the background reads it: SceneAngleForIndex) and the scene's
 // CenterX and CenterY; returns the zoom. With no point it changes nothing and returns Zoom.
 double CentreAndFit(TScene& scene, std::int32_t angleIndex);
 
