@@ -238,7 +238,7 @@ void TWdMain::EnableControls(bool enabled) {
   ui.GrCoul->setEnabled(enabled);
   ui.GrTr->setEnabled(enabled);
   ui.GrRotations->setEnabled(enabled);
-  if (!enabled) StopAllRotation();
+  ApplyAutoRotation({enabled ? TAutoKind::ControlsEnabled : TAutoKind::ControlsDisabled});
 }
 
 void TWdMain::ShowZoom() {
@@ -369,7 +369,7 @@ void TWdMain::RotateScene(lumivex::TAxis axis, double angle) {
 }
 
 void TWdMain::RotateByHand(lumivex::TAxis axis, double angle) {
-  StopAllRotation();
+  ApplyAutoRotation({TAutoKind::TurnByHand});
   RotateScene(axis, angle);
 }
 

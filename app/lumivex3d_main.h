@@ -25,6 +25,7 @@
 #include "point_file_loader.h"
 #include "pointfiles/point_files.h"
 #include "render/renderer.h"
+#include "scene/auto_rotation.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
 #include "scene/view_rules.h"
@@ -43,7 +44,7 @@ class TWdMain : public QWidget {
 
  public:
   // The automatic rotations: the combined one, then X-, X+, Y-, Y+, Z-, Z+.
-  static constexpr std::size_t AutoRotationCount = 7;
+  static constexpr std::size_t AutoRotationCount = lumivex::AutoRotationCount;
 
   explicit TWdMain(QWidget* parent = nullptr);
   ~TWdMain() override;
@@ -92,9 +93,9 @@ class TWdMain : public QWidget {
   // Turns the whole table about the axis by the angle (radians) and redraws once, also when the
   // table is empty.
   void RotateScene(lumivex::TAxis axis, double angle);
-  // Selector 1 to 6 (X-, X+, Y-, Y+, Z-, Z+): starts that rotation alone, or stops all rotation
-  // when it already runs. Any other selector does nothing.
-  void ToggleAutoRotation(int selector);
+  // Starts that axis's rotation alone, or stops all rotation when it already runs. A value
+  // outside X- .. Z+ does nothing.
+  void ToggleAutoRotation(lumivex::TAutoAxis axis);
 
   // Handlers of the controls.
   void SpQuitterClick();
@@ -209,8 +210,6 @@ class TWdMain : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  using TFlags = std::array<bool, AutoRotationCount>;  // in the order of SetTimers
-
   void SetUpControls();
   void MakeTimers();
   void ConnectShapeButtons();
@@ -221,9 +220,11 @@ class TWdMain : public QWidget {
 
   std::array<QTimer*, AutoRotationCount> Timers() const;
   std::array<TClickPanel*, AutoRotationCount> AutoPanels() const;
-  void ApplyTimers(const TFlags& on);
-  void ApplyAutoPanels(const TFlags& on);
-  void StopAllRotation();
+  using TAutoKind = lumivex::TAutoRotationEvent::TKind;
+  // The flags of the timers (running) and panels (lime), in the order of SetTimers.
+  lumivex::TAutoRotation AutoRotation() const;
+  // The core's rule for `event` on those flags, written back through SetTimers and SetAutoPanels.
+  void ApplyAutoRotation(const lumivex::TAutoRotationEvent& event);
   void RotateByHand(lumivex::TAxis axis, double angle);
   std::int32_t AngleIndex() const;
 

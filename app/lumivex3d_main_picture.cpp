@@ -120,7 +120,7 @@ void TWdMain::ShowPictureMenu(QPoint globalPosition) {
 void TWdMain::ImgDragStarted(QPoint position) {
   // While a shape is made the rotation buttons cannot be used; neither can the picture.
   if (!ui.GrRotations->isEnabled()) return;
-  StopAllRotation();
+  ApplyAutoRotation({TAutoKind::DragStarted});
   dragging_ = true;
   dragLast_ = position;
   dragMotion_ = {};
