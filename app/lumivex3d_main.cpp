@@ -26,11 +26,18 @@ constexpr int PictureMargin = 2;  // Img sits inside the bevel of Pa1
 
 const char* const SaveFileName = "Objet.O3D";
 
-struct TModel {
+struct TModelFile {
   const char* Name;
   double Zoom;
 };
-constexpr TModel Models[] = {{"Maya.O3D", 250.0}, {"C3PO.O3D", 11.0}};
+constexpr TModelFile Models[] = {{"Maya.O3D", 250.0}, {"C3PO.O3D", 11.0}};
+
+// The file and zoom of a model, in the order of TWdMain::TModel; null for a value that names none.
+const TModelFile* ModelFileOf(TWdMain::TModel model) {
+  const int index = static_cast<int>(model) - 1;
+  if (index < 0 || index >= static_cast<int>(std::size(Models))) return nullptr;
+  return &Models[index];
+}
 
 }  // namespace
 
@@ -289,10 +296,11 @@ void TWdMain::MakeCubes() {
 
 // ---- Object files -----------------------------------------------------------------------------
 
-void TWdMain::LoadModel(int model) {
-  if (model < 1 || model > static_cast<int>(std::size(Models))) return;
+void TWdMain::LoadModel(TModel model) {
+  const TModelFile* file = ModelFileOf(model);
+  if (file == nullptr) return;
   ReplaceShape([&] {
-    LoadObjectFile(model, Models[model - 1].Name);
+    LoadObjectFile(model, file->Name);
     scene_.ShapeKind = lumivex::skPoints;
     // Each of these redraws through its change handler when it really changes the control.
     ui.CkRGB->setChecked(false);
@@ -318,10 +326,10 @@ std::string TWdMain::SaveFile() const {
   return folder + SaveFileName;
 }
 
-void TWdMain::LoadObjectFile(int model, const char* fileName) {
+void TWdMain::LoadObjectFile(TModel model, const char* fileName) {
   const QString name = QString::fromLatin1(fileName);
   const lumivex::TLoadResult result =
-      lumivex::LoadObjectFile(scene_, ModelFile(fileName), Models[model - 1].Zoom, FileOpener);
+      lumivex::LoadObjectFile(scene_, ModelFile(fileName), ModelFileOf(model)->Zoom, FileOpener);
   if (result.Outcome == lumivex::TLoadOutcome::Missing) {
     ShowMessage(MissingFileMessage(name));
     return;
@@ -382,8 +390,8 @@ void TWdMain::SpObj4Click() { MakeSinusoids(); }
 void TWdMain::SpObjet5Click() { MakeAstroid(); }
 void TWdMain::SpObj6Click() { MakeConicalSpiral(); }
 void TWdMain::SpObjet7Click() { MakeCubes(); }
-void TWdMain::SpObjet10Click() { LoadModel(1); }
-void TWdMain::SpObj11Click() { LoadModel(2); }
+void TWdMain::SpObjet10Click() { LoadModel(TModel::Maya); }
+void TWdMain::SpObj11Click() { LoadModel(TModel::C3po); }
 void TWdMain::SpSauveClick() { SaveObjectFile(); }
 
 void TWdMain::ZoomIn() {

@@ -87,7 +87,9 @@ class TWdMain : public QWidget {
   void MakeAstroid();
   void MakeConicalSpiral();
   void MakeCubes();
-  void LoadModel(int model);  // 1: "Maya.O3D", 2: "C3PO.O3D"; any other number does nothing
+  // The models of the program's folder that the two model buttons load.
+  enum class TModel { Maya = 1, C3po };  // "Maya.O3D" at zoom 250, "C3PO.O3D" at zoom 11
+  void LoadModel(TModel model);          // a value that names neither does nothing
   void SaveObjectFile();
 
   // Turns the whole table about the axis by the angle (radians) and redraws once, also when the
@@ -234,7 +236,7 @@ class TWdMain : public QWidget {
   void MakeCurve(lumivex::TCurve curve);
   std::string ModelFile(const char* name) const;
   std::string SaveFile() const;
-  void LoadObjectFile(int model, const char* fileName);
+  void LoadObjectFile(TModel model, const char* fileName);
   void ShowZoom();
   void ShowPointCount();
   void ZoomIn();
