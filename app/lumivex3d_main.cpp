@@ -44,7 +44,16 @@ const TModelFile* ModelFileOf(TWdMain::TModel model) {
 TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCubeGenerator()) {
   ui.setupUi(this);
   ShowMessage = [this](const QString& text) { ShowModalMessage(text); };
-  SetUpControls();
+  SetUpFonts();
+  KeepLaidOutSizeAsMinimum();
+  SetUpWindowIcon();
+  SetUpStepperIcons();
+  // The keys' command texts and tooltips are made from the accessible names and descriptions,
+  // so these come first; the tooltips with keys then replace those without.
+  SetUpAccessibility();
+  SetUpKeyboard();
+  SetUpFocus();
+  // The rotation panels and ticks connect to the timers made here.
   MakeTimers();
   ConnectShapeButtons();
   ConnectSteppers();
@@ -52,14 +61,15 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   ConnectOptions();
   ConnectAutoRotation();
   SetUpPointFiles();
-  SetUpPicture();
+  // The picture's menu lists the point-file commands first.
+  SetUpPicture({AcOuvrir, AcSauverSous});
 }
 
 TWdMain::~TWdMain() = default;
 
 // ---- Construction -----------------------------------------------------------------------------
 
-void TWdMain::SetUpControls() {
+void TWdMain::SetUpFonts() {
   // The layout's sizes were made for narrow 12-pixel fonts: each font asks first for the family
   // the window was drawn with, then for the one of the same widths that the set-up installs
   // (Carlito, Caladea); any other family would cut the captions short. Designer fonts are in
@@ -89,12 +99,17 @@ void TWdMain::SetUpControls() {
   small.setFamilies(rotationFamilies);
   small.setPixelSize(13);
   for (QWidget* w : {ui.PaAutoXMoins, ui.PaAutoYMoins, ui.PaAutoZMoins}) w->setFont(small);
+}
 
-  // Smaller than laid out, controls would fall out of reach.
-  setMinimumSize(size());
+// Smaller than laid out, controls would fall out of reach.
+void TWdMain::KeepLaidOutSizeAsMinimum() { setMinimumSize(size()); }
+
+void TWdMain::SetUpWindowIcon() {
   Q_INIT_RESOURCE(lumivex3d);
   setWindowIcon(QIcon(QStringLiteral(":/icons/lumivex3d.png")));
+}
 
+void TWdMain::SetUpStepperIcons() {
   const QIcon minus(MakeStepperPicture(TStepperSign::Minus));
   const QIcon plus(MakeStepperPicture(TStepperSign::Plus));
   for (QToolButton* b : {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins}) b->setIcon(minus);
@@ -102,10 +117,6 @@ void TWdMain::SetUpControls() {
   for (QToolButton* b :
        {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins, ui.SpPlus, ui.SpSatPlus, ui.SpLumPlus})
     b->setIconSize(QSize(StepperPictureSize, StepperPictureSize));
-
-  SetUpAccessibility();
-  SetUpKeyboard();
-  SetUpFocus();
 }
 
 void TWdMain::ConnectShapeButtons() {

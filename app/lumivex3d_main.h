@@ -212,7 +212,10 @@ class TWdMain : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void SetUpControls();
+  void SetUpFonts();
+  void KeepLaidOutSizeAsMinimum();
+  void SetUpWindowIcon();
+  void SetUpStepperIcons();
   void MakeTimers();
   void ConnectShapeButtons();
   void ConnectSteppers();
@@ -312,8 +315,8 @@ class TWdMain : public QWidget {
   QString shapeName_;
   // ---- end of keyboard, focus and assistive tools ----------------------------------------------
 
-  // The picture by hand.
-  void SetUpPicture();
+  // The picture by hand. Its context menu lists `fileCommands` first.
+  void SetUpPicture(const QList<QAction*>& fileCommands);
   // A command of AddCommand, named for tests and listed in the picture's context menu.
   QAction* AddPictureAction(const QString& name, TKeyScope scope, const QString& text,
                             const QList<QKeySequence>& keys, void (TWdMain::*handler)());
