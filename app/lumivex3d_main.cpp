@@ -26,18 +26,34 @@ constexpr int PictureMargin = 2;  // Img sits inside the bevel of Pa1
 
 const char* const SaveFileName = "Objet.O3D";
 
-struct TModel {
+struct TModelFile {
   const char* Name;
   double Zoom;
 };
-constexpr TModel Models[] = {{"Maya.O3D", 250.0}, {"C3PO.O3D", 11.0}};
+constexpr TModelFile Models[] = {{"Maya.O3D", 250.0}, {"C3PO.O3D", 11.0}};
+
+// The file and zoom of a model, in the order of TWdMain::TModel; null for a value that names none.
+const TModelFile* ModelFileOf(TWdMain::TModel model) {
+  const int index = static_cast<int>(model) - 1;
+  if (index < 0 || index >= static_cast<int>(std::size(Models))) return nullptr;
+  return &Models[index];
+}
 
 }  // namespace
 
 TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCubeGenerator()) {
   ui.setupUi(this);
   ShowMessage = [this](const TMessage& message) { ShowModalMessage(message); };
-  SetUpControls();
+  SetUpFonts();
+  KeepLaidOutSizeAsMinimum();
+  SetUpWindowIcon();
+  SetUpStepperIcons();
+  // The keys' command texts and tooltips are made from the accessible names and descriptions,
+  // so these come first; the tooltips with keys then replace those without.
+  SetUpAccessibility();
+  SetUpKeyboard();
+  SetUpFocus();
+  // The rotation panels and ticks connect to the timers made here.
   MakeTimers();
   ConnectShapeButtons();
   ConnectSteppers();
@@ -45,14 +61,15 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   ConnectOptions();
   ConnectAutoRotation();
   SetUpPointFiles();
-  SetUpPicture();
+  // The picture's menu lists the point-file commands first.
+  SetUpPicture({AcOuvrir, AcSauverSous});
 }
 
 TWdMain::~TWdMain() = default;
 
 // ---- Construction -----------------------------------------------------------------------------
 
-void TWdMain::SetUpControls() {
+void TWdMain::SetUpFonts() {
   // The layout's sizes were made for narrow 12-pixel fonts: each font asks first for the family
   // the window was drawn with, then for the one of the same widths that the set-up installs
   // (Carlito, Caladea); any other family would cut the captions short. Designer fonts are in
@@ -82,12 +99,17 @@ void TWdMain::SetUpControls() {
   small.setFamilies(rotationFamilies);
   small.setPixelSize(13);
   for (QWidget* w : {ui.PaAutoXMoins, ui.PaAutoYMoins, ui.PaAutoZMoins}) w->setFont(small);
+}
 
-  // Smaller than laid out, controls would fall out of reach.
-  setMinimumSize(size());
+// Smaller than laid out, controls would fall out of reach.
+void TWdMain::KeepLaidOutSizeAsMinimum() { setMinimumSize(size()); }
+
+void TWdMain::SetUpWindowIcon() {
   Q_INIT_RESOURCE(lumivex3d);
   setWindowIcon(QIcon(QStringLiteral(":/icons/lumivex3d.png")));
+}
 
+void TWdMain::SetUpStepperIcons() {
   const QIcon minus(MakeStepperPicture(TStepperSign::Minus));
   const QIcon plus(MakeStepperPicture(TStepperSign::Plus));
   for (QToolButton* b : {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins}) b->setIcon(minus);
@@ -95,10 +117,6 @@ void TWdMain::SetUpControls() {
   for (QToolButton* b :
        {ui.SpMoins, ui.SpSatMoins, ui.SpLumMoins, ui.SpPlus, ui.SpSatPlus, ui.SpLumPlus})
     b->setIconSize(QSize(StepperPictureSize, StepperPictureSize));
-
-  SetUpAccessibility();
-  SetUpKeyboard();
-  SetUpFocus();
 }
 
 void TWdMain::ConnectShapeButtons() {
@@ -240,7 +258,7 @@ void TWdMain::EnableControls(bool enabled) {
   ui.GrCoul->setEnabled(enabled);
   ui.GrTr->setEnabled(enabled);
   ui.GrRotations->setEnabled(enabled);
-  if (!enabled) StopAllRotation();
+  ApplyAutoRotation({enabled ? TAutoKind::ControlsEnabled : TAutoKind::ControlsDisabled});
 }
 
 void TWdMain::ShowZoom() {
@@ -291,10 +309,11 @@ void TWdMain::MakeCubes() {
 
 // ---- Object files -----------------------------------------------------------------------------
 
-void TWdMain::LoadModel(int model) {
-  if (model < 1 || model > static_cast<int>(std::size(Models))) return;
+void TWdMain::LoadModel(TModel model) {
+  const TModelFile* file = ModelFileOf(model);
+  if (file == nullptr) return;
   ReplaceShape([&] {
-    LoadObjectFile(model, Models[model - 1].Name);
+    LoadObjectFile(model, file->Name);
     scene_.ShapeKind = lumivex::skPoints;
     // Each of these redraws through its change handler when it really changes the control.
     ui.CkRGB->setChecked(false);
@@ -323,10 +342,10 @@ TWdMain::TSaveFile TWdMain::SaveFile() const {
   return {folder + SaveFileName};
 }
 
-void TWdMain::LoadObjectFile(int model, const char* fileName) {
+void TWdMain::LoadObjectFile(TModel model, const char* fileName) {
   const QString name = QString::fromLatin1(fileName);
   const lumivex::TLoadResult result =
-      lumivex::LoadObjectFile(scene_, ModelFile(fileName), Models[model - 1].Zoom, FileOpener);
+      lumivex::LoadObjectFile(scene_, ModelFile(fileName), ModelFileOf(model)->Zoom, FileOpener);
   if (result.Outcome == lumivex::TLoadOutcome::Missing) {
     ShowMessage(MissingFileMessage(name));
     return;
@@ -378,7 +397,7 @@ void TWdMain::RotateScene(lumivex::TAxis axis, double angle) {
 }
 
 void TWdMain::RotateByHand(lumivex::TAxis axis, double angle) {
-  StopAllRotation();
+  ApplyAutoRotation({TAutoKind::TurnByHand});
   RotateScene(axis, angle);
 }
 
@@ -391,8 +410,8 @@ void TWdMain::SpObj4Click() { MakeSinusoids(); }
 void TWdMain::SpObjet5Click() { MakeAstroid(); }
 void TWdMain::SpObj6Click() { MakeConicalSpiral(); }
 void TWdMain::SpObjet7Click() { MakeCubes(); }
-void TWdMain::SpObjet10Click() { LoadModel(1); }
-void TWdMain::SpObj11Click() { LoadModel(2); }
+void TWdMain::SpObjet10Click() { LoadModel(TModel::Maya); }
+void TWdMain::SpObj11Click() { LoadModel(TModel::C3po); }
 void TWdMain::SpSauveClick() { SaveObjectFile(); }
 
 void TWdMain::ZoomIn() {

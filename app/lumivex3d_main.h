@@ -26,6 +26,7 @@
 #include "point_file_loader.h"
 #include "pointfiles/point_files.h"
 #include "render/renderer.h"
+#include "scene/auto_rotation.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
 #include "scene/view_rules.h"
@@ -44,7 +45,7 @@ class TWdMain : public QWidget {
 
  public:
   // The automatic rotations: the combined one, then X-, X+, Y-, Y+, Z-, Z+.
-  static constexpr std::size_t AutoRotationCount = 7;
+  static constexpr std::size_t AutoRotationCount = lumivex::AutoRotationCount;
 
   explicit TWdMain(QWidget* parent = nullptr);
   ~TWdMain() override;
@@ -88,15 +89,17 @@ class TWdMain : public QWidget {
   void MakeAstroid();
   void MakeConicalSpiral();
   void MakeCubes();
-  void LoadModel(int model);  // 1: "Maya.O3D", 2: "C3PO.O3D"; any other number does nothing
+  // The models of the program's folder that the two model buttons load.
+  enum class TModel { Maya = 1, C3po };  // "Maya.O3D" at zoom 250, "C3PO.O3D" at zoom 11
+  void LoadModel(TModel model);          // a value that names neither does nothing
   void SaveObjectFile();
 
   // Turns the whole table about the axis by the angle (radians) and redraws once, also when the
   // table is empty.
   void RotateScene(lumivex::TAxis axis, double angle);
-  // Selector 1 to 6 (X-, X+, Y-, Y+, Z-, Z+): starts that rotation alone, or stops all rotation
-  // when it already runs. Any other selector does nothing.
-  void ToggleAutoRotation(int selector);
+  // Starts that axis's rotation alone, or stops all rotation when it already runs. A value
+  // outside X- .. Z+ does nothing.
+  void ToggleAutoRotation(lumivex::TAutoAxis axis);
 
   // Handlers of the controls.
   void SpQuitterClick();
@@ -211,9 +214,10 @@ class TWdMain : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  using TFlags = std::array<bool, AutoRotationCount>;  // in the order of SetTimers
-
-  void SetUpControls();
+  void SetUpFonts();
+  void KeepLaidOutSizeAsMinimum();
+  void SetUpWindowIcon();
+  void SetUpStepperIcons();
   void MakeTimers();
   void ConnectShapeButtons();
   void ConnectSteppers();
@@ -223,9 +227,11 @@ class TWdMain : public QWidget {
 
   std::array<QTimer*, AutoRotationCount> Timers() const;
   std::array<TClickPanel*, AutoRotationCount> AutoPanels() const;
-  void ApplyTimers(const TFlags& on);
-  void ApplyAutoPanels(const TFlags& on);
-  void StopAllRotation();
+  using TAutoKind = lumivex::TAutoRotationEvent::TKind;
+  // The flags of the timers (running) and panels (lime), in the order of SetTimers.
+  lumivex::TAutoRotation AutoRotation() const;
+  // The core's rule for `event` on those flags, written back through SetTimers and SetAutoPanels.
+  void ApplyAutoRotation(const lumivex::TAutoRotationEvent& event);
   void RotateByHand(lumivex::TAxis axis, double angle);
   std::int32_t AngleIndex() const;
 
@@ -241,7 +247,7 @@ class TWdMain : public QWidget {
     int Error = 0;
   };
   TSaveFile SaveFile() const;
-  void LoadObjectFile(int model, const char* fileName);
+  void LoadObjectFile(TModel model, const char* fileName);
   void ShowZoom();
   void ShowPointCount();
   void ZoomIn();
@@ -317,8 +323,8 @@ class TWdMain : public QWidget {
   QString shapeName_;
   // ---- end of keyboard, focus and assistive tools ----------------------------------------------
 
-  // The picture by hand.
-  void SetUpPicture();
+  // The picture by hand. Its context menu lists `fileCommands` first.
+  void SetUpPicture(const QList<QAction*>& fileCommands);
   // A command of AddCommand, named for tests and listed in the picture's context menu.
   QAction* AddPictureAction(const QString& name, TKeyScope scope, const QString& text,
                             const QList<QKeySequence>& keys, void (TWdMain::*handler)());

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 #include "lumivex3d_main.h"
 
@@ -253,13 +254,10 @@ void TWdMain::AddButtonKeys(QAbstractButton* button, TKeyScope scope,
 }
 
 void TWdMain::StopRunningRotation() {
-  const auto timers = Timers();
-  const auto panels = AutoPanels();
-  for (std::size_t i = 0; i < timers.size(); ++i)
-    if (timers[i]->isActive() && panels[i]->isEnabled()) {
-      panels[i]->Click();
-      return;
-    }
+  // Escape stands for a click on the running rotation's panel: a panel that cannot be clicked, in
+  // a group that is off, keeps its rotation.
+  const std::optional<std::size_t> running = lumivex::RunningAutoRotation(AutoRotation().Timers);
+  if (running && AutoPanels()[*running]->isEnabled()) ApplyAutoRotation({TAutoKind::StopRunning});
 }
 
 void TWdMain::SetUpKeyboard() {

@@ -51,7 +51,7 @@ QByteArray EncodeImage(const QImage& image, const char* format) {
 
 // ---- Construction -----------------------------------------------------------------------------
 
-void TWdMain::SetUpPicture() {
+void TWdMain::SetUpPicture(const QList<QAction*>& fileCommands) {
   AskImagePath = [this] { return AskImagePathInDialog(); };
   dragStep_ = new QTimer(this);
   dragStep_->setSingleShot(true);
@@ -68,7 +68,7 @@ void TWdMain::SetUpPicture() {
   // while it has the focus; the others anywhere in the window.
   pictureMenu_ = new QMenu(this);
   pictureMenu_->setObjectName(QStringLiteral("MenuImage"));
-  for (QAction* files : {AcOuvrir, AcSauverSous}) {
+  for (QAction* files : fileCommands) {
     files->setShortcutVisibleInContextMenu(true);
     pictureMenu_->addAction(files);
   }
@@ -120,7 +120,7 @@ void TWdMain::ShowPictureMenu(QPoint globalPosition) {
 void TWdMain::ImgDragStarted(QPoint position) {
   // While a shape is made the rotation buttons cannot be used; neither can the picture.
   if (!ui.GrRotations->isEnabled()) return;
-  StopAllRotation();
+  ApplyAutoRotation({TAutoKind::DragStarted});
   dragging_ = true;
   dragLast_ = position;
   dragMotion_ = {};

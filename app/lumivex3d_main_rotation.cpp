@@ -1,5 +1,7 @@
 // The automatic rotation of TWdMain: its seven timers, the seven panels that start and stop them,
-// their handlers, and the rule that at most one rotation runs at a time.
+// and their handlers. What each event does to the timers and panels is the core's rule
+// (scene/auto_rotation.h): the window reads the flags from its timers and panels, hands them to the
+// rule with the event, and writes back what the rule gives.
 #include <QTimer>
 
 #include "lumivex3d_main.h"
@@ -7,13 +9,6 @@
 namespace {
 
 constexpr int RotationInterval = 100;  // ms between two ticks of an automatic rotation
-
-// Only position `index` (0 = XYZ, then X-, X+, Y-, Y+, Z-, Z+) on.
-std::array<bool, TWdMain::AutoRotationCount> OnlyOn(std::size_t index) {
-  std::array<bool, TWdMain::AutoRotationCount> flags{};
-  flags[index] = true;
-  return flags;
-}
 
 }  // namespace
 
@@ -55,7 +50,9 @@ std::array<TClickPanel*, TWdMain::AutoRotationCount> TWdMain::AutoPanels() const
           ui.PaAutoYPlus, ui.PaAutoZMoins, ui.PaAutoZPlus};
 }
 
-void TWdMain::ApplyTimers(const TFlags& on) {
+void TWdMain::SetTimers(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,
+                        bool zPlus) {
+  const lumivex::TAutoFlags on{xyz, xMoins, xPlus, yMoins, yPlus, zMoins, zPlus};
   const auto timers = Timers();
   for (std::size_t i = 0; i < timers.size(); ++i) {
     // start() on a running timer would restart its interval: leave a timer in its state alone.
@@ -64,7 +61,9 @@ void TWdMain::ApplyTimers(const TFlags& on) {
   }
 }
 
-void TWdMain::ApplyAutoPanels(const TFlags& on) {
+void TWdMain::SetAutoPanels(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,
+                            bool zPlus) {
+  const lumivex::TAutoFlags on{xyz, xMoins, xPlus, yMoins, yPlus, zMoins, zPlus};
   const auto panels = AutoPanels();
   for (std::size_t i = 0; i < panels.size(); ++i) {
     panels[i]->SetColour(on[i] ? lumivex::clLime : lumivex::clCream);
@@ -72,54 +71,41 @@ void TWdMain::ApplyAutoPanels(const TFlags& on) {
   }
 }
 
-void TWdMain::SetTimers(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,
-                        bool zPlus) {
-  ApplyTimers({xyz, xMoins, xPlus, yMoins, yPlus, zMoins, zPlus});
-}
-
-void TWdMain::SetAutoPanels(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,
-                            bool zPlus) {
-  ApplyAutoPanels({xyz, xMoins, xPlus, yMoins, yPlus, zMoins, zPlus});
-}
-
-void TWdMain::StopAllRotation() {
-  ApplyTimers({});
-  ApplyAutoPanels({});
-}
-
-void TWdMain::FormClose() { TiRotXYZ->stop(); }
-
-void TWdMain::ToggleAutoRotation(int selector) {
-  // Position 0 is the combined rotation, which has its own panel handler.
-  if (selector < 1 || selector >= static_cast<int>(AutoRotationCount)) return;
-  const auto index = static_cast<std::size_t>(selector);
-  ApplyAutoPanels({});
-  if (Timers()[index]->isActive()) {
-    ApplyTimers({});
-    return;
+lumivex::TAutoRotation TWdMain::AutoRotation() const {
+  lumivex::TAutoRotation state;
+  const auto timers = Timers();
+  const auto panels = AutoPanels();
+  for (std::size_t i = 0; i < AutoRotationCount; ++i) {
+    state.Timers[i] = timers[i]->isActive();
+    state.Panels[i] = panels[i]->Colour() == lumivex::clLime;
   }
-  ApplyAutoPanels(OnlyOn(index));
-  ApplyTimers(OnlyOn(index));
+  return state;
 }
 
-void TWdMain::PaAutoXYZClick() {
-  if (TiRotXYZ->isActive()) {
-    TiRotXYZ->stop();
-    ApplyAutoPanels({});
-    return;
-  }
-  ApplyTimers(OnlyOn(0));
-  ApplyAutoPanels(OnlyOn(0));
+void TWdMain::ApplyAutoRotation(const lumivex::TAutoRotationEvent& event) {
+  const lumivex::TAutoRotation after = AutoRotation().After(event);
+  const lumivex::TAutoFlags& t = after.Timers;
+  SetTimers(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+  const lumivex::TAutoFlags& p = after.Panels;
+  SetAutoPanels(p[0], p[1], p[2], p[3], p[4], p[5], p[6]);
 }
+
+void TWdMain::FormClose() { ApplyAutoRotation({TAutoKind::Close}); }
+
+void TWdMain::ToggleAutoRotation(lumivex::TAutoAxis axis) {
+  ApplyAutoRotation(lumivex::TAutoRotationEvent::Toggle(axis));
+}
+
+void TWdMain::PaAutoXYZClick() { ApplyAutoRotation({TAutoKind::ToggleXYZ}); }
 
 // ---- Handlers ---------------------------------------------------------------------------------
 
-void TWdMain::PaAutoXMoinsClick() { ToggleAutoRotation(1); }
-void TWdMain::PaAutoXPlusClick() { ToggleAutoRotation(2); }
-void TWdMain::PaAutoYMoinsClick() { ToggleAutoRotation(3); }
-void TWdMain::PaAutoYPlusClick() { ToggleAutoRotation(4); }
-void TWdMain::PaAutoZMoinsClick() { ToggleAutoRotation(5); }
-void TWdMain::PaAutoZPlusClick() { ToggleAutoRotation(6); }
+void TWdMain::PaAutoXMoinsClick() { ToggleAutoRotation(lumivex::TAutoAxis::XMoins); }
+void TWdMain::PaAutoXPlusClick() { ToggleAutoRotation(lumivex::TAutoAxis::XPlus); }
+void TWdMain::PaAutoYMoinsClick() { ToggleAutoRotation(lumivex::TAutoAxis::YMoins); }
+void TWdMain::PaAutoYPlusClick() { ToggleAutoRotation(lumivex::TAutoAxis::YPlus); }
+void TWdMain::PaAutoZMoinsClick() { ToggleAutoRotation(lumivex::TAutoAxis::ZMoins); }
+void TWdMain::PaAutoZPlusClick() { ToggleAutoRotation(lumivex::TAutoAxis::ZPlus); }
 
 // On Z the "Auto -" panel turns by minus one degree and "Auto+" by plus one, the other way round
 // from X and Y.

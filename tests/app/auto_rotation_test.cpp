@@ -86,7 +86,8 @@ TEST_F(WindowTest, Panels_CannotBeClickedWhileTheirGroupIsDisabled) {
 
 TEST_F(WindowTest, ToggleAutoRotation_IgnoresSelectorsOutsideOneToSix) {
   window->PaAutoXYZClick();
-  for (int selector : {0, 7, -1}) window->ToggleAutoRotation(selector);
+  for (int selector : {0, 7, -1})
+    window->ToggleAutoRotation(static_cast<lumivex::TAutoAxis>(selector));
   EXPECT_EQ(RunningTimer(), 0);
   EXPECT_EQ(LimePanels(), 1u);
 }

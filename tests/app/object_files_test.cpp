@@ -51,6 +51,22 @@ TEST_F(WindowTest, Load_SecondModelHasItsOwnZoom) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// A value that names no model is no load: no file is read, and nothing is stopped or redrawn.
+TEST_F(WindowTest, Load_ValueNamingNoModelDoesNothing) {
+  WriteAppFile("Maya.O3D", "v 1 1 1\n");
+  WriteAppFile("C3PO.O3D", "v 1 1 1\n");
+  window->PaAutoYPlusClick();
+  const lumivex::TScene before = window->Scene();
+  const QString points = Text("EdPts");
+  MarkCorner();
+  for (int value : {0, 3, -1}) window->LoadModel(static_cast<TWdMain::TModel>(value));
+  EXPECT_TRUE(SameTable(window->Scene(), before));
+  EXPECT_EQ(Text("EdPts"), points);
+  EXPECT_TRUE(CornerStillMarked());
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(RunningTimer(), 4);
+}
+
 TEST_F(WindowTest, Load_MissingFileNamesOnlyTheFileAndKeepsTheScene) {
   // A folder of that name is no model file either.
   ASSERT_TRUE(QDir(appDir.path()).mkdir("C3PO.O3D"));

@@ -134,7 +134,7 @@ TEST_F(PictureTest, Drag_GathersMovesIntoOneTurnAndKeepsNoneBehind) {
 }
 
 TEST_F(PictureTest, Drag_StopsARunningRotationAtThePressAndTracesWhenTracing) {
-  window->ToggleAutoRotation(4);  // Y+
+  window->ToggleAutoRotation(lumivex::TAutoAxis::YPlus);
   ASSERT_NE(RunningTimer(), -1);
   Press({50, 50});
   ExpectIdle();
