@@ -5,11 +5,14 @@
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "display_check.h"
 #include "files/safe_writer.h"
 #include "lumivex3d_main.h"
+#include "program_name.h"
 #include "qt_french.h"
 
 namespace {
@@ -35,16 +38,22 @@ int main(int argc, char* argv[]) {
     case TCommandLine::TAction::Help: Print(stdout, HelpText()); return 0;
     case TCommandLine::TAction::Version: Print(stdout, VersionText()); return 0;
     case TCommandLine::TAction::Error:
-      Print(stderr, QStringLiteral("lumivex3d : ") + line.Error + QLatin1Char('\n'));
+      Print(stderr, ProgramName() + QStringLiteral(" : ") + line.Error + QLatin1Char('\n'));
       Print(stderr, TryHelpText());
       return UsageError;
     case TCommandLine::TAction::Run: break;
   }
 
-  QApplication::setApplicationName(QStringLiteral("lumivex3d"));
+  QApplication::setApplicationName(ProgramName());
   QApplication::setApplicationVersion(QStringLiteral(LUMIVEX_VERSION));
+  // The toolkit keeps these for as long as the application object lives.
+  std::vector<std::string> toolkitArguments = line.ToolkitArguments;
+  std::vector<char*> toolkitArgv;
+  for (std::string& argument : toolkitArguments) toolkitArgv.push_back(argument.data());
+  toolkitArgv.push_back(nullptr);
+  int toolkitArgc = static_cast<int>(toolkitArguments.size());
   HoldToolkitMessages();
-  QApplication application(argc, argv);
+  QApplication application(toolkitArgc, toolkitArgv.data());
   ReleaseToolkitMessages();
   QTranslator french;
   InstallQtFrench(french);
