@@ -1,5 +1,5 @@
-// The program: the command line, the toolkit, the one window built from its stored layout, the
-// event loop.
+// The program: the command line, the check that a display answers, the toolkit, the one window
+// built from its stored layout, the event loop.
 #include <QApplication>
 #include <QTimer>
 #include <QTranslator>
@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int UsageError = 2;
+constexpr int NoDisplay = 1;
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -44,6 +45,11 @@ int main(int argc, char* argv[]) {
     case TCommandLine::TAction::Run: break;
   }
 
+  if (!DisplayAnswers(line, CurrentSessionEnvironment())) {
+    Print(stderr, NoDisplayMessage() + QLatin1Char('\n'));
+    return NoDisplay;
+  }
+
   QApplication::setApplicationName(ProgramName());
   QApplication::setApplicationVersion(QStringLiteral(LUMIVEX_VERSION));
   // The toolkit keeps these for as long as the application object lives.
@@ -52,9 +58,7 @@ int main(int argc, char* argv[]) {
   for (std::string& argument : toolkitArguments) toolkitArgv.push_back(argument.data());
   toolkitArgv.push_back(nullptr);
   int toolkitArgc = static_cast<int>(toolkitArguments.size());
-  HoldToolkitMessages();
   QApplication application(toolkitArgc, toolkitArgv.data());
-  ReleaseToolkitMessages();
   QTranslator french;
   InstallQtFrench(french);
 
