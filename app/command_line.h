@@ -1,17 +1,25 @@
 // The command line "lumivex3d [options] [FICHIER]", read before the window toolkit starts so
 // that --help and --version need no display. The toolkit's own options (-platform, -display,
-// -style...) are accepted here and left to the toolkit, which reads the same arguments.
+// -style...) are accepted here and left to the toolkit, which reads them from ToolkitArguments.
 #pragma once
 
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct TCommandLine {
   enum class TAction { Run, Help, Version, Error };
   TAction Action = TAction::Run;
   std::optional<std::string> File;  // the file to open after the start picture, as its bytes
   QString Error;                    // with Error: what was wrong, in French, on one line
+  // What -platform and -display name, the last one given of each: the display check looks where
+  // the toolkit will.
+  std::optional<std::string> Platform;
+  std::optional<std::string> Display;
+  // The arguments, the program's name first, as the toolkit is given them: it reads its options
+  // only as "-name value", so "-name=value" comes to it split in two.
+  std::vector<std::string> ToolkitArguments;
 };
 
 // Reads argv[1 .. argc - 1]. The arguments are taken byte for byte, so a file name that is not

@@ -1,72 +1,234 @@
 #include "display_check.h"
 
-#include <QByteArray>
-#include <QList>
-#include <cstdio>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+
+#include "program_name.h"
 
 namespace {
 
-struct THeldMessage {
-  QtMsgType Type;
-  QByteArray Category;
-  QString Text;
-};
+// Long enough for a server on another host to take the connection, short enough that a start
+// with a host that never answers ends with a word rather than a hang.
+constexpr int TcpWaitMilliseconds = 5000;
+constexpr int FirstXPort = 6000;
 
-QList<THeldMessage>& Held() {
-  static QList<THeldMessage> held;
-  return held;
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
 }
 
-bool NoSessionNamed() {
-  return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
 }
 
-// The X plugin says so when DISPLAY names a server that does not answer; Wayland's when its
-// socket is gone.
-bool SessionDidNotAnswer() {
-  for (const THeldMessage& m : Held())
-    if (m.Text.contains(QStringLiteral("could not connect to display")) ||
-        m.Text.contains(QStringLiteral("Failed to create wl_display")))
-      return true;
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  return text;
+}
+
+// "N" or "N.S": the display's number, the screen being the toolkit's business.
+std::optional<int> DisplayNumber(std::string_view text) {
+  const std::string_view number = text.substr(0, text.find('.'));
+  if (!AllDigits(number) || number.size() > 5) return std::nullopt;
+  if (number.size() < text.size() && !AllDigits(text.substr(number.size() + 1)))
+    return std::nullopt;
+  const int n = std::atoi(std::string(number).c_str());
+  if (n > 65535 - FirstXPort) return std::nullopt;
+  return n;
+}
+
+// True once connect() on `fd` has gone through, waiting for it when it is under way.
+bool Connected(int fd, const sockaddr* address, socklen_t length, int waitMilliseconds) {
+  if (connect(fd, address, length) == 0) return true;
+  // A local server whose queue is full is there all the same.
+  if (errno == EAGAIN) return true;
+  if (errno != EINPROGRESS) return false;
+  pollfd polled{fd, POLLOUT, 0};
+  int ready;
+  do ready = poll(&polled, 1, waitMilliseconds);
+  while (ready < 0 && errno == EINTR);
+  if (ready <= 0) return false;
+  int error = 0;
+  socklen_t size = sizeof error;
+  return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+}
+
+bool ConnectsTo(int family, const sockaddr* address, socklen_t length, int waitMilliseconds) {
+  const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  const bool connected = Connected(fd, address, length, waitMilliseconds);
+  close(fd);
+  return connected;
+}
+
+bool LocalSocketAnswers(const std::string& path, bool abstract) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::size_t start = abstract ? 1 : 0;  // an abstract name starts with a zero byte
+  if (path.empty() || start + path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path + start, path.data(), path.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + path.size() +
+                                             (abstract ? 0 : 1));
+  return ConnectsTo(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, 0);
+}
+
+bool TcpAnswers(const std::string& host, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+  bool answered = false;
+  for (const addrinfo* a = found; a != nullptr && !answered; a = a->ai_next)
+    answered = ConnectsTo(a->ai_family, a->ai_addr, a->ai_addrlen, TcpWaitMilliseconds);
+  freeaddrinfo(found);
+  return answered;
+}
+
+bool Answers(const TServerAddress& address) {
+  switch (address.Kind) {
+    case TServerAddress::TKind::Path: return LocalSocketAnswers(address.Where, false);
+    case TServerAddress::TKind::Abstract: return LocalSocketAnswers(address.Where, true);
+    case TServerAddress::TKind::Tcp: return TcpAnswers(address.Where, address.Port);
+  }
   return false;
 }
 
-void PassOn(const THeldMessage& message) {
-  const QMessageLogContext context(nullptr, 0, nullptr, message.Category.constData());
-  qt_message_output(message.Type, context, message.Text);
+bool XServerAnswers(std::string_view display) {
+  for (const TServerAddress& address : XServerAddresses(display))
+    if (Answers(address)) return true;
+  return false;
 }
 
-void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg && text.contains(QStringLiteral("platform plugin")) &&
-      (NoSessionNamed() || SessionDidNotAnswer())) {
-    std::fputs(NoDisplayMessage().toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-    std::_Exit(1);
-  }
-  THeldMessage message{type, QByteArray(context.category), text};
-  if (type != QtFatalMsg) {
-    Held() << message;
-    return;
-  }
-  // Any other fatal start-up failure keeps the toolkit's own words.
-  ReleaseToolkitMessages();
-  PassOn(message);
+bool WaylandAnswers(const TSessionEnvironment& environment) {
+  // A connection handed down already open is the toolkit's to use, not to be tried here.
+  if (environment.WaylandSocket) return true;
+  const auto path = WaylandSocketPath(environment.WaylandDisplay, environment.RuntimeFolder);
+  return path && LocalSocketAnswers(*path, false);
 }
 
 }  // namespace
 
 QString NoDisplayMessage() {
-  return QStringLiteral(
-      "lumivex3d : aucun affichage graphique disponible (DISPLAY ou WAYLAND_DISPLAY).");
+  return ProgramName() +
+         QStringLiteral(" : aucun affichage graphique disponible (DISPLAY ou WAYLAND_DISPLAY).");
 }
 
-void HoldToolkitMessages() { qInstallMessageHandler(Hold); }
+TSessionEnvironment CurrentSessionEnvironment() {
+  return {Variable("DISPLAY"),         Variable("WAYLAND_DISPLAY"), Variable("WAYLAND_SOCKET"),
+          Variable("XDG_RUNTIME_DIR"), Variable("QT_QPA_PLATFORM"), Variable("XDG_SESSION_TYPE")};
+}
 
-void ReleaseToolkitMessages() {
-  qInstallMessageHandler(nullptr);
-  const QList<THeldMessage> held = std::move(Held());
-  Held().clear();
-  for (const THeldMessage& message : held) PassOn(message);
+std::vector<TServerAddress> XServerAddresses(std::string_view display) {
+  using TKind = TServerAddress::TKind;
+  if (display.empty()) return {};
+  if (display.front() == '/') {
+    // A socket's own path; the one that ends in ":N" may be named with or without it.
+    std::vector<TServerAddress> addresses{{TKind::Path, std::string(display), 0}};
+    const std::size_t colon = display.rfind(':');
+    if (colon != std::string_view::npos && DisplayNumber(display.substr(colon + 1)))
+      addresses.push_back({TKind::Path, std::string(display.substr(0, colon)), 0});
+    return addresses;
+  }
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string_view::npos) return {};
+  const std::optional<int> number = DisplayNumber(display.substr(colon + 1));
+  if (!number) return {};
+  std::string_view host = display.substr(0, colon);
+  std::string_view protocol;
+  if (const std::size_t slash = host.find('/'); slash != std::string_view::npos) {
+    protocol = host.substr(0, slash);
+    host.remove_prefix(slash + 1);
+  }
+  // "host::N" is DECnet, which no toolkit speaks.
+  if (!host.empty() && host.back() == ':') return {};
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+
+  const std::string local = "/tmp/.X11-unix/X" + std::to_string(*number);
+  const bool onThisMachine =
+      protocol == "unix" || (protocol.empty() && (host.empty() || host == "unix"));
+  if (onThisMachine) {
+    // The abstract name first, as X clients on this system try it, then the file; ":N" alone
+    // may also be reached by TCP on this machine.
+    std::vector<TServerAddress> addresses{{TKind::Abstract, local, 0}, {TKind::Path, local, 0}};
+    if (protocol.empty() && host.empty())
+      addresses.push_back({TKind::Tcp, "localhost", FirstXPort + *number});
+    return addresses;
+  }
+  if (!protocol.empty() && protocol != "tcp" && protocol != "inet" && protocol != "inet6")
+    return {};
+  return {{TKind::Tcp, host.empty() ? std::string("localhost") : std::string(host),
+           FirstXPort + *number}};
+}
+
+std::optional<std::string> WaylandSocketPath(const std::optional<std::string>& waylandDisplay,
+                                             const std::optional<std::string>& runtimeFolder) {
+  const std::string name =
+      waylandDisplay && !waylandDisplay->empty() ? *waylandDisplay : std::string("wayland-0");
+  if (name.front() == '/') return name;
+  if (!runtimeFolder || runtimeFolder->empty()) return std::nullopt;
+  std::string path = *runtimeFolder;
+  if (path.back() != '/') path += '/';
+  return path + name;
+}
+
+std::optional<TSessionsToTry> SessionsToTry(const std::optional<std::string>& platformArgument,
+                                            const TSessionEnvironment& environment) {
+  // An empty -platform names nothing: the toolkit's choice stands.
+  const std::string platforms = platformArgument && !platformArgument->empty()
+                                    ? *platformArgument
+                                    : environment.Platform.value_or("");
+  TSessionsToTry sessions;
+  std::string_view rest = platforms;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(';');
+    const std::string_view entry = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const std::string name = Lower(Trimmed(entry.substr(0, entry.find(':'))));
+    if (name.empty()) continue;
+    if (name == "xcb")
+      sessions.X = true;
+    else if (name.starts_with("wayland"))
+      sessions.Wayland = true;
+    else
+      return std::nullopt;
+  }
+  if (sessions.X || sessions.Wayland) return sessions;
+  // None named: the toolkit's own choice, which the session type may turn to Wayland.
+  sessions.X = true;
+  sessions.Wayland = environment.WaylandDisplay.has_value() ||
+                     Lower(environment.SessionType.value_or("")) == "wayland";
+  return sessions;
+}
+
+bool DisplayAnswers(const TCommandLine& line, const TSessionEnvironment& environment) {
+  const std::optional<TSessionsToTry> sessions = SessionsToTry(line.Platform, environment);
+  if (!sessions) return true;
+  // -display names the X server in DISPLAY's place.
+  const std::string display = line.Display.value_or(environment.Display.value_or(""));
+  if (sessions->X && XServerAnswers(display)) return true;
+  return sessions->Wayland && WaylandAnswers(environment);
 }

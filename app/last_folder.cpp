@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "program_name.h"
+
 namespace {
 const QString FolderKey = QStringLiteral("LastFolder");
 
-QSettings Settings() { return QSettings(QStringLiteral("lumivex3d"), QStringLiteral("lumivex3d")); }
+QSettings Settings() { return QSettings(ProgramName(), ProgramName()); }
 }  // namespace
 
 QString LastUsedFolder() {

@@ -128,7 +128,9 @@ class TPictureAccessible : public QAccessibleWidget {
 
 // A list with a name of its own: on this platform Qt names a combo box by its value and leaves
 // its label to a relation, which voice control does not read; here the name is the label's and
-// the value stays the value. The edit field inside stays the child that holds the text.
+// the value stays the value. Its children are those a combo box has: first the drop-down list,
+// whose items a screen reader reads even while it is closed, then the edit field that holds the
+// text. The drop-down's own interface is Qt's, which already gives the list as its parent.
 class TNamedListAccessible : public QAccessibleWidget {
  public:
   explicit TNamedListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {
@@ -146,6 +148,19 @@ class TNamedListAccessible : public QAccessibleWidget {
     s.expanded = List()->view()->isVisible();
     s.collapsed = !s.expanded;
     return s;
+  }
+  int childCount() const override { return List()->lineEdit() != nullptr ? 2 : 1; }
+  QAccessibleInterface* child(int index) const override {
+    if (index == 0) return QAccessible::queryAccessibleInterface(List()->view());
+    if (index == 1 && List()->lineEdit() != nullptr)
+      return QAccessible::queryAccessibleInterface(List()->lineEdit());
+    return nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child == nullptr) return -1;
+    if (child->object() == List()->view()) return 0;
+    if (List()->lineEdit() != nullptr && child->object() == List()->lineEdit()) return 1;
+    return -1;
   }
   QStringList actionNames() const override {
     return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();

@@ -1,20 +1,24 @@
-// The program: the command line, the toolkit, the one window built from its stored layout, the
-// event loop.
+// The program: the command line, the check that a display answers, the toolkit, the one window
+// built from its stored layout, the event loop.
 #include <QApplication>
 #include <QTimer>
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "display_check.h"
 #include "files/safe_writer.h"
 #include "lumivex3d_main.h"
+#include "program_name.h"
 #include "qt_french.h"
 
 namespace {
 
 constexpr int UsageError = 2;
+constexpr int NoDisplay = 1;
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -35,17 +39,26 @@ int main(int argc, char* argv[]) {
     case TCommandLine::TAction::Help: Print(stdout, HelpText()); return 0;
     case TCommandLine::TAction::Version: Print(stdout, VersionText()); return 0;
     case TCommandLine::TAction::Error:
-      Print(stderr, QStringLiteral("lumivex3d : ") + line.Error + QLatin1Char('\n'));
+      Print(stderr, ProgramName() + QStringLiteral(" : ") + line.Error + QLatin1Char('\n'));
       Print(stderr, TryHelpText());
       return UsageError;
     case TCommandLine::TAction::Run: break;
   }
 
-  QApplication::setApplicationName(QStringLiteral("lumivex3d"));
+  if (!DisplayAnswers(line, CurrentSessionEnvironment())) {
+    Print(stderr, NoDisplayMessage() + QLatin1Char('\n'));
+    return NoDisplay;
+  }
+
+  QApplication::setApplicationName(ProgramName());
   QApplication::setApplicationVersion(QStringLiteral(LUMIVEX_VERSION));
-  HoldToolkitMessages();
-  QApplication application(argc, argv);
-  ReleaseToolkitMessages();
+  // The toolkit keeps these for as long as the application object lives.
+  std::vector<std::string> toolkitArguments = line.ToolkitArguments;
+  std::vector<char*> toolkitArgv;
+  for (std::string& argument : toolkitArguments) toolkitArgv.push_back(argument.data());
+  toolkitArgv.push_back(nullptr);
+  int toolkitArgc = static_cast<int>(toolkitArguments.size());
+  QApplication application(toolkitArgc, toolkitArgv.data());
   QTranslator french;
   InstallQtFrench(french);
 

@@ -1,6 +1,7 @@
 // What assistive tools read of the window through Qt's accessibility interfaces (the AT-SPI test
 // in tests/e2e reads the same through the desktop bus), and the window's icon and resizing.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
@@ -91,6 +92,55 @@ TEST_F(WindowTest, Accessibility_PictureSaysWhatItShows) {
   EXPECT_EQ(picture->text(QAccessible::Description), "Noeud, 12567 points, zoom 31.00");
   window->SpObjet7Click();
   EXPECT_EQ(picture->text(QAccessible::Description), "Cubes, 800 points, zoom 1.00");
+}
+
+// A screen reader reads the angles on offer from the list's drop-down, as in any combo box,
+// while the list keeps its own name, value and edit field.
+TEST_F(WindowTest, Accessibility_AngleListShowsItsDropDownWithEveryAngle) {
+  auto* angles = Control<QComboBox>("CbAngle");
+  QAccessibleInterface* list = Accessible(angles);
+  ASSERT_EQ(list->role(), QAccessible::ComboBox);
+  EXPECT_EQ(list->text(QAccessible::Name), "Angle de scène");
+  EXPECT_EQ(list->text(QAccessible::Value), "0");
+  EXPECT_TRUE(list->state().editable);
+  EXPECT_TRUE(list->state().collapsed);
+
+  QAccessibleInterface* dropDown = nullptr;
+  QAccessibleInterface* editField = nullptr;
+  for (int i = 0; i < list->childCount(); ++i) {
+    QAccessibleInterface* child = list->child(i);
+    ASSERT_NE(child, nullptr) << i;
+    EXPECT_EQ(list->indexOfChild(child), i);
+    EXPECT_EQ(child->parent(), list) << i;
+    if (child->role() == QAccessible::List) dropDown = child;
+    if (child->object() == angles->lineEdit()) editField = child;
+  }
+  EXPECT_EQ(list->child(list->childCount()), nullptr);
+  ASSERT_NE(editField, nullptr);
+  EXPECT_EQ(editField->role(), QAccessible::EditableText);
+  EXPECT_EQ(editField->text(QAccessible::Value), "0");
+  ASSERT_NE(dropDown, nullptr);
+  EXPECT_EQ(dropDown->object(), static_cast<QObject*>(angles->view()));
+
+  const QStringList wanted{"0", "10", "20", "30", "40", "45", "50", "60", "70", "80"};
+  QStringList items;
+  for (int i = 0; i < dropDown->childCount(); ++i) {
+    QAccessibleInterface* item = dropDown->child(i);
+    ASSERT_NE(item, nullptr) << i;
+    EXPECT_EQ(item->role(), QAccessible::ListItem) << i;
+    EXPECT_EQ(dropDown->indexOfChild(item), i);
+    items << item->text(QAccessible::Name);
+  }
+  EXPECT_EQ(items, wanted);
+
+  // The tree follows the list: an angle chosen is its value, its drop-down shown is expanded.
+  angles->setCurrentIndex(5);
+  EXPECT_EQ(list->text(QAccessible::Value), "45");
+  angles->showPopup();
+  EXPECT_TRUE(list->state().expanded);
+  EXPECT_EQ(list->child(0), dropDown);
+  angles->hidePopup();
+  EXPECT_TRUE(list->state().collapsed);
 }
 
 TEST_F(WindowTest, Window_HasItsIconFromTheResources) {

@@ -53,6 +53,8 @@ EXPECTED = [
     ("Lumière", "text", "Lumière des couleurs"),
     ("Image de la scène", "image", "Hypotrochoïde, 6284 points, zoom 200.00"),
 ]
+# The angles the scene angle list offers, as its drop-down list reads them.
+ANGLES = ["0", "10", "20", "30", "40", "45", "50", "60", "70", "80"]
 # Every control a person can act on: none of these roles may be unnamed.
 ACTABLE_ROLES = {"push button", "toggle button", "check box", "radio button", "combo box", "image"}
 
@@ -158,6 +160,27 @@ class Run(Checks):
             time.sleep(0.05)
         return False
 
+    def angle_list_items(self, tree):
+        """The angle list's drop-down is its child, and reads the ten angles, closed as it is."""
+        seen = tree.get(("Angle de scène", "combo box"))
+        if seen is None:
+            return
+        angle_list = seen[2]
+        children = [angle_list.getChildAtIndex(i) for i in range(angle_list.childCount)]
+        roles = [child.getRoleName() if child is not None else None for child in children]
+        lists = [child for child, role in zip(children, roles) if role == "list"]
+        if not lists:
+            self.fail(f"the angle list has no drop-down list among its children: roles {roles}")
+            return
+        drop_down = lists[0]
+        items = [drop_down.getChildAtIndex(i) for i in range(drop_down.childCount)]
+        self.expect_equal("the angle list's drop-down reads the ten angles, each a list item",
+                          [(i.name, i.getRoleName()) if i is not None else None for i in items],
+                          [(angle, "list item") for angle in ANGLES])
+        self.expect("the drop-down's parent is the angle list",
+                    drop_down.parent is not None and drop_down.parent.name == "Angle de scène",
+                    f"its parent is {drop_down.parent!r}")
+
     def tour(self):
         try:
             import pyatspi
@@ -173,6 +196,8 @@ class Run(Checks):
                 continue
             self.expect(f"the {role} {name!r} is described \"{description}…\"",
                         seen[0].startswith(description), f"it is described {seen[0]!r}")
+
+        self.angle_list_items(tree)
 
         # The running panel is exposed as checked, not only lime.
         panel = tree.get(("Auto+ Y", "check box"))

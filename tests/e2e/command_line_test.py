@@ -8,13 +8,15 @@ Exit status: 0 passed, 1 failed.
 
 import argparse
 import os
+import socket
 import subprocess
 import sys
 import tempfile
 
 NO_DISPLAY = ("lumivex3d : aucun affichage graphique disponible (DISPLAY ou WAYLAND_DISPLAY).\n")
 TRY_HELP = "Essayez « lumivex3d --help ».\n"
-SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")
+SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XAUTHORITY",
+                     "XDG_SESSION_TYPE")
 
 
 class Checks:
@@ -72,6 +74,38 @@ class Checks:
                       and not os.path.exists(f"/tmp/.X{n}-lock"))
         self.expect(f"DISPLAY=:{number} with no server there",
                     self.run([], env=self.env(DISPLAY=f":{number}")), (1, "", NO_DISPLAY))
+        # Sockets that a server which ended left behind: the files are there, nobody listens.
+        stale_x = self.stale_socket("X0")
+        stale_wayland = self.stale_socket("wayland-9")
+        port = next(p for p in range(6000 + 5900, 6000 + 6900) if not self.listened_on(p))
+        cases = [
+            ("DISPLAY naming a socket's path", [], {"DISPLAY": stale_x}),
+            (f"DISPLAY=127.0.0.1:{port - 6000}, a port nobody listens on", [],
+             {"DISPLAY": f"127.0.0.1:{port - 6000}"}),
+            ("-display naming a socket's path, DISPLAY unset", ["-display", stale_x], {}),
+            ("QT_QPA_PLATFORM=wayland, WAYLAND_DISPLAY with nobody there", [],
+             {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-9"}),
+            ("XDG_SESSION_TYPE=wayland, X and Wayland both silent", [],
+             {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": stale_wayland,
+              "DISPLAY": stale_x}),
+            ("QT_QPA_PLATFORM=offscreen but -platform xcb", ["-platform", "xcb"],
+             {"QT_QPA_PLATFORM": "offscreen"}),
+        ]
+        for label, args, extra in cases:
+            self.expect(label, self.run(args, env=self.env(**extra)), (1, "", NO_DISPLAY))
+
+    def stale_socket(self, name):
+        path = os.path.join(self.scratch, name)
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        server.bind(path)
+        server.listen(1)
+        server.close()
+        return path
+
+    @staticmethod
+    def listened_on(port):
+        with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+            return probe.connect_ex(("127.0.0.1", port)) == 0
 
     def still_running_after(self, args, env, seconds=1.5):
         """True when the program is still running after that long (it is then ended)."""
@@ -96,6 +130,17 @@ class Checks:
             ["-platform", "offscreen", "-style", "fusion", "-reverse", points], self.env())
         self.expect(f"-platform offscreen -style fusion -reverse FILE: accepted {err!r}", running,
                     True)
+        # Another platform than X or Wayland needs no session: no display is asked for.
+        cases = [
+            ("-platform=offscreen, no DISPLAY", ["-platform=offscreen"], {}),
+            ("--platform offscreen, QT_QPA_PLATFORM=xcb", ["--platform", "offscreen"],
+             {"QT_QPA_PLATFORM": "xcb"}),
+            ("-platform offscreen, DISPLAY with no server there", ["-platform", "offscreen"],
+             {"DISPLAY": self.stale_socket("X1")}),
+        ]
+        for label, args, extra in cases:
+            running, err = self.still_running_after([*args, points], self.env(**extra))
+            self.expect(f"{label}: the program runs {err!r}", running, True)
 
 
 def main():
