@@ -320,8 +320,8 @@ std::string TWdMain::SaveFile() const {
 
 void TWdMain::LoadObjectFile(int model, const char* fileName) {
   const QString name = QString::fromLatin1(fileName);
-  const lumivex::TLoadResult result =
-      lumivex::LoadObjectFile(scene_, ModelFile(fileName), Models[model - 1].Zoom, FileOpener);
+  const lumivex::TLoadResult result = lumivex::LoadObjectFile(
+      scene_, ModelFile(fileName), Models[model - 1].Zoom, FileOpener, FileReader);
   if (result.Outcome == lumivex::TLoadOutcome::Missing) {
     ShowMessage(MissingFileMessage(name));
     return;

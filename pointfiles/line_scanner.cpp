@@ -122,7 +122,7 @@ void TLineScanner::SkipRestOfLine(TLine& line) {
 bool TLineScanner::Next(TLine& line) {
   line = TLine{};
   for (;;) {
-    if (Source.Stopped()) return false;
+    // The whole lines read before a failure still come out; the line it broke off does not.
     char* const lineEnd = FindLineEnd();
     if (lineEnd != End) {
       line.Begin = Pos;
@@ -130,6 +130,7 @@ bool TLineScanner::Next(TLine& line) {
       Pos = lineEnd + 1;
       return true;
     }
+    if (Source.Stopped()) return false;
     if (Pos == Buffer.get() && End == Buffer.get() + ReadBufferSize) {
       // A line longer than the buffer: its start is handed out once the rest is scanned, which
       // reads into a buffer of its own and leaves the start in place until the next call.

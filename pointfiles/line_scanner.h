@@ -31,7 +31,8 @@ class TLineScanner {
   // Starts at `offset` of the source.
   TLineScanner(TFileSource& source, std::uint64_t offset = 0);
 
-  // The next line; false at the end of the file or once the source stopped.
+  // The next line; false at the end of the file, or once the source stopped and every whole
+  // line read before that came out.
   bool Next(TLine& line);
 
  private:
