@@ -9,8 +9,9 @@ namespace lumivex {
 
 namespace {
 
-// Records are gathered and handed to the sink in blocks of this size.
-constexpr std::size_t WriteBlockSize = 64 * 1024;
+// Records are gathered and handed to the sink in blocks of this size: a full table of "Sauve
+// Data" lines takes a handful of writes.
+constexpr std::size_t WriteBlockSize = 1024 * 1024;
 
 // Gathers bytes into blocks for the sink; remembers the first refusal.
 class TBlockWriter {
