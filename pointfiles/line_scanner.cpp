@@ -18,11 +18,6 @@ constexpr std::size_t SkipPieceSize = 64 * 1024;
 // the last group can be loaded whole (the bytes past the data are masked off).
 constexpr std::size_t GroupSize = 64;
 
-char* Find(char* from, char* end, char c) {
-  void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-  return found != nullptr ? static_cast<char*>(found) : end;
-}
-
 // One bit per byte of the 64 at `p` that is a CR or an LF.
 std::uint64_t LineEndBits(const char* p) {
 #if defined(__SSE2__)
@@ -108,8 +103,9 @@ void TLineScanner::SkipRestOfLine(TLine& line) {
       break;
     }
     char* const pieceEnd = piece + got;
-    char* const lineEnd = std::min(Find(piece, pieceEnd, '\n'), Find(piece, pieceEnd, '\r'));
-    if (Find(piece, lineEnd, ';') != lineEnd) line.RestHasSemicolon = true;
+    char* const lineEnd =
+        std::min(FindByte(piece, pieceEnd, '\n'), FindByte(piece, pieceEnd, '\r'));
+    if (FindByte(piece, lineEnd, ';') != lineEnd) line.RestHasSemicolon = true;
     line.RestLength += static_cast<std::uint64_t>(lineEnd - piece);
     if (lineEnd != pieceEnd) {
       EndOffset += static_cast<std::uint64_t>(lineEnd - piece) + 1;

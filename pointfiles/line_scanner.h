@@ -8,11 +8,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "pointfiles/file_source.h"
 
 namespace lumivex {
+
+// The first `c` in [from, end), or `end`: how a line's bytes are searched.
+inline char* FindByte(char* from, char* end, char c) {
+  void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return found != nullptr ? static_cast<char*>(found) : end;
+}
 
 struct TLine {
   char* Begin = nullptr;  // the line's bytes, which the reader may change in place

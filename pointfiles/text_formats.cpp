@@ -30,11 +30,6 @@ char* SkipXyzSeparators(char* p) {
   return p;
 }
 
-char* Find(char* from, char* end, char c) {
-  void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-  return found != nullptr ? static_cast<char*>(found) : end;
-}
-
 // Three numbers, each followed by a separator or the end of the line; the last one must end
 // inside a truncated line's start, so that it is whole. Returns the end of the third number, or
 // null.
@@ -58,7 +53,7 @@ char* ThreeSeparatedNumbers(const TLine& line, char* p, double* values, bool& fi
 bool SemicolonPoint(const TLine& line, double* values) {
   char* p = line.Begin;
   for (int i = 0; i < 3; ++i) {
-    char* const fieldEnd = Find(p, line.End, ';');
+    char* const fieldEnd = FindByte(p, line.End, ';');
     if (fieldEnd == line.End && (line.Truncated || i < 2)) return false;
     char* const first = SkipBlanks(p);
     const TNumberText number = ScanNumber(first, true);
@@ -72,7 +67,7 @@ bool SemicolonPoint(const TLine& line, double* values) {
 }
 
 bool HasSemicolon(const TLine& line, char* from) {
-  return line.RestHasSemicolon || Find(from, line.End, ';') != line.End;
+  return line.RestHasSemicolon || FindByte(from, line.End, ';') != line.End;
 }
 
 }  // namespace
