@@ -344,8 +344,8 @@ TWdMain::TSaveFile TWdMain::SaveFile() const {
 
 void TWdMain::LoadObjectFile(TModel model, const char* fileName) {
   const QString name = QString::fromLatin1(fileName);
-  const lumivex::TLoadResult result =
-      lumivex::LoadObjectFile(scene_, ModelFile(fileName), ModelFileOf(model)->Zoom, FileOpener);
+  const lumivex::TLoadResult result = lumivex::LoadObjectFile(
+      scene_, ModelFile(fileName), ModelFileOf(model)->Zoom, FileOpener, FileReader);
   if (result.Outcome == lumivex::TLoadOutcome::Missing) {
     ShowMessage(MissingFileMessage(name));
     return;

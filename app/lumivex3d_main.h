@@ -54,8 +54,9 @@ class TWdMain : public QWidget {
   // returns when it is closed; by default a modal QMessageBox whose nested event loop lets
   // running timers tick behind it. Tests replace it.
   std::function<void(const TMessage&)> ShowMessage;
-  // Opens a model file for reading; tests replace it to make an open fail.
+  // Open and read a model file; tests replace them to make an open or a read fail.
   lumivex::TFileOpener FileOpener = lumivex::OpenForReading;
+  lumivex::TFileReader FileReader = lumivex::ReadFileAt;
 
   // The executable's folder as the file system spells it (bytes, shown through QString only),
   // with its closing "/"; empty before FormShow and where it cannot be known. SetAppDir is for

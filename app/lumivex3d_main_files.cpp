@@ -1,6 +1,5 @@
 // Point files of TWdMain: opening one (from the command line, a drop or Ctrl+O) on a worker
 // thread and swapping it in, and saving the current points as any format (Ctrl+Shift+S).
-#include <sys/stat.h>
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -53,9 +52,8 @@ QString ShownPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-bool IsMissing(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
+bool IsMissing(const lumivex::TOpenResult& result) {
+  return result.Error == ENOENT || result.Error == ENOTDIR;
 }
 
 // The file of a drop of exactly one local file, as the bytes its URL spells after percent
@@ -188,7 +186,7 @@ void TWdMain::FinishOpening() {
   if (pointLoader_.WasCancelled() || result.Outcome == lumivex::TOpenOutcome::Cancelled) return;
   if (result.Outcome != lumivex::TOpenOutcome::Loaded) {
     ShowMessage(
-        {OpenPointFileFailureMessage(result, ShownName(openingPath_), IsMissing(openingPath_)),
+        {OpenPointFileFailureMessage(result, ShownName(openingPath_), IsMissing(result)),
          FailureReason(result.Error, TFailureKind::Reading)});
     return;
   }

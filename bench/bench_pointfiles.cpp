@@ -1,8 +1,9 @@
 // Opening point files of the sizes users bring, through real files (read from the page cache):
-// XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, and PLY of 1,000,000 float
-// vertices, binary and ASCII. Each is opened to its table of 120,000 points, sampled when larger.
-// The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be compared from
-// outside: medians come from --benchmark_repetitions.
+// XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, O3D text of as many lines
+// "v x y z" (as "Sauve Data" writes them), and PLY of 1,000,000 float vertices, binary and ASCII.
+// Each is opened to its table of 120,000 points, sampled when larger. The names stay exactly
+// "BM_OpenXyz/1000000" and so on, so that figures can be compared from outside: medians come from
+// --benchmark_repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -36,17 +37,19 @@ std::vector<TPoint3D> Points(std::size_t count) {
   return points;
 }
 
-std::string XyzText(const std::vector<TPoint3D>& points, const char* before) {
+std::string XyzText(const std::vector<TPoint3D>& points, const char* before,
+                    const char* vertex = "", const char* end = "\n") {
   std::string text = before;
   char line[3 * MaxFixed6Length + 3];
   for (const TPoint3D& p : points) {
+    text += vertex;
     char* out = AppendFixed6(line, p.X);
     *out++ = ' ';
     out = AppendFixed6(out, p.Y);
     *out++ = ' ';
     out = AppendFixed6(out, p.Z);
-    *out++ = '\n';
     text.append(line, out);
+    text += end;
   }
   return text;
 }
@@ -72,10 +75,12 @@ std::string PlyAscii(const std::vector<TPoint3D>& points) {
 // The file of `kind` with `count` points, written once.
 std::string FileOf(const std::string& kind, std::size_t count) {
   static std::map<std::string, std::string> made;
-  const std::string name = kind + "-" + std::to_string(count) + (kind == "xyz" ? ".xyz" : ".ply");
+  const std::string extension = kind == "xyz" ? ".xyz" : kind == "o3d" ? ".o3d" : ".ply";
+  const std::string name = kind + "-" + std::to_string(count) + extension;
   if (made.contains(name)) return made[name];
   const std::vector<TPoint3D> points = Points(count);
   const std::string bytes = kind == "xyz"      ? XyzText(points, "")
+                            : kind == "o3d"    ? XyzText(points, "", "v ", "\r\n")
                             : kind == "plybin" ? PlyBinary(points)
                                                : PlyAscii(points);
   const std::string path = Folder().File(name);
@@ -100,10 +105,12 @@ void Open(benchmark::State& state, const std::string& kind) {
 }
 
 void BM_OpenXyz(benchmark::State& state) { Open(state, "xyz"); }
+void BM_OpenO3d(benchmark::State& state) { Open(state, "o3d"); }
 void BM_OpenPlyBinary(benchmark::State& state) { Open(state, "plybin"); }
 void BM_OpenPlyAscii(benchmark::State& state) { Open(state, "plyascii"); }
 
 BENCHMARK(BM_OpenXyz)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenO3d)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyAscii)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -2,9 +2,8 @@
 // hues must hold for any input.
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
-#include <string>
 
+#include "fuzz/point_fuzz.h"
 #include "objfile/reader.h"
 
 namespace {
@@ -23,8 +22,10 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   lumivex::TScene& scene = FuzzScene();
   scene.PointCount = 0;
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  const std::uint64_t vertexLines = lumivex::ReadObjectStream(scene, in).VertexLines;
+  const lumivex::fuzz::TMemoryFile file(data, size);
+  const lumivex::TLoadResult result = lumivex::ReadObjectFile(scene, file.Fd);
+  Check(result.Outcome == lumivex::TLoadOutcome::Loaded);
+  const std::uint64_t vertexLines = result.VertexLines;
 
   Check(scene.PointCount <= lumivex::MaxPoints);
   Check(scene.PointCount == (vertexLines < lumivex::MaxPoints ? vertexLines : lumivex::MaxPoints));

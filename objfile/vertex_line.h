@@ -39,6 +39,9 @@ class TVertexLineParser {
   // Whether the line fed since Begin is a vertex line; if it is, `values` gets its point, else
   // `values` is left alone. The line stays as it is: Finish may be asked again.
   [[nodiscard]] bool Finish(TVertexValues& values) const;
+  // Whether more of the line can no longer change what Finish gives: the line is no vertex, or
+  // its three tokens are complete.
+  bool Settled() const { return Started && (!Vertex || Index == 3); }
 
  private:
   // The text the conversion uses: the conversion the format was defined with refuses longer

@@ -19,12 +19,13 @@ std::size_t TFileSource::ReadAt(std::uint64_t offset, char* out, std::size_t cou
   count = static_cast<std::size_t>(std::min<std::uint64_t>(count, FileSize - offset));
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = ::pread(Fd, out + done, count - done, static_cast<off_t>(offset + done));
+    const ssize_t got = Control.Calls.Read(Fd, out + done, count - done, offset + done);
     if (got < 0 && errno == EINTR) continue;
     // An error, or a file that shrank since it was opened: what is left is not the file seen.
     if (got <= 0) {
       ReadFailed = true;
-      return 0;
+      ReadError = got < 0 ? errno : 0;
+      break;
     }
     done += static_cast<std::size_t>(got);
   }

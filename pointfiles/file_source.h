@@ -16,12 +16,14 @@ class TFileSource {
 
   std::uint64_t Size() const { return FileSize; }
 
-  // Reads min(count, Size() - offset) bytes at `offset` into `out`; returns how many. Fewer
-  // means the end of the file, or a failure (Failed() or Cancelled()), after which every read
-  // gives 0.
+  // Reads min(count, Size() - offset) bytes at `offset` into `out` through the control's read
+  // call; returns how many. Fewer means the end of the file, or a failure (Failed() or
+  // Cancelled()): the bytes read before a failure are handed over, every later read gives 0.
   std::size_t ReadAt(std::uint64_t offset, char* out, std::size_t count);
 
   bool Failed() const { return ReadFailed; }
+  // After a failed read, its errno; 0 when the file ended before its size (it shrank).
+  int Error() const { return ReadError; }
   bool Cancelled() const { return WasCancelled; }
   bool Stopped() const { return ReadFailed || WasCancelled; }
 
@@ -36,6 +38,7 @@ class TFileSource {
   std::uint64_t DoneWork = 0;
   std::uint64_t TotalWork = 0;
   bool ReadFailed = false;
+  int ReadError = 0;
   bool WasCancelled = false;
 };
 

@@ -18,11 +18,6 @@ constexpr std::size_t SkipPieceSize = 64 * 1024;
 // the last group can be loaded whole (the bytes past the data are masked off).
 constexpr std::size_t GroupSize = 64;
 
-char* Find(char* from, char* end, char c) {
-  void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-  return found != nullptr ? static_cast<char*>(found) : end;
-}
-
 // One bit per byte of the 64 at `p` that is a CR or an LF.
 std::uint64_t LineEndBits(const char* p) {
 #if defined(__SSE2__)
@@ -108,8 +103,9 @@ void TLineScanner::SkipRestOfLine(TLine& line) {
       break;
     }
     char* const pieceEnd = piece + got;
-    char* const lineEnd = std::min(Find(piece, pieceEnd, '\n'), Find(piece, pieceEnd, '\r'));
-    if (Find(piece, lineEnd, ';') != lineEnd) line.RestHasSemicolon = true;
+    char* const lineEnd =
+        std::min(FindByte(piece, pieceEnd, '\n'), FindByte(piece, pieceEnd, '\r'));
+    if (FindByte(piece, lineEnd, ';') != lineEnd) line.RestHasSemicolon = true;
     line.RestLength += static_cast<std::uint64_t>(lineEnd - piece);
     if (lineEnd != pieceEnd) {
       EndOffset += static_cast<std::uint64_t>(lineEnd - piece) + 1;
@@ -122,7 +118,7 @@ void TLineScanner::SkipRestOfLine(TLine& line) {
 bool TLineScanner::Next(TLine& line) {
   line = TLine{};
   for (;;) {
-    if (Source.Stopped()) return false;
+    // The whole lines read before a failure still come out; the line it broke off does not.
     char* const lineEnd = FindLineEnd();
     if (lineEnd != End) {
       line.Begin = Pos;
@@ -130,6 +126,7 @@ bool TLineScanner::Next(TLine& line) {
       Pos = lineEnd + 1;
       return true;
     }
+    if (Source.Stopped()) return false;
     if (Pos == Buffer.get() && End == Buffer.get() + ReadBufferSize) {
       // A line longer than the buffer: its start is handed out once the rest is scanned, which
       // reads into a buffer of its own and leaves the start in place until the next call.

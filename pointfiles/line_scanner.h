@@ -8,11 +8,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "pointfiles/file_source.h"
 
 namespace lumivex {
+
+// The first `c` in [from, end), or `end`: how a line's bytes are searched.
+inline char* FindByte(char* from, char* end, char c) {
+  void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return found != nullptr ? static_cast<char*>(found) : end;
+}
 
 struct TLine {
   char* Begin = nullptr;  // the line's bytes, which the reader may change in place
@@ -31,7 +38,8 @@ class TLineScanner {
   // Starts at `offset` of the source.
   TLineScanner(TFileSource& source, std::uint64_t offset = 0);
 
-  // The next line; false at the end of the file or once the source stopped.
+  // The next line; false at the end of the file, or once the source stopped and every whole
+  // line read before that came out.
   bool Next(TLine& line);
 
  private:

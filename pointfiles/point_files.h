@@ -11,7 +11,7 @@
 //
 // Formats read, chosen by the file's extension (case ignored):
 // - a file whose first line is "ply" (LF or CR LF) is PLY, whatever its extension;
-// - .o3d: the object file's line rules (objfile/reader.h), every vertex line a point;
+// - .o3d: read by the object file reader (objfile/vertex_reader.h), every vertex line a point;
 // - .obj: a vertex is a line "v", after optional blanks, then a blank or tab and at least three
 //   numbers separated by blanks or tabs; a fourth value and colours are ignored;
 // - .xyz, .csv: a line holding ";" is split at ";" (blanks around a field ignored) and its
@@ -36,6 +36,7 @@
 #include <string_view>
 
 #include "files/byte_sink.h"
+#include "files/read_calls.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {
@@ -67,9 +68,9 @@ std::optional<TPointFormat> FormatOfExtension(std::string_view path);
 enum class TOpenOutcome : std::uint8_t {
   Loaded,          // the table holds the points; see the counts
   Cancelled,       // the cancel flag was raised
-  CannotOpen,      // open() failed (missing, no permission)
-  CannotRead,      // a read failed, or the file shrank or changed while it was read
-  NotRegularFile,  // a directory, FIFO, device or socket
+  CannotOpen,      // open() failed (missing: Error ENOENT or ENOTDIR; no permission: EACCES)
+  CannotRead,      // fstat or a read failed, or the file shrank or changed while it was read
+  NotRegularFile,  // a directory (found by fstat, or EISDIR from the open), FIFO, device or socket
   UnknownFormat,   // never returned by the current rules (every extension has a reading); kept
                    // so that the window can name it should a rule ever refuse a file
   InvalidPly,      // a PLY file whose header or body is broken: see TOpenResult::PlyFault
@@ -106,6 +107,7 @@ using TOpenProgress = std::function<void(std::uint64_t done, std::uint64_t total
 struct TOpenControl {
   const std::atomic<bool>* Cancel = nullptr;  // polled once per buffer; null: never cancelled
   TOpenProgress Progress;                     // may be empty
+  TReadCalls Calls;                           // the system's, unless a test makes one fail
 };
 
 struct TOpenResult {
@@ -115,7 +117,8 @@ struct TOpenResult {
   std::uint32_t PointsStored = 0;        // points written to the table
   bool Sampled = false;                  // true when PointsInFile > capacity
   int Error = 0;  // CannotOpen, CannotRead, NotRegularFile: the errno of the call that failed
-                  // (open, fstat, read); 0 when no call failed (a file that changed, a cancel)
+                  // (open, fstat, read); 0 when no call failed (a file that changed, a directory
+                  // found by fstat)
 };
 
 // Reads the point file at `path` (bytes, as the system passes them) into `table`: the first
@@ -128,7 +131,8 @@ struct TOpenResult {
                                         const TOpenControl& control = {});
 
 // The same on an open file descriptor (not closed here); `displayName` decides the format by
-// its extension as `path` does above. The descriptor's current offset is ignored.
+// its extension as `path` does above. The descriptor's current offset is ignored, and
+// control.Calls.Open is not used.
 [[nodiscard]] TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName,
                                                   std::span<TPoint3D> table,
                                                   const TOpenControl& control = {});

@@ -1,13 +1,11 @@
 // Opening a point file: the format from its first line and its extension, then a counting pass
 // and a storing pass, so that a file of any size is sampled evenly in one fixed table.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <memory>
 
+#include "files/read_calls.h"
+#include "objfile/vertex_reader.h"
 #include "pointfiles/file_source.h"
 #include "pointfiles/line_scanner.h"
 #include "pointfiles/ply_body.h"
@@ -26,6 +24,14 @@ using TLineRule = bool (*)(TLine&, double*);
 TOpenResult Stopped(const TFileSource& source) {
   TOpenResult result;
   result.Outcome = source.Cancelled() ? TOpenOutcome::Cancelled : TOpenOutcome::CannotRead;
+  result.Error = source.Error();
+  return result;
+}
+
+TOpenResult Refused(TOpenOutcome outcome, int error) {
+  TOpenResult result;
+  result.Outcome = outcome;
+  result.Error = error;
   return result;
 }
 
@@ -38,18 +44,23 @@ TOpenResult InvalidPly(TPlyFault fault) {
 
 // The counts of a storing pass that met the points the counting pass found; a file that changed
 // in between is no longer the file counted.
-TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile,
+TOpenResult Loaded(bool complete, std::uint32_t stored, std::uint64_t pointsInFile,
                    std::span<TPoint3D> table) {
   TOpenResult result;
-  if (!points.Complete()) {
+  if (!complete) {
     result.Outcome = TOpenOutcome::CannotRead;
     return result;
   }
   result.Outcome = TOpenOutcome::Loaded;
   result.PointsInFile = pointsInFile;
-  result.PointsStored = points.PointsStored();
+  result.PointsStored = stored;
   result.Sampled = pointsInFile > std::min<std::size_t>(table.size(), MaxPoints);
   return result;
+}
+
+TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile,
+                   std::span<TPoint3D> table) {
+  return Loaded(points.Complete(), points.PointsStored(), pointsInFile, table);
 }
 
 // The non-empty lines of a file that are not points, noted by the counting pass while they are
@@ -129,6 +140,14 @@ TOpenResult ReadLines(TFileSource& source, std::span<TPoint3D> table) {
   return Loaded(points, count, table);
 }
 
+// The object file reader, under the opening's rule.
+TOpenResult ReadO3d(TFileSource& source, std::span<TPoint3D> table) {
+  const TVertexRead lines = ReadVertexLines(source, table, TKeepRule::EvenlySampled);
+  if (source.Stopped()) return Stopped(source);
+  if (lines.VertexLines == 0) return TOpenResult{TOpenOutcome::NoPoint};
+  return Loaded(lines.Complete, lines.Stored, lines.VertexLines, table);
+}
+
 TOpenResult ReadPly(TFileSource& source, std::span<TPoint3D> table) {
   TPlyHeader header;
   {
@@ -159,19 +178,17 @@ bool FirstLineIsPly(TFileSource& source) {
   return StartsAsPly(std::string_view(start, got));
 }
 
-}  // namespace
-
-TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName, std::span<TPoint3D> table,
-                                    const TOpenControl& control) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) return TOpenResult{TOpenOutcome::CannotRead};
-  if (!S_ISREG(status.st_mode)) return TOpenResult{TOpenOutcome::NotRegularFile};
-  TFileSource source(fd, static_cast<std::uint64_t>(status.st_size), control);
+// A descriptor whose fstat gave `check`.
+TOpenResult ReadChecked(int fd, const TFileCheck& check, std::string_view displayName,
+                        std::span<TPoint3D> table, const TOpenControl& control) {
+  if (check.Kind == TFileKind::Failed) return Refused(TOpenOutcome::CannotRead, check.Error);
+  if (check.Kind != TFileKind::Regular) return Refused(TOpenOutcome::NotRegularFile, check.Error);
+  TFileSource source(fd, check.Size, control);
   if (FirstLineIsPly(source)) return ReadPly(source, table);
   if (source.Stopped()) return Stopped(source);
   switch (FormatOfExtension(displayName).value_or(TPointFormat::Txt)) {
     case TPointFormat::Ply: return InvalidPly(TPlyFault::NotPly);
-    case TPointFormat::O3d: return ReadLines<O3dLinePoint>(source, table);
+    case TPointFormat::O3d: return ReadO3d(source, table);
     case TPointFormat::Obj: return ReadLines<ObjLinePoint>(source, table);
     case TPointFormat::Xyz:
     case TPointFormat::Csv: return ReadLines<XyzLinePoint>(source, table);
@@ -180,17 +197,24 @@ TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName, std::s
   const TOpenResult asXyz = ReadLines<XyzLinePoint>(source, table);
   if (asXyz.Outcome != TOpenOutcome::NoPoint) return asXyz;
   source.ExpectPasses(3);
-  return ReadLines<O3dLinePoint>(source, table);
+  return ReadO3d(source, table);
+}
+
+}  // namespace
+
+TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName, std::span<TPoint3D> table,
+                                    const TOpenControl& control) {
+  return ReadChecked(fd, CheckDescriptor(fd), displayName, table, control);
 }
 
 TOpenResult ReadPointFile(const std::string& path, std::span<TPoint3D> table,
                           const TOpenControl& control) {
-  // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return TOpenResult{TOpenOutcome::CannotOpen};
-  const TOpenResult result = ReadPointFileDescriptor(fd, path, table, control);
-  ::close(fd);
-  return result;
+  const TOpenedFile file(path, control.Calls.Open);
+  const TFileCheck& check = file.Check();
+  if (check.Kind == TFileKind::NotRegular)
+    return Refused(TOpenOutcome::NotRegularFile, check.Error);
+  if (file.Descriptor() < 0) return Refused(TOpenOutcome::CannotOpen, check.Error);
+  return ReadChecked(file.Descriptor(), check, path, table, control);
 }
 
 }  // namespace lumivex

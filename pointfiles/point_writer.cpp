@@ -2,27 +2,25 @@
 #include <memory>
 #include <string>
 
-#include "objfile/fixed_text.h"
-#include "objfile/writer.h"
 #include "pointfiles/point_files.h"
+#include "pointfiles/point_records.h"
 
 namespace lumivex {
 
 namespace {
 
-// Lines are gathered and handed to the sink in blocks of this size.
-constexpr std::size_t WriteBlockSize = 64 * 1024;
-// Three coordinates, two separators, a "v " and a line end: no line is longer.
-constexpr std::size_t MaxLineLength = 2 + 3 * MaxFixed6Length + 2 + 2;
+// Records are gathered and handed to the sink in blocks of this size: a full table of "Sauve
+// Data" lines takes a handful of writes.
+constexpr std::size_t WriteBlockSize = 1024 * 1024;
 
 // Gathers bytes into blocks for the sink; remembers the first refusal.
 class TBlockWriter {
  public:
   explicit TBlockWriter(TByteSink& sink) : Sink(sink) {}
 
-  // Room for one more line of at most MaxLineLength bytes.
+  // Room for one more line of at most MaxPointRecordLength bytes.
   char* Reserve() {
-    if (WriteBlockSize - Used < MaxLineLength) Flush();
+    if (WriteBlockSize - Used < MaxPointRecordLength) Flush();
     return Block + Used;
   }
   void Commit(const char* end) { Used = static_cast<std::size_t>(end - Block); }
@@ -53,24 +51,6 @@ class TBlockWriter {
   bool Ok = true;
 };
 
-// "X<sep>Y<sep>Z" and the line end, each coordinate with six decimals.
-char* AppendTextPoint(char* out, const TPoint3D& p, char separator, char ending) {
-  out = AppendFixed6(out, p.X);
-  *out++ = separator;
-  out = AppendFixed6(out, p.Y);
-  *out++ = separator;
-  out = AppendFixed6(out, p.Z);
-  *out++ = ending;
-  return out;
-}
-
-char* AppendLittleEndianDouble(char* out, double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  for (int i = 0; i < 8; ++i) *out++ = static_cast<char>((bits >> (8 * i)) & 0xFF);
-  return out;
-}
-
 void WritePlyHeader(TBlockWriter& out, std::size_t count) {
   out.Append("ply\nformat binary_little_endian 1.0\nelement vertex ");
   out.Append(std::to_string(count));
@@ -78,24 +58,7 @@ void WritePlyHeader(TBlockWriter& out, std::size_t count) {
 }
 
 void WritePoint(TBlockWriter& out, const TPoint3D& p, TPointFormat format) {
-  char* line = out.Reserve();
-  switch (format) {
-    case TPointFormat::O3d: out.Append(FormatVertexLine(p)); return;
-    case TPointFormat::Obj:
-      *line++ = 'v';
-      *line++ = ' ';
-      line = AppendTextPoint(line, p, ' ', '\n');
-      break;
-    case TPointFormat::Xyz:
-    case TPointFormat::Txt: line = AppendTextPoint(line, p, ' ', '\n'); break;
-    case TPointFormat::Csv: line = AppendTextPoint(line, p, ';', '\n'); break;
-    case TPointFormat::Ply:
-      line = AppendLittleEndianDouble(line, p.X);
-      line = AppendLittleEndianDouble(line, p.Y);
-      line = AppendLittleEndianDouble(line, p.Z);
-      break;
-  }
-  out.Commit(line);
+  out.Commit(AppendPointRecord(out.Reserve(), p, format));
 }
 
 }  // namespace

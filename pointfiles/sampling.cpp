@@ -26,6 +26,12 @@ TPointCollector::TPointCollector(std::span<TPoint3D> table, std::uint64_t points
       Target(static_cast<std::uint32_t>(std::min<std::uint64_t>(pointsInFile, CapacityOf(table)))),
       Wanted(Target > 0 ? 0 : std::numeric_limits<std::uint64_t>::max()) {}
 
+// Told that the file holds exactly the table's capacity, the collector wants indices 0 ..
+// capacity - 1, and counts past them once complete.
+TPointCollector TPointCollector::FirstOf(std::span<TPoint3D> table) {
+  return TPointCollector(table, CapacityOf(table));
+}
+
 void TPointCollector::Store(double x, double y, double z) {
   TPoint3D& point = Table[Stored];
   point.X = x;

@@ -1,6 +1,7 @@
 // Which points of a file are stored, and storing them: all of them when they fit, else exactly
 // the points of 0-based index floor(k * N / capacity) for k = 0 .. capacity - 1, spread evenly
-// over the whole file, the same at every opening.
+// over the whole file, the same at every opening; or, for a reader that keeps the first ones,
+// points 0 .. capacity - 1.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,9 @@ class TPointCollector {
  public:
   // `pointsInFile` as counted by a first pass.
   TPointCollector(std::span<TPoint3D> table, std::uint64_t pointsInFile);
+  // Keeps the first points met, as many as the table holds, and counts every later one: a read
+  // in one pass that need not know N first.
+  static TPointCollector FirstOf(std::span<TPoint3D> table);
 
   // Whether the point about to be met is one to store; a reader converts only those.
   bool WantsNext() const { return Seen == Wanted; }

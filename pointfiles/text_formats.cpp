@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "objfile/vertex_line.h"
 #include "pointfiles/numbers.h"
 
 #if defined(__SSE2__)
@@ -31,11 +30,6 @@ char* SkipXyzSeparators(char* p) {
   return p;
 }
 
-char* Find(char* from, char* end, char c) {
-  void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-  return found != nullptr ? static_cast<char*>(found) : end;
-}
-
 // Three numbers, each followed by a separator or the end of the line; the last one must end
 // inside a truncated line's start, so that it is whole. Returns the end of the third number, or
 // null.
@@ -59,7 +53,7 @@ char* ThreeSeparatedNumbers(const TLine& line, char* p, double* values, bool& fi
 bool SemicolonPoint(const TLine& line, double* values) {
   char* p = line.Begin;
   for (int i = 0; i < 3; ++i) {
-    char* const fieldEnd = Find(p, line.End, ';');
+    char* const fieldEnd = FindByte(p, line.End, ';');
     if (fieldEnd == line.End && (line.Truncated || i < 2)) return false;
     char* const first = SkipBlanks(p);
     const TNumberText number = ScanNumber(first, true);
@@ -73,7 +67,7 @@ bool SemicolonPoint(const TLine& line, double* values) {
 }
 
 bool HasSemicolon(const TLine& line, char* from) {
-  return line.RestHasSemicolon || Find(from, line.End, ';') != line.End;
+  return line.RestHasSemicolon || FindByte(from, line.End, ';') != line.End;
 }
 
 }  // namespace
@@ -156,30 +150,6 @@ bool ObjLinePoint(TLine& line, double* values) {
   if (!IsBlank(*p)) return false;
   bool finite = false;
   return ThreeSeparatedNumbers<IsBlank, SkipBlanks>(line, p, values, finite) != nullptr && finite;
-}
-
-bool O3dLinePoint(TLine& line, double* values) {
-  if (line.Begin == line.End || *line.Begin != 'v') return false;
-  if (values == nullptr) return true;
-  TVertexLineParser parser;
-  parser.Feed(std::string_view(line.Begin, static_cast<std::size_t>(line.End - line.Begin)));
-  // A vertex line longer than the buffer is read on in pieces: the object file's rules take a
-  // line of any length whole.
-  char piece[4096];
-  for (std::uint64_t done = 0; line.Truncated && done < line.RestLength;) {
-    const std::size_t size =
-        static_cast<std::size_t>(std::min<std::uint64_t>(sizeof piece, line.RestLength - done));
-    const std::size_t got = line.Source->ReadAt(line.RestOffset + done, piece, size);
-    if (got == 0) break;  // the source stopped: the read fails as a whole
-    parser.Feed(std::string_view(piece, got));
-    done += got;
-  }
-  TVertexValues point;
-  (void)parser.Finish(point);
-  values[0] = point.X;
-  values[1] = point.Y;
-  values[2] = point.Z;
-  return true;
 }
 
 }  // namespace lumivex

@@ -1,6 +1,6 @@
-// The line rules of the text formats: whether one line is a point, and its coordinates. Each
-// rule takes a line of the scanner (objfile's rules for O3D, the point-file rules of
-// point_files.h for OBJ and XYZ) and, when `values` is not null, writes X, Y and Z there for a
+// The line rules of the OBJ and XYZ text formats (point_files.h; O3D has a reader of its own,
+// objfile/vertex_reader.h): whether one line is a point, and its coordinates. Each rule takes a
+// line of the scanner and, when `values` is not null, writes X, Y and Z there for a
 // point; it may change the line's bytes.
 #pragma once
 
@@ -17,6 +17,5 @@ bool XyzLinePoint(TLine& line, double* values);
 // says nothing: the full rules decide, and agree wherever this says yes.
 bool PlainNumberFields(const TLine& line, bool commaSeparates, int fields, bool orMore);
 bool ObjLinePoint(TLine& line, double* values);
-bool O3dLinePoint(TLine& line, double* values);
 
 }  // namespace lumivex

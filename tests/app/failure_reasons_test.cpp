@@ -172,8 +172,9 @@ TEST_F(FailureReasonsTest, AnOpeningSaysWhyItFailed) {
        "Erreur en ouverture du fichier \"there.xyz\".", Refused},
       {"absent.xyz", TOpenOutcome::CannotOpen, ENOENT, "Fichier \"absent.xyz\" introuvable.",
        QString()},
-      {"there.xyz", TOpenOutcome::CannotOpen, ENOTDIR,
-       "Erreur en ouverture du fichier \"there.xyz\".", QString()},
+      // A path through a file is as missing as one that names nothing: the open says so.
+      {"there.xyz", TOpenOutcome::CannotOpen, ENOTDIR, "Fichier \"there.xyz\" introuvable.",
+       QString()},
       {"there.xyz", TOpenOutcome::CannotRead, EIO, "Erreur en lecture du fichier \"there.xyz\".",
        InputOutput},
       {"there.xyz", TOpenOutcome::NotRegularFile, EISDIR,
@@ -203,23 +204,17 @@ TEST_F(FailureReasonsTest, AnOpeningSaysWhyItFailed) {
 // A model whose open fails with EIO says so under its open message; a missing model has no reason.
 TEST_F(FailureReasonsTest, AModelButtonSaysWhyItsFileDidNotOpen) {
   WriteAppFile("Maya.O3D", "v 1 2 3\r\n");
-  const lumivex::TFileOpener failing = [](const std::string&) {
+  window->FileOpener = [](const std::string&) {
     errno = EIO;
-    return std::unique_ptr<std::istream>();
+    return -1;
   };
-  const auto probe = std::make_unique<lumivex::TScene>();
-  if (lumivex::LoadObjectFile(*probe, QFile::encodeName(InApp("Maya.O3D")).toStdString(), 1.0,
-                              failing)
-          .Error != EIO) {
-    GTEST_SKIP() << "the model reader does not keep the errno of a failed open";
-  }
-  window->FileOpener = failing;
   window->SpObjet10Click();
   EXPECT_EQ(messages, QStringList{"Erreur en ouverture du fichier \"Maya.O3D\"."});
   EXPECT_EQ(reasons, QStringList{InputOutput});
 
   messages.clear();
   reasons.clear();
+  window->FileOpener = lumivex::OpenForReading;
   window->SpObj11Click();  // "C3PO.O3D" is not there
   EXPECT_EQ(messages, QStringList{"Fichier \"C3PO.O3D\" introuvable."});
   EXPECT_EQ(reasons, QStringList{QString()});

@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
+#include <cerrno>
 #include <new>
 
 #include "objfile/writer.h"
 #include "scene/geometry.h"
-#include "tests/support/failing_stream.h"
+#include "tests/support/failing_reads.h"
 #include "window_fixture.h"
 
 namespace {
@@ -92,19 +93,25 @@ TEST_F(WindowTest, Load_MissingFileNamesOnlyTheFileAndKeepsTheScene) {
 // A file that cannot be opened, and memory running short while opening or reading it, which no
 // file may turn into the end of the program.
 TEST_F(WindowTest, Load_OpenErrorEmptiesTheSceneAndSaysSo) {
-  WriteAppFile("Maya.O3D", "v 1 2 3\n");
-  const lumivex::TFileOpener openers[] = {
-      [](const std::string&) { return std::unique_ptr<std::istream>(); },
-      [](const std::string&) -> std::unique_ptr<std::istream> { throw std::bad_alloc(); },
-      [](const std::string&) -> std::unique_ptr<std::istream> {
-        return std::make_unique<lumivex::test_support::TFailingStream>(
-            "v 1 2 3\nv 4 5 6\n", 8, 8, [] { throw std::bad_alloc(); });
-      },
+  WriteAppFile("Maya.O3D", "v 1 2 3\nv 4 5 6\n");
+  const struct {
+    lumivex::TFileOpener Open;
+    lumivex::TFileReader Read;
+  } seams[] = {
+      {[](const std::string&) {
+         errno = EACCES;
+         return -1;
+       },
+       lumivex::ReadFileAt},
+      {[](const std::string&) -> int { throw std::bad_alloc(); }, lumivex::ReadFileAt},
+      {lumivex::OpenForReading,
+       lumivex::test_support::FailingReads(8, 8, [] { throw std::bad_alloc(); })},
   };
-  for (const lumivex::TFileOpener& opener : openers) {
+  for (const auto& seam : seams) {
     window->SpObj6Click();
     messages.clear();
-    window->FileOpener = opener;
+    window->FileOpener = seam.Open;
+    window->FileReader = seam.Read;
     window->SpObjet10Click();
     EXPECT_EQ(messages,
               QStringList{QStringLiteral("Erreur en ouverture du fichier \"Maya.O3D\".")});

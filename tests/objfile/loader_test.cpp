@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,13 +12,13 @@
 #include <string>
 
 #include "objfile/reader.h"
-#include "tests/support/failing_stream.h"
+#include "tests/support/failing_reads.h"
 #include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
 
-using test_support::TFailingStream;
+using test_support::FailingReads;
 using test_support::TTempFolder;
 using test_support::WriteBytes;
 
@@ -51,7 +52,7 @@ TEST(LoadObjectFile, LeavesTheSceneAloneWhenNoFileIsThere) {
           return OpenForReading(path);
         });
     EXPECT_EQ(result.Outcome, TLoadOutcome::Missing) << name;
-    EXPECT_FALSE(opened) << name;
+    EXPECT_TRUE(opened) << name;  // the open itself says that no file is there
     ExpectTheShapeUnchanged(*scene);
   }
 }
@@ -64,9 +65,11 @@ TEST(LoadObjectFile, EmptiesTheTableAndSetsZoom1WhenTheFileCannotBeOpened) {
   std::string askedFor;
   const TLoadResult result = LoadObjectFile(*scene, path, 11, [&](const std::string& p) {
     askedFor = p;
-    return std::unique_ptr<std::istream>();
+    errno = EACCES;
+    return -1;
   });
   EXPECT_EQ(result.Outcome, TLoadOutcome::NotOpened);
+  EXPECT_EQ(result.Error, EACCES);
   EXPECT_EQ(askedFor, path);
   EXPECT_EQ(scene->PointCount, 0u);
   EXPECT_EQ(scene->Zoom, 1.0);
@@ -125,11 +128,9 @@ TEST(LoadObjectFile, WarnsOnlyPastMaxPointsVertexLines) {
 TEST(LoadObjectFile, KeepsTheWholeLinesBeforeADeviceFailureAndSetsTheModelZoom) {
   TTempFolder folder;
   const std::string path = folder.File("Maya.O3D");
-  WriteBytes(path, "v 1 2 3\n");
+  WriteBytes(path, "v 1 2 3\nv 4 5 6\nv 7 8 9\n");
   auto scene = SceneWithAShape();
-  const TLoadResult result = LoadObjectFile(*scene, path, 250, [](const std::string&) {
-    return std::make_unique<TFailingStream>("v 1 2 3\nv 4 5 6\nv 7", 19);
-  });
+  const TLoadResult result = LoadObjectFile(*scene, path, 250, OpenForReading, FailingReads(19));
   EXPECT_EQ(result.Outcome, TLoadOutcome::CutShort);
   EXPECT_EQ(result.VertexLines, 2u);
   EXPECT_EQ(scene->PointCount, 2u);
@@ -142,18 +143,19 @@ TEST(LoadObjectFile, KeepsTheWholeLinesBeforeADeviceFailureAndSetsTheModelZoom) 
 TEST(LoadObjectFile, TakesAnAllocationFailureForAFileThatCouldNotBeOpened) {
   TTempFolder folder;
   const std::string path = folder.File("C3PO.O3D");
-  WriteBytes(path, "v 1 2 3\n");
-  const TFileOpener openers[] = {
-      [](const std::string&) -> std::unique_ptr<std::istream> { throw std::bad_alloc(); },
-      [](const std::string&) -> std::unique_ptr<std::istream> {
-        return std::make_unique<TFailingStream>("v 1 2 3\nv 4 5 6\n", 8, 8,
-                                                [] { throw std::bad_alloc(); });
-      },
+  WriteBytes(path, "v 1 2 3\nv 4 5 6\n");
+  const struct {
+    TFileOpener Open;
+    TFileReader Read;
+  } seams[] = {
+      {[](const std::string&) -> int { throw std::bad_alloc(); }, ReadFileAt},
+      {OpenForReading, FailingReads(8, 8, [] { throw std::bad_alloc(); })},
   };
-  for (const TFileOpener& open : openers) {
+  for (const auto& seam : seams) {
     auto scene = SceneWithAShape();
-    const TLoadResult result = LoadObjectFile(*scene, path, 11, open);
+    const TLoadResult result = LoadObjectFile(*scene, path, 11, seam.Open, seam.Read);
     EXPECT_EQ(result.Outcome, TLoadOutcome::NotOpened);
+    EXPECT_EQ(result.Error, ENOMEM);
     EXPECT_EQ(scene->PointCount, 0u);
     EXPECT_EQ(scene->Zoom, 1.0);
   }

@@ -1,27 +1,36 @@
-// Reading an object stream into the table: which lines make points and with what values, line
-// ends, lines longer than any read buffer, capacity, hues, and a stream that fails part-way.
+// Reading an object file into the table: which lines make points and with what values, line
+// ends, lines longer than any read buffer, capacity, hues, and a device that fails part-way.
 #include "objfile/reader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scene/geometry.h"
-#include "tests/support/failing_stream.h"
+#include "tests/support/failing_reads.h"
+#include "tests/support/memory_file.h"
 
 namespace lumivex {
 namespace {
 
+using test_support::FailingReads;
+using test_support::TMemoryFile;
+
+// Reads a file of `text` into `scene` through `read`.
+TLoadResult ReadText(TScene& scene, const std::string& text, const TFileReader& read = ReadFileAt) {
+  const TMemoryFile file(text);
+  return ReadObjectFile(scene, file.Descriptor(), read);
+}
+
 // Reads `text` into a fresh scene and returns the points it stored.
 std::vector<TXYZ> ReadPoints(const std::string& text, std::uint64_t* vertexLines = nullptr) {
   auto scene = std::make_unique<TScene>();
-  std::istringstream in(text);
-  const TLoadResult result = ReadObjectStream(*scene, in);
+  const TLoadResult result = ReadText(*scene, text);
   EXPECT_EQ(result.Outcome, TLoadOutcome::Loaded);
   if (vertexLines != nullptr) *vertexLines = result.VertexLines;
   std::vector<TXYZ> points;
@@ -41,7 +50,7 @@ void ExpectPoints(const std::vector<TXYZ>& actual, const std::vector<TXYZ>& expe
   }
 }
 
-TEST(ReadObjectStream, EachLineGivesItsPointOrNone) {
+TEST(ReadObjectFile, EachLineGivesItsPointOrNone) {
   const struct {
     std::string Line;
     std::vector<TXYZ> Expected;  // empty: the line is no vertex
@@ -79,7 +88,7 @@ TEST(ReadObjectStream, EachLineGivesItsPointOrNone) {
   }
 }
 
-TEST(ReadObjectStream, ReadsTheTooLongTokensOfALineFromTheirFirst255Characters) {
+TEST(ReadObjectFile, ReadsTheTooLongTokensOfALineFromTheirFirst255Characters) {
   // Built by appending: GCC 12 misreads literal + string here as an overlapping copy.
   const std::string threeHundredDigits = std::string("1").append(299, '0');
   const std::string threeHundredChars = std::string("-0.").append(253, '0').append(44, '9');
@@ -91,7 +100,7 @@ TEST(ReadObjectStream, ReadsTheTooLongTokensOfALineFromTheirFirst255Characters) 
   EXPECT_TRUE(std::signbit(points[0].Y));
 }
 
-TEST(ReadObjectStream, SplitsLinesAtLfCrAndCrLfAlike) {
+TEST(ReadObjectFile, SplitsLinesAtLfCrAndCrLfAlike) {
   const std::vector<TXYZ> expected = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
   const char* ends[] = {"\n", "\r", "\r\n"};
   for (const char* end : ends) {
@@ -106,7 +115,7 @@ TEST(ReadObjectStream, SplitsLinesAtLfCrAndCrLfAlike) {
   ExpectPoints(ReadPoints("v 1 2 3\r\nv 4 5 6\nv 7 8 9\r"), expected, "mixed ends");
 }
 
-TEST(ReadObjectStream, SkipsEmptyLinesAndLoadsNothingFromAnEmptyStream) {
+TEST(ReadObjectFile, SkipsEmptyLinesAndLoadsNothingFromAnEmptyFile) {
   std::uint64_t lines = 1;
   EXPECT_TRUE(ReadPoints("", &lines).empty());
   EXPECT_EQ(lines, 0u);
@@ -114,11 +123,11 @@ TEST(ReadObjectStream, SkipsEmptyLinesAndLoadsNothingFromAnEmptyStream) {
   EXPECT_EQ(lines, 1u);
 }
 
-TEST(ReadObjectStream, LosesAFirstLineThatStartsWithAByteOrderMark) {
+TEST(ReadObjectFile, LosesAFirstLineThatStartsWithAByteOrderMark) {
   ExpectPoints(ReadPoints("\xEF\xBB\xBFv 1 2 3\r\nv 4 5 6\r\n"), {{4, 5, 6}}, "BOM");
 }
 
-TEST(ReadObjectStream, ReadsLinesLongerThanAnyReadBufferWhole) {
+TEST(ReadObjectFile, ReadsLinesLongerThanAnyReadBufferWhole) {
   // Long runs of blanks and comments move the next line across several read blocks; the tokens
   // at the far ends of the vertex line must still come together.
   const std::string wide(1'000'003, ' ');
@@ -131,7 +140,7 @@ TEST(ReadObjectStream, ReadsLinesLongerThanAnyReadBufferWhole) {
   EXPECT_EQ(lines, 3u);
 }
 
-TEST(ReadObjectStream, ReadsEveryLineAroundEveryBlockBoundary) {
+TEST(ReadObjectFile, ReadsEveryLineAroundEveryBlockBoundary) {
   // Short vertex lines of changing length put a line end, a CR LF pair and a token on each
   // side of the read blocks' edges somewhere along the file.
   std::string text;
@@ -145,25 +154,23 @@ TEST(ReadObjectStream, ReadsEveryLineAroundEveryBlockBoundary) {
   ExpectPoints(ReadPoints(text), expected, "many short lines");
 }
 
-TEST(ReadObjectStream, StoresTheFirstMaxPointsVertexLinesAndCountsTheRest) {
+TEST(ReadObjectFile, StoresTheFirstMaxPointsVertexLinesAndCountsTheRest) {
   for (const std::uint64_t vertexLines :
        {std::uint64_t{MaxPoints}, std::uint64_t{MaxPoints} + 1, std::uint64_t{MaxPoints} + 30000}) {
     std::string text;
     for (std::uint64_t i = 1; i <= vertexLines; ++i) text += "v " + std::to_string(i) + "\nf\n";
     auto scene = std::make_unique<TScene>();
-    std::istringstream in(text);
-    EXPECT_EQ(ReadObjectStream(*scene, in).VertexLines, vertexLines);
+    EXPECT_EQ(ReadText(*scene, text).VertexLines, vertexLines);
     ASSERT_EQ(scene->PointCount, MaxPoints);
     EXPECT_EQ(scene->Points[MaxPoints - 1].X, double(MaxPoints));
   }
 }
 
-TEST(ReadObjectStream, CountsHuesFrom0To360AndStartsAgain) {
+TEST(ReadObjectFile, CountsHuesFrom0To360AndStartsAgain) {
   std::string text;
   for (int i = 0; i < 800; ++i) text += "v 0 0 0\n";
   auto scene = std::make_unique<TScene>();
-  std::istringstream in(text);
-  (void)ReadObjectStream(*scene, in);
+  (void)ReadText(*scene, text);
   ASSERT_EQ(scene->PointCount, 800u);
   EXPECT_EQ(scene->Points[0].Hue, 0);
   EXPECT_EQ(scene->Points[359].Hue, 359);
@@ -173,14 +180,13 @@ TEST(ReadObjectStream, CountsHuesFrom0To360AndStartsAgain) {
   EXPECT_EQ(scene->Points[799].Hue, 799 - 722);
 }
 
-TEST(ReadObjectStream, ReplacesTheTableAndLeavesTheViewAlone) {
+TEST(ReadObjectFile, ReplacesTheTableAndLeavesTheViewAlone) {
   auto scene = std::make_unique<TScene>();
   scene->PointCount = 5000;
   scene->Points[4999].X = 42;
   scene->Zoom = 30;
   scene->ShapeKind = skCubes;
-  std::istringstream in("v 1 2 3\nv 4 5 6\n");
-  EXPECT_EQ(ReadObjectStream(*scene, in).VertexLines, 2u);
+  EXPECT_EQ(ReadText(*scene, "v 1 2 3\nv 4 5 6\n").VertexLines, 2u);
   EXPECT_EQ(scene->PointCount, 2u);
   EXPECT_EQ(scene->Points[0].Hue, 0);
   EXPECT_EQ(scene->Points[1].Hue, 1);
@@ -188,21 +194,16 @@ TEST(ReadObjectStream, ReplacesTheTableAndLeavesTheViewAlone) {
   EXPECT_EQ(scene->ShapeKind, skCubes);
 }
 
-TEST(ReadObjectStream, ReadsToTheEndWhenTheStreamThrowsOnFailure) {
-  // Reaching the end sets failbit on a stream; a caller's exception mask must not cost the
-  // last block of the file.
-  std::istringstream in("v 1 2 3\nv 4 5 6");
-  in.exceptions(std::ios::badbit | std::ios::failbit | std::ios::eofbit);
+TEST(ReadObjectFile, ReadsToTheEndWhenTheDeviceHandsOverShortPieces) {
+  // Short reads are no end of the file: the last piece, a line without an end, still counts.
   auto scene = std::make_unique<TScene>();
-  const TLoadResult result = ReadObjectStream(*scene, in);
+  const TLoadResult result = ReadText(*scene, "v 1 2 3\nv 4 5 6", FailingReads(1000, 3));
   EXPECT_EQ(result.Outcome, TLoadOutcome::Loaded);
   EXPECT_EQ(result.VertexLines, 2u);
   EXPECT_EQ(scene->Points[1].Z, 6.0);
 }
 
-using test_support::TFailingStream;
-
-TEST(ReadObjectStream, EndsAtADeviceFailureWithEveryWholeLineBeforeIt) {
+TEST(ReadObjectFile, EndsAtADeviceFailureWithEveryWholeLineBeforeIt) {
   // The failure falls at a line end, inside a line (which is dropped), right after a lone CR,
   // and inside a line that runs past several read blocks; the device hands over pieces of
   // several sizes.
@@ -221,17 +222,16 @@ TEST(ReadObjectStream, EndsAtADeviceFailureWithEveryWholeLineBeforeIt) {
       {lines + "v 9 9 9\n", 80004, 10000},
       {lines + "v 9 9 9\rv 8", 80008, 10001},
       {lines + "v 9" + std::string(700000, ' ') + "9\n", 700000, 10000},
-      {"v 1 2 3", 7, 0},
+      {"v 1 2 3\n", 7, 0},
   };
   for (const auto& c : cases) {
     for (const std::size_t piece : {std::size_t{1000}, std::size_t{4096}, std::size_t{1} << 20}) {
       const std::string context =
           "failure at " + std::to_string(c.FailAt) + ", pieces of " + std::to_string(piece);
-      TFailingStream in(c.Content, c.FailAt, piece);
-      in.exceptions(std::ios::badbit | std::ios::failbit);  // plays no part
       auto scene = std::make_unique<TScene>();
-      const TLoadResult result = ReadObjectStream(*scene, in);
+      const TLoadResult result = ReadText(*scene, c.Content, FailingReads(c.FailAt, piece));
       EXPECT_EQ(result.Outcome, TLoadOutcome::CutShort) << context;
+      EXPECT_EQ(result.Error, EIO) << context;
       EXPECT_EQ(result.VertexLines, c.Expected) << context;
       ASSERT_EQ(scene->PointCount, c.Expected) << context;
       for (std::uint32_t i = 0; i < std::min<std::uint32_t>(scene->PointCount, 10000); ++i) {
@@ -245,21 +245,21 @@ TEST(ReadObjectStream, EndsAtADeviceFailureWithEveryWholeLineBeforeIt) {
   }
 }
 
-TEST(ReadObjectStream, CountsPastTheTableUpToTheFailure) {
+TEST(ReadObjectFile, CountsPastTheTableUpToTheFailure) {
   std::string text;
   for (std::uint32_t i = 0; i < MaxPoints + 500; ++i) text += "v 1 2 3\n";
-  TFailingStream in(text, text.size());
   auto scene = std::make_unique<TScene>();
-  const TLoadResult result = ReadObjectStream(*scene, in);
+  const TLoadResult result = ReadText(*scene, text + "v 1 2 3\n", FailingReads(text.size()));
   EXPECT_EQ(result.Outcome, TLoadOutcome::CutShort);
   EXPECT_EQ(result.VertexLines, MaxPoints + 500);
   EXPECT_EQ(scene->PointCount, MaxPoints);
 }
 
-TEST(ReadObjectStream, PassesAnAllocationFailureOn) {
-  TFailingStream in(std::string("v 1 2 3\n"), 8, 4096, [] { throw std::bad_alloc(); });
+TEST(ReadObjectFile, PassesAnAllocationFailureOn) {
   auto scene = std::make_unique<TScene>();
-  EXPECT_THROW((void)ReadObjectStream(*scene, in), std::bad_alloc);
+  EXPECT_THROW((void)ReadText(*scene, "v 1 2 3\nv 4 5 6\n",
+                              FailingReads(8, 4096, [] { throw std::bad_alloc(); })),
+               std::bad_alloc);
 }
 
 }  // namespace

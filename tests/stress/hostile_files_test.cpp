@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,7 @@
 #include "memory_use.h"
 #include "scene/geometry.h"
 #include "test_files.h"
-#include "tests/support/failing_stream.h"
+#include "tests/support/failing_reads.h"
 #include "window_fixture.h"
 
 namespace {
@@ -376,9 +377,9 @@ TEST_F(Hostile, OpenFailureIsReportedAndLeavesLaterFilesWorking) {
   WriteMaya("v 1 2 3\n");
   WriteAppFile("C3PO.O3D", "v 4 5 6\nv 7 8 9\n");
   window->FileOpener = [](const std::string& path) {
-    if (std::filesystem::path(path).filename() == "Maya.O3D")
-      return std::unique_ptr<std::istream>();
-    return lumivex::OpenForReading(path);
+    if (std::filesystem::path(path).filename() != "Maya.O3D") return lumivex::OpenForReading(path);
+    errno = EACCES;
+    return -1;
   };
   LoadMaya();
   ExpectOpenErrorOfMaya();
@@ -424,10 +425,8 @@ TEST_F(Hostile, DeviceFailurePartWayKeepsEveryWholeLineAndSaysSo) {
     SCOPED_TRACE(std::string(c.name) + " failing at " + std::to_string(c.failAt));
     std::string content;
     for (int i = 0; i < c.lines; ++i) content += line;
-    WriteAppFile(c.name, "v 0 0 0\n");
-    window->FileOpener = [&](const std::string&) -> std::unique_ptr<std::istream> {
-      return std::make_unique<lumivex::test_support::TFailingStream>(content, c.failAt);
-    };
+    WriteAppFile(c.name, QByteArray::fromStdString(content));
+    window->FileReader = lumivex::test_support::FailingReads(c.failAt);
     messages.clear();
     Control<QToolButton>(c.button)->click();
     EXPECT_EQ(messages,

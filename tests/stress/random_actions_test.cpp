@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <cerrno>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -122,9 +123,10 @@ class Stress : public WindowTest {
     random.seed(seed);
     MakeShelf();
     window->FileOpener = [this](const std::string& path) {
-      if (unopenable.count(fs::path(path).filename().string()) != 0)
-        return std::unique_ptr<std::istream>();
-      return lumivex::OpenForReading(path);
+      if (unopenable.count(fs::path(path).filename().string()) == 0)
+        return lumivex::OpenForReading(path);
+      errno = EACCES;
+      return -1;
     };
     window->ShowMessage = [this](const TMessage& message) { CaptureMessage(message.Text); };
     for (const char* name : TimerNames)
