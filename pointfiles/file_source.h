@@ -3,6 +3,7 @@
 // cancel flag at each read.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,6 +31,11 @@ class TFileSource {
   // The progress total: `passes` times the file's size (a read passes over the file once to
   // count and once to store; a fallback to another format adds passes).
   void ExpectPasses(unsigned passes) { TotalWork = passes * FileSize; }
+  // The progress total once what was read so far is known to be no pass of its own (a header
+  // read to learn the layout): that work, and `passes` more over the bytes from `offset` on.
+  void ExpectPassesFrom(unsigned passes, std::uint64_t offset) {
+    TotalWork = DoneWork + passes * (FileSize - std::min(offset, FileSize));
+  }
 
  private:
   int Fd;

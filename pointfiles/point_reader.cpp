@@ -159,6 +159,9 @@ TOpenResult ReadPly(TFileSource& source, std::span<TPoint3D> table) {
     const TPlyFault fault = ParsePlyHeader(std::string_view(start.get(), got), header);
     if (fault != TPlyFault::None) return InvalidPly(fault);
   }
+  // The header's read is worth its bytes only: the two passes over the body are the rest, so the
+  // bar does not reach its end a buffer before the read does.
+  source.ExpectPassesFrom(2, header.BodyOffset);
   TPointCollector counter({}, 0);
   TPlyFault fault = WalkPlyVertices(source, header, counter);
   if (source.Stopped()) return Stopped(source);

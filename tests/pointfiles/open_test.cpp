@@ -90,6 +90,12 @@ std::string IndexedVertexLines(std::uint64_t count) {
   return text;
 }
 
+// An ASCII PLY file of `vertices` records of x y z, the body as given.
+std::string AsciiPly(const std::string& body, std::uint64_t vertices) {
+  return "ply\nformat ascii 1.0\nelement vertex " + std::to_string(vertices) +
+         "\nproperty float x\nproperty float y\nproperty float z\nend_header\n" + body;
+}
+
 // The total counts every pass the read makes over the file, and is known before each pass
 // starts: the bar reaches its end with the last read only, never half-way.
 TEST(OpenPointFile, ProgressReachesItsTotalWithTheLastReadOnly) {
@@ -104,6 +110,8 @@ TEST(OpenPointFile, ProgressReachesItsTotalWithTheLastReadOnly) {
       // No XYZ point: counted as XYZ, then counted and stored as an object file.
       {"a.txt", "v 1 2 3\nv 4 5 6\n", 3},
       {"a.txt", IndexedVertexLines(300000), 3},
+      // The header is read once to learn the layout, then the body counted and stored.
+      {"a.ply", AsciiPly(IndexedLines(300000), 300000), 2},
   };
   for (const TCase& c : cases) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
