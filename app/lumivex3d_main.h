@@ -163,6 +163,10 @@ class TWdMain : public QWidget {
   // centred and fitted, drawn as the model buttons draw. Does nothing while an opening runs.
   void OpenPointFile(const std::string& path);
   bool IsOpening() const { return pointLoader_.IsRunning(); }
+  // What "Annuler" of the progress dialog does, also before the dialog shows: the opening under
+  // way leaves everything as it was, even when its read has just ended. Nothing while no opening
+  // runs.
+  void CancelOpening();
   // The commands, for the menus that list them.
   QAction* OpenAction() const { return AcOuvrir; }
   QAction* SaveAsAction() const { return AcSauverSous; }

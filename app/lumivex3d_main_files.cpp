@@ -161,10 +161,14 @@ void TWdMain::ShowOpeningProgress() {
   openingProgress_->setAutoReset(false);
   openingProgress_->setAutoClose(false);
   openingProgress_->setMinimumDuration(0);
-  connect(openingProgress_, &QProgressDialog::canceled, &pointLoader_, &TPointFileLoader::Cancel);
+  connect(openingProgress_, &QProgressDialog::canceled, this, &TWdMain::CancelOpening);
   openingProgress_->show();
   UpdateOpeningProgress();
   openingProgressTick_->start();
+}
+
+void TWdMain::CancelOpening() {
+  if (pointLoader_.IsRunning()) pointLoader_.Cancel();
 }
 
 void TWdMain::UpdateOpeningProgress() {

@@ -274,6 +274,31 @@ TEST_F(PointFilesTest, Open_SlowReadTakesNoInputShowsProgressAndCancelGivesEvery
   EXPECT_EQ(Text("EdPts"), "12567");
 }
 
+TEST_F(PointFilesTest, Open_CancelAfterTheReadHasEndedStillGivesEverythingBack) {
+  std::atomic<bool> readEnded{false};
+  window->PointFileReader() = [&](const std::string& path, std::span<TPoint3D> table,
+                                  const lumivex::TOpenControl& control) {
+    const lumivex::TOpenResult result = lumivex::ReadPointFile(path, table, control);
+    readEnded = true;
+    return result;
+  };
+  const std::string path = WriteFile("quick.xyz", "1 2 3\n4 5 6\n");
+  const TWindowState before = State();
+  window->OpenPointFile(path);
+  // The read is over on the worker, the window has not yet heard of it.
+  while (!readEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  window->CancelOpening();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(messages.isEmpty());
+  ExpectUnchanged(before, "cancelled after the read");
+
+  // A cancel with no opening under way leaves the next one alone.
+  window->CancelOpening();
+  OpenAndWait(path);
+  EXPECT_EQ(window->Scene().PointCount, 2u);
+}
+
 TEST_F(PointFilesTest, Open_RotationGoesOnThroughAFailureAndTheReadAndStopsAtTheSwap) {
   window->PaAutoZPlusClick();
   // A failure leaves it running.

@@ -1,22 +1,44 @@
-// A long random run over every control of the real window. After each action the window must
-// show the state it holds: the point count and the zoom in their fields, saturation and
-// luminance on their grid, the option groups usable, at most one automatic rotation with its
-// panel the only lime one, and, now and then, a picture equal to what the core draws alone.
+// A long random run over every control of the real window and the ways in by hand: point files
+// opened by call and by drop (now and then cancelled, at once or by the progress dialog's
+// "Annuler"), drags on the picture, Ctrl + wheel, "Ajuster à la fenêtre", "Recharger", the
+// picture exported and copied, the points saved as. After each action the window must show the
+// state it holds: the point count and the zoom in their fields, saturation and luminance on their
+// grid, the option groups usable, at most one automatic rotation with its panel the only lime
+// one, the title naming the file shown, the last folder where the last file went, no opening
+// left running, and, now and then, a picture equal to what the core draws alone.
+//
+// An opening reads on a worker: each action that starts one waits for its end before the checks,
+// so that they always meet a settled window.
 //
 // The run is drawn from a fixed seed; LUMIVEX_STRESS_SEED replaces it and LUMIVEX_STRESS_ACTIONS
 // the number of actions. A failure names the seed, the action and the actions before it. Real
 // timer ticks, which come by the clock, are the one part a seed does not replay exactly.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -27,11 +49,20 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "files/safe_writer.h"
+#include "last_folder.h"
+#include "pointfiles/point_files.h"
+#include "render/background.h"
+#include "scene/fit.h"
+#include "scene/geometry.h"
 #include "scene/scene_state.h"
+#include "scene/view_rules.h"
 #include "test_files.h"
 #include "window_fixture.h"
 
@@ -56,6 +87,12 @@ constexpr std::size_t RandomFileSize = 48 * 1024;
 constexpr long PictureCheckInterval = 50;
 // Longer than one rotation interval, so that a running timer ticks at least once.
 constexpr int TickWait = 120;
+// Longer than a frame of the screen, so that a drag's gathered moves are turned in between.
+constexpr int FrameWait = 20;
+// ms: an opening of these small files that takes longer has hung.
+constexpr int OpeningTimeout = 20000;
+// ms: the progress dialog shows after half a second.
+constexpr int ProgressDialogTimeout = 3000;
 
 std::uint32_t StressSeed() {
   bool ok = false;
@@ -91,6 +128,37 @@ struct TModel {
 };
 constexpr TModel Models[] = {{"SpObjet10", "Maya.O3D", 250.0}, {"SpObj11", "C3PO.O3D", 11.0}};
 
+// A point file an opening can pick, and what opening it gives: its points, or its message.
+struct TPointFile {
+  std::string Path;  // bytes, as the window is given it
+  QString Name;
+  std::uint32_t Points = 0;
+  QString Failure;
+};
+
+// A point set per format, each of its own size, so that a file opened in place of another shows.
+struct TShelfPoints {
+  const char* Name;
+  lumivex::TPointFormat Format;
+  int Points;
+};
+constexpr TShelfPoints ShelfPoints[] = {
+    {"helix.o3d", lumivex::TPointFormat::O3d, 300}, {"helix.obj", lumivex::TPointFormat::Obj, 400},
+    {"helix.xyz", lumivex::TPointFormat::Xyz, 500}, {"helix.txt", lumivex::TPointFormat::Txt, 600},
+    {"helix.csv", lumivex::TPointFormat::Csv, 700}, {"helix.ply", lumivex::TPointFormat::Ply, 800}};
+
+constexpr lumivex::TPointFormat SaveFilters[] = {
+    lumivex::TPointFormat::O3d, lumivex::TPointFormat::Obj, lumivex::TPointFormat::Xyz,
+    lumivex::TPointFormat::Txt, lumivex::TPointFormat::Csv, lumivex::TPointFormat::Ply};
+
+QString NoPointMessage(const QString& name) {
+  return QStringLiteral("Le fichier \"") + name + QStringLiteral("\" ne contient aucun point.");
+}
+
+bool SamePoints(const lumivex::TPoint3D& a, const lumivex::TPoint3D& b) {
+  return a.X == b.X && a.Y == b.Y && a.Z == b.Z && a.Hue == b.Hue;
+}
+
 QString SavedText(std::uint32_t lines) {
   return QStringLiteral(
              "Données 3D (x,y,z) sauvées dans le fichier : \"Objet.O3D\"\n\r"
@@ -114,7 +182,12 @@ class Stress : public WindowTest {
     double Zoom = 0.0;
     std::int32_t Saturation = 100;
     std::int32_t Luminance = 50;
+    QString Title;
+    QString LastFolder;
   };
+
+  // The table before an action that may have to give it back.
+  using TTable = std::vector<lumivex::TPoint3D>;
 
   void SetUp() override {
     WindowTest::SetUp();
@@ -129,9 +202,22 @@ class Stress : public WindowTest {
       return -1;
     };
     window->ShowMessage = [this](const TMessage& message) { CaptureMessage(message.Text); };
+    // Held only for a cancel by the progress dialog, which shows after half a second.
+    window->PointFileReader() = [this](const std::string& path, std::span<lumivex::TPoint3D> table,
+                                       const lumivex::TOpenControl& control) {
+      while (holdReads && !control.Cancel->load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return lumivex::ReadPointFile(path, table, control);
+    };
     for (const char* name : TimerNames)
       QObject::connect(Control<QTimer>(name), &QTimer::timeout, [this] { ++realTicks; });
+    MakePointShelf();
     model.Zoom = window->Scene().Zoom;
+    startCaption = window->windowTitle();
+    model.Title = startCaption;
+    model.LastFolder = LastUsedFolder();
+    // The window starts with the hypotrochoid, which "Recharger" makes again.
+    reloadExpectation = [this](const TTable&) { AfterNewShape(lumivex::skPoints); };
     MakeActions();
   }
 
@@ -181,6 +267,53 @@ class Stress : public WindowTest {
     for (const TModel& m : Models) PutModelFile(m.FileName, TModelFile::Normal);
   }
 
+  // The point files to open, in folders of their own: the set of each format, and files that
+  // fail. Save-as adds its files in another folder.
+  void MakePointShelf() {
+    ASSERT_TRUE(QDir(shelf.path()).mkdir(QStringLiteral("points")));
+    ASSERT_TRUE(QDir(shelf.path()).mkdir(QStringLiteral("saved")));
+    ASSERT_TRUE(QDir(shelf.path()).mkdir(QStringLiteral("pictures")));
+    pointFolder = shelf.filePath(QStringLiteral("points"));
+    savedFolder = shelf.filePath(QStringLiteral("saved"));
+    pictureFolder = shelf.filePath(QStringLiteral("pictures"));
+    for (const TShelfPoints& set : ShelfPoints) {
+      std::vector<lumivex::TPoint3D> points(static_cast<std::size_t>(set.Points));
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const double t = 0.05 * static_cast<double>(i);
+        points[i] = {40.0 * std::cos(t) + 7.0, 25.0 * std::sin(t) - 3.0, 0.5 * t - 11.0, 0};
+      }
+      const std::string path = PointPath(pointFolder, set.Name);
+      ASSERT_TRUE(lumivex::WriteFileSafely(path,
+                                           [&](lumivex::TByteSink& sink) {
+                                             return lumivex::WritePointFile(sink, points,
+                                                                            set.Format);
+                                           })
+                      .Written())
+          << set.Name;
+      pointFiles.push_back(
+          {path, QString::fromLatin1(set.Name), static_cast<std::uint32_t>(set.Points), QString()});
+    }
+    const std::pair<const char*, QByteArray> failing[] = {
+        {"empty.csv", "x;y;z\n# nothing\n"},
+        {"cut.ply", "ply\nformat ascii 1.0\nelement vertex 2\n"}};
+    for (const auto& [name, content] : failing) {
+      QFile file(QDir(pointFolder).filePath(QString::fromLatin1(name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(content), content.size());
+    }
+    pointFiles.push_back({PointPath(pointFolder, "empty.csv"), QStringLiteral("empty.csv"), 0,
+                          NoPointMessage(QStringLiteral("empty.csv"))});
+    pointFiles.push_back({PointPath(pointFolder, "cut.ply"), QStringLiteral("cut.ply"), 0,
+                          QStringLiteral("Le fichier \"cut.ply\" n'est pas un fichier PLY "
+                                         "valide : en-tête incomplet.")});
+    pointFiles.push_back({PointPath(pointFolder, "absent.xyz"), QStringLiteral("absent.xyz"), 0,
+                          QStringLiteral("Fichier \"absent.xyz\" introuvable.")});
+  }
+
+  static std::string PointPath(const QString& folder, const char* name) {
+    return QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(name))).toStdString();
+  }
+
   fs::path AppPath(const char* name) const { return fs::path(appDir.path().toStdString()) / name; }
 
   void PutModelFile(const char* name, TModelFile kind) {
@@ -218,6 +351,8 @@ class Stress : public WindowTest {
     AddRotationActions(Common);
     AddAutoRotationActions(Common);
     AddOptionActions(Common);
+    AddPictureActions(Common);
+    AddPointFileActions(Common);
     Add("SpSauve", Common, [this] { Save(); });
     Add("process events", Common, [] { QCoreApplication::processEvents(); });
     // Rare, as each waits a whole rotation interval when one runs.
@@ -241,7 +376,9 @@ class Stress : public WindowTest {
     model.Running = NoRotation;
     model.PointsFieldBlank = false;
     model.Zoom = window->Scene().Zoom;  // each shape's own zoom; checked for its form only
+    model.Title = startCaption;
     expectedShapeKind = kind;
+    reloadExpectation = [this, kind](const TTable&) { AfterNewShape(kind); };
   }
 
   void AddModelActions(int weight) {
@@ -265,14 +402,23 @@ class Stress : public WindowTest {
   }
 
   void LoadModelFile(const TModel& m) {
+    Click(m.ButtonName);
+    ExpectModelLoad(m);
+  }
+
+  // What a load of the model's file gives, by a click or by "Recharger".
+  void ExpectModelLoad(const TModel& m) {
     const TModelFile kind = files.at(m.FileName);
     detail = std::string("loads ") + Describe(kind);
     ++loads[kind];
     const QString name = QString::fromLatin1(m.FileName);
-    Click(m.ButtonName);
     model.Running = NoRotation;
+    model.Title = startCaption;
     expectedShapeKind = lumivex::skPoints;
     expectLoadOptions = true;
+    // A load that found no file leaves the source of "Recharger" as it was.
+    if (kind != TModelFile::Missing && kind != TModelFile::Directory)
+      reloadExpectation = [this, &m](const TTable&) { ExpectModelLoad(m); };
     switch (kind) {
       case TModelFile::Missing:
       case TModelFile::Directory:
@@ -315,17 +461,18 @@ class Stress : public WindowTest {
                      std::to_string(count) + " points";
   }
 
-  void TurnWheel(int angleDelta) {
+  void TurnWheel(int angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     TImage* image = Img();
     const QPointF inside(image->width() / 2.0, image->height() / 2.0);
     QWheelEvent event(inside, image->mapToGlobal(inside), QPoint(), QPoint(0, angleDelta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(image, &event);
   }
 
+  // A fitted zoom need not be whole: "-" acts above 1 only, and never goes below 0.01.
   void ZoomIn() { model.Zoom += 1.0; }
   void ZoomOut() {
-    if (model.Zoom > 1.0) model.Zoom -= 1.0;
+    if (model.Zoom > 1.0) model.Zoom = std::max(model.Zoom - 1.0, 0.01);
   }
 
   void AddZoomActions(int weight) {
@@ -352,6 +499,14 @@ class Stress : public WindowTest {
     Add("wheel notch down over Img", weight, [this] {
       TurnWheel(-120);
       ZoomOut();
+    });
+    Add("Ctrl + wheel notch up over Img", weight, [this] {
+      TurnWheel(120, Qt::ControlModifier);
+      model.Zoom *= 1.1;
+    });
+    Add("Ctrl + wheel notch down over Img", weight, [this] {
+      TurnWheel(-120, Qt::ControlModifier);
+      model.Zoom = std::max(model.Zoom / 1.1, 0.01);
     });
   }
 
@@ -427,6 +582,349 @@ class Stress : public WindowTest {
     });
   }
 
+  // ---- The picture by hand -----------------------------------------------------------------
+
+  void AddPictureActions(int weight) {
+    Add("drag on Img", weight, [this] { DragOnPicture(); });
+    Add("Ajuster à la fenêtre", weight, [this] { FitToWindow(); });
+    Add("Recharger", weight, [this] { Reload(); });
+    // Rarer: each encodes or compares a whole picture.
+    Add("export the picture", weight / 4, [this] { ExportPicture(); });
+    Add("copy the picture", weight / 4, [this] { CopyPicture(); });
+  }
+
+  void MouseOnPicture(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                      Qt::KeyboardModifiers modifiers) {
+    TImage* image = Img();
+    QMouseEvent event(type, QPointF(at), image->mapToGlobal(QPointF(at)), button, held, modifiers);
+    QCoreApplication::sendEvent(image, &event);
+  }
+
+  // A press, a few moves (some with Shift) and the release. Moves that come faster than the
+  // screen's frames are turned as one at the release: then the table is exactly the core's turn of
+  // the whole motion.
+  void DragOnPicture() {
+    lumivex::TScene expected = window->Scene();
+    lumivex::TDragMotion motion;
+    TImage* image = Img();
+    QPoint at(static_cast<int>(Draw(static_cast<std::uint32_t>(image->width()))),
+              static_cast<int>(Draw(static_cast<std::uint32_t>(image->height()))));
+    MouseOnPicture(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    const std::uint32_t moves = Draw(6);
+    const bool spansFrames = Draw(8) == 0;
+    for (std::uint32_t k = 0; k < moves; ++k) {
+      const bool shift = Draw(4) == 0;
+      const QPoint step(static_cast<int>(Draw(81)) - 40, static_cast<int>(Draw(81)) - 40);
+      lumivex::AddDragMove(motion, step.x(), step.y(), shift);
+      at += step;
+      MouseOnPicture(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton,
+                     shift ? Qt::ShiftModifier : Qt::NoModifier);
+      if (spansFrames) QTest::qWait(FrameWait);
+    }
+    MouseOnPicture(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    detail = std::to_string(moves) + " moves" + (spansFrames ? " over several frames" : "");
+    model.Running = NoRotation;  // the press stops it
+    ++handActions["drags"];
+    if (image->cursor().shape() == Qt::ClosedHandCursor)
+      extraProblem += "the closed hand outlives the drag; ";
+    if (spansFrames) return;
+    lumivex::TurnTableByDrag(expected, lumivex::DragTurn(motion));
+    if (const ::testing::AssertionResult same = SameTable(window->Scene(), expected); !same)
+      extraProblem += std::string("the drag turned the table otherwise than the core: ") +
+                      same.message() + "; ";
+  }
+
+  int ShownAngleIndex() const {
+    const auto* angles = Control<QComboBox>("CbAngle");
+    return angles->findText(angles->currentText(), Qt::MatchExactly);
+  }
+
+  void FitToWindow() {
+    lumivex::TScene expected = window->Scene();
+    lumivex::CentreAndFit(expected, ShownAngleIndex());
+    window->FitToWindow();
+    ++handActions["fits"];
+    model.Zoom = expected.Zoom;  // unchanged without points
+    if (const ::testing::AssertionResult same = SameTable(window->Scene(), expected); !same)
+      extraProblem += std::string("the fit centred the table otherwise than the core: ") +
+                      same.message() + "; ";
+  }
+
+  void Reload() {
+    const TTable before = TableNow();
+    window->Reload();
+    ++handActions["reloads"];
+    // Copied: the expectation of a load records the next one.
+    const std::function<void(const TTable&)> expectation = reloadExpectation;
+    expectation(before);
+  }
+
+  void ExportPicture() {
+    static const char* const names[] = {"picture.png", "picture.jpg", "picture.bmp", "picture",
+                                        "missing/picture.png"};
+    const QString chosen = QDir(pictureFolder).filePath(QString::fromLatin1(names[Draw(5)]));
+    detail = chosen.toStdString();
+    window->AskImagePath = [chosen] { return chosen; };
+    if (!QFileInfo(chosen).dir().exists()) {
+      window->ExportPicture();
+      expectedMessages = {QStringLiteral("Erreur en enregistrement de l'image \"picture.png\".")};
+      model.LastFolder = QDir::homePath();  // the folder kept is not there
+      return;
+    }
+    const QString written = QFileInfo(chosen).suffix().isEmpty() ? chosen + ".png" : chosen;
+    QFile::remove(written);
+    window->ExportPicture();
+    ++handActions["exports"];
+    model.LastFolder = pictureFolder;
+    QImageReader reader(written);
+    // JPEG alone loses pixels.
+    const bool lossy = reader.format() == "jpeg";
+    const QImage read = reader.read().convertToFormat(QImage::Format_RGB32);
+    if (read.size() != Picture().size())
+      extraProblem += "the exported picture cannot be read back at the picture's size; ";
+    else if (!lossy && DifferingPixels(read, Picture()) != 0)
+      extraProblem += "the exported picture is not the one shown; ";
+  }
+
+  void CopyPicture() {
+    QApplication::clipboard()->clear();
+    window->CopyPicture();
+    ++handActions["copies"];
+    // In a text field the key copies the field's text instead.
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QComboBox*>(focus) != nullptr) {
+      detail = "in a text field";
+      return;
+    }
+    const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    if (DifferingPixels(copied, Picture()) != 0)
+      extraProblem += "the clipboard does not hold the picture shown; ";
+  }
+
+  // ---- Point files -------------------------------------------------------------------------
+
+  void AddPointFileActions(int weight) {
+    Add("OpenPointFile", weight, [this] { OpenPointFile(false, Draw(10) == 0); });
+    Add("drop a point file", weight / 2, [this] { OpenPointFile(true); });
+    Add("drop that is no opening", weight / 4, [this] { DropNoOpening(); });
+    // A cancel through the dialog waits half a second for it to show: most cancel before.
+    Add("open and cancel", 1, [this] {
+      if (Draw(6) == 0)
+        CancelThroughTheDialog();
+      else
+        OpenPointFile(false, true);
+    });
+    Add("save the points as", weight / 2, [this] { SavePointsAs(); });
+  }
+
+  TTable TableNow() const {
+    const lumivex::TScene& scene = window->Scene();
+    return TTable(scene.Points.begin(), scene.Points.begin() + scene.PointCount);
+  }
+
+  // The drag over the window and the drop, as a file manager sends them; true when all three
+  // were accepted.
+  bool Drop(const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(window->width() / 2, window->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    move.ignore();
+    QCoreApplication::sendEvent(window.get(), &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &dropped);
+    return enter.isAccepted() && move.isAccepted() && dropped.isAccepted();
+  }
+
+  QUrl UrlOf(const TPointFile& file) const {
+    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(file.Path)));
+  }
+
+  // Lets the opening's end through; false, with the problem noted, when it does not come.
+  bool WaitForOpening() {
+    QElapsedTimer waited;
+    waited.start();
+    while (window->IsOpening()) {
+      if (waited.elapsed() > OpeningTimeout) {
+        extraProblem += "the opening did not end; ";
+        return false;
+      }
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+  }
+
+  void OpenPointFile(bool byDrop, bool cancel = false) {
+    const std::size_t index = Draw(static_cast<std::uint32_t>(pointFiles.size()));
+    const TPointFile& file = pointFiles[index];
+    detail = file.Name.toStdString();
+    const TTable before = TableNow();
+    if (byDrop) {
+      if (!Drop({UrlOf(file)})) {
+        extraProblem += "the drop of one local file was refused; ";
+        return;
+      }
+    } else {
+      window->OpenPointFile(file.Path);
+    }
+    if (!window->IsOpening()) {
+      extraProblem += "no opening started; ";
+      return;
+    }
+    if (cancel) {
+      // Whether or not the read has ended by now, the cancel wins.
+      window->CancelOpening();
+      detail += ", cancelled at once";
+    }
+    if (!WaitForOpening()) return;
+    if (cancel) {
+      ++openings["cancelled at once"];
+      ExpectNothingChanged(before);
+      return;
+    }
+    ExpectOpening(index, before);
+  }
+
+  // What the end of an opening of the file gives, by a call, a drop or "Recharger".
+  void ExpectOpening(std::size_t index, const TTable& before) {
+    const TPointFile& file = pointFiles[index];
+    if (!file.Failure.isEmpty()) {
+      ++openings["failed"];
+      expectedMessages = {file.Failure};
+      ExpectNothingChanged(before);
+      return;
+    }
+    ++openings["opened"];
+    model.Running = NoRotation;
+    model.PointsFieldBlank = false;
+    model.Zoom = FittedZoom();
+    model.Title = startCaption + QStringLiteral(" - ") + file.Name;
+    model.LastFolder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(file.Path))).path();
+    expectedPointCount = file.Points;
+    expectedShapeKind = lumivex::skPoints;
+    expectLoadOptions = true;
+    reloadExpectation = [this, index](const TTable& previous) {
+      if (WaitForOpening()) ExpectOpening(index, previous);
+    };
+  }
+
+  // The zoom that fits the table, which must be centred, into the picture at the angle the list
+  // shows.
+  double FittedZoom() {
+    const lumivex::TScene& scene = window->Scene();
+    const std::span<const lumivex::TPoint3D> points(scene.Points.data(), scene.PointCount);
+    for (double lumivex::TPoint3D::*axis :
+         {&lumivex::TPoint3D::X, &lumivex::TPoint3D::Y, &lumivex::TPoint3D::Z}) {
+      const auto [low, high] =
+          std::minmax_element(points.begin(), points.end(),
+                              [axis](const lumivex::TPoint3D& a, const lumivex::TPoint3D& b) {
+                                return a.*axis < b.*axis;
+                              });
+      if (low == points.end()) break;
+      const double middle = (*low).*axis / 2 + (*high).*axis / 2;
+      if (std::abs(middle) > 1e-9 * (1.0 + std::abs((*high).*axis - (*low).*axis)))
+        extraProblem += "the opened points are not centred; ";
+    }
+    const double angle =
+        lumivex::AngleDegreesForIndex(ShownAngleIndex()) * lumivex::DegreesToRadians;
+    return lumivex::FitZoom(points, angle, scene.CenterX, scene.CenterY);
+  }
+
+  // A cancelled or failed opening: everything as it was, the table too unless a rotation that
+  // goes on through the opening has turned it.
+  void ExpectNothingChanged(const TTable& before) {
+    expectedPointCount = static_cast<std::uint32_t>(before.size());
+    if (model.Running != NoRotation) return;
+    if (!std::equal(before.begin(), before.end(), window->Scene().Points.begin(), SamePoints))
+      extraProblem += "an opening that did not end in a swap changed the table; ";
+  }
+
+  void DropNoOpening() {
+    const TPointFile& file = pointFiles[Draw(static_cast<std::uint32_t>(pointFiles.size()))];
+    QUrl otherHost = UrlOf(file);
+    otherHost.setHost(QStringLiteral("otherhost"));
+    const std::pair<const char*, QList<QUrl>> drops[] = {
+        {"two files", {UrlOf(file), UrlOf(pointFiles.front())}},
+        {"a web address", {QUrl(QStringLiteral("https://example.org/helix.xyz"))}},
+        {"a file on another host", {otherHost}}};
+    const auto& [what, urls] = drops[Draw(3)];
+    detail = what;
+    if (Drop(urls)) extraProblem += "the drop was accepted; ";
+    if (window->IsOpening()) {
+      extraProblem += "the drop started an opening; ";
+      WaitForOpening();
+    }
+  }
+
+  QProgressDialog* VisibleProgress() const {
+    for (QProgressDialog* d : window->findChildren<QProgressDialog*>())
+      if (d->isVisible()) return d;
+    return nullptr;
+  }
+
+  // Held until the progress dialog shows; meanwhile a click on a button does nothing, and its
+  // "Annuler" gives everything back.
+  void CancelThroughTheDialog() {
+    const TPointFile& file = pointFiles[Draw(static_cast<std::uint32_t>(pointFiles.size()))];
+    detail = file.Name.toStdString() + ", cancelled through the dialog";
+    const TTable before = TableNow();
+    holdReads = true;
+    window->OpenPointFile(file.Path);
+    QProgressDialog* progress = nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    while ((progress = VisibleProgress()) == nullptr && waited.elapsed() < ProgressDialogTimeout)
+      QTest::qWait(10);
+    QPushButton* cancel = progress != nullptr ? progress->findChild<QPushButton*>() : nullptr;
+    if (cancel == nullptr) {
+      extraProblem += "no progress dialog with its cancel button showed; ";
+      holdReads = false;
+      WaitForOpening();
+      return;
+    }
+    QTest::mouseClick(Control<QToolButton>("SpObj2"), Qt::LeftButton);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    holdReads = false;
+    if (!WaitForOpening()) return;
+    ++openings["cancelled through the dialog"];
+    ExpectNothingChanged(before);
+    if (VisibleProgress() != nullptr) extraProblem += "the progress dialog outlives the opening; ";
+  }
+
+  void SavePointsAs() {
+    static const char* const names[] = {"saved.o3d", "saved.obj", "saved.xyz", "saved.txt",
+                                        "saved.csv", "saved.ply", "saved",     "missing/saved.xyz"};
+    const char* name = names[Draw(static_cast<std::uint32_t>(std::size(names)))];
+    const lumivex::TPointFormat filter =
+        SaveFilters[Draw(static_cast<std::uint32_t>(std::size(SaveFilters)))];
+    const QString path = QDir(savedFolder).filePath(QString::fromLatin1(name));
+    detail = std::string(name) + " with filter " + std::to_string(static_cast<int>(filter));
+    window->AskSavePath = [path, filter] { return TWdMain::TSaveChoice{path, filter}; };
+    const std::uint32_t count = window->Scene().PointCount;
+    window->AcSauverSousTriggered();
+    ++handActions["saves as"];
+    if (!QFileInfo(path).dir().exists()) {
+      expectedMessages = {QStringLiteral("Erreur en sauvegarde des données.")};
+      model.LastFolder = QDir::homePath();  // the folder kept is not there
+      return;
+    }
+    expectedMessages = {QStringLiteral("Points sauvés dans le fichier : \"") + path +
+                        QStringLiteral("\"\n\r") + QString::number(count) +
+                        QStringLiteral(" points sauvegardés.")};
+    model.LastFolder = savedFolder;
+    // From now on the openings may pick what was saved: it must give the same number of points.
+    const std::string bytes = QFile::encodeName(path).toStdString();
+    auto saved = std::find_if(pointFiles.begin(), pointFiles.end(),
+                              [&](const TPointFile& f) { return f.Path == bytes; });
+    if (saved == pointFiles.end())
+      saved = pointFiles.insert(pointFiles.end(), {bytes, QString::fromLatin1(name), 0, {}});
+    saved->Points = count;
+    saved->Failure = count == 0 ? NoPointMessage(saved->Name) : QString();
+  }
+
   const TAction& DrawAction() {
     std::uint32_t pick = Draw(static_cast<std::uint32_t>(totalWeight));
     for (const TAction& action : actions) {
@@ -469,7 +967,7 @@ class Stress : public WindowTest {
     if (Field("EdZoom").toStdString() != lumivex::FormatFixed(scene.Zoom, 2))
       problems << "EdZoom \"" << Field("EdZoom").toStdString() << "\" for zoom " << scene.Zoom
                << "; ";
-    if (scene.Zoom != model.Zoom || scene.Zoom < 1.0 || scene.Zoom != std::floor(scene.Zoom))
+    if (scene.Zoom != model.Zoom || !(scene.Zoom >= 0.01))
       problems << "zoom " << scene.Zoom << ", expected " << model.Zoom << "; ";
     const std::pair<const char*, std::int32_t> values[] = {{"EdSat", scene.Saturation},
                                                            {"EdLum", scene.Luminance}};
@@ -516,11 +1014,22 @@ class Stress : public WindowTest {
     lumivex::TDrawOptions options;
     options.Rgb = Control<QCheckBox>("CkRGB")->isChecked();
     options.Tracer = window->GetTracerMode();
-    const auto* angles = Control<QComboBox>("CbAngle");
-    options.AngleIndex = angles->findText(angles->currentText(), Qt::MatchExactly);
+    options.AngleIndex = ShownAngleIndex();
     const int different = DifferingPixels(Picture(), RenderWithCore(window->Scene(), options));
     if (different != 0)
       problems << "the picture differs from the core's in " << different << " pixels; ";
+  }
+
+  // Every action that opens waits for the end: the window takes input again, and says what it
+  // shows and where the last file went.
+  void CheckFiles(std::ostringstream& problems) const {
+    if (window->IsOpening()) problems << "an opening still runs; ";
+    if (window->windowTitle() != model.Title)
+      problems << "title \"" << window->windowTitle().toStdString() << "\", expected \""
+               << model.Title.toStdString() << "\"; ";
+    if (const QString folder = LastUsedFolder(); folder != model.LastFolder)
+      problems << "last folder " << folder.toStdString() << ", expected "
+               << model.LastFolder.toStdString() << "; ";
   }
 
   std::string Problems(long index) const {
@@ -529,6 +1038,7 @@ class Stress : public WindowTest {
     CheckFields(problems);
     CheckOptions(problems);
     CheckTable(problems);
+    CheckFiles(problems);
     if (index % PictureCheckInterval == 0) CheckPicture(problems);
     problems << extraProblem;
     return problems.str();
@@ -555,6 +1065,15 @@ class Stress : public WindowTest {
   std::uint64_t randomVertexLines = 0;
   long realTicks = 0;
   std::map<TModelFile, long> loads;
+
+  QString pointFolder, savedFolder, pictureFolder;
+  std::vector<TPointFile> pointFiles;  // in the order they came, which the seed replays
+  std::atomic<bool> holdReads{false};
+  QString startCaption;
+  // What "Recharger" gives: the source last recorded, given the table before it.
+  std::function<void(const TTable&)> reloadExpectation;
+  std::map<std::string, long> openings;
+  std::map<std::string, long> handActions;
 
   TModelState model;
   QStringList expectedMessages;
@@ -592,6 +1111,9 @@ TEST_F(Stress, RandomActionsKeepTheWindowShowingItsState) {
             << clock.elapsed() / 1000.0 << " s, " << realTicks << " real timer ticks; loads of";
   for (const auto& [kind, times] : loads)
     std::cout << " " << Describe(kind) << ": " << times << ",";
+  std::cout << " openings";
+  for (const auto& [outcome, times] : openings) std::cout << " " << outcome << ": " << times << ",";
+  for (const auto& [what, times] : handActions) std::cout << " " << what << ": " << times << ",";
   std::cout << std::endl;
   RecordProperty("actions", static_cast<int>(index));
   RecordProperty("seed", std::to_string(seed));
