@@ -118,8 +118,8 @@ class PointFilesTest : public WindowTest {
 
   // A reader that waits for `release` (or a cancel) before it reads as the window would.
   void UseHeldReader() {
-    window->PointFileReader() = [this](const std::string& path, std::span<TPoint3D> table,
-                                       const lumivex::TOpenControl& control) {
+    window->SetPointFileReader([this](const std::string& path, std::span<TPoint3D> table,
+                                      const lumivex::TOpenControl& control) {
       while (!release && !control.Cancel->load())
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       if (control.Cancel->load()) {
@@ -128,7 +128,7 @@ class PointFilesTest : public WindowTest {
         return cancelled;
       }
       return lumivex::ReadPointFile(path, table, control);
-    };
+    });
   }
 
   // Waits for the progress dialog, presses its "Annuler" and waits for the opening to end.
@@ -302,13 +302,13 @@ TEST_F(PointFilesTest, Open_AfterACancelTheNextOpeningLoads) {
 // The user said no while the worker was finishing: a read that still came back Loaded is
 // dropped all the same.
 TEST_F(PointFilesTest, Open_ACancelThatCrossesTheEndOfTheReadKeepsTheOldTable) {
-  window->PointFileReader() = [this](const std::string& path, std::span<TPoint3D> table,
-                                     const lumivex::TOpenControl& control) {
+  window->SetPointFileReader([this](const std::string& path, std::span<TPoint3D> table,
+                                    const lumivex::TOpenControl& control) {
     while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     lumivex::TOpenControl deaf;  // reads to the end whatever the flag says
     deaf.Progress = control.Progress;
     return lumivex::ReadPointFile(path, table, deaf);
-  };
+  });
   const std::string path = WriteFile("late.xyz", "1 2 3\n4 5 6\n");
   const TWindowState before = State();
   window->OpenPointFile(path);
