@@ -16,14 +16,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "files/data_folders.h"
-#include "input_blocker.h"
 #include "messages.h"
 #include "objfile/reader.h"
 #include "point_file_loader.h"
+#include "point_file_opening.h"
 #include "pointfiles/point_files.h"
 #include "render/renderer.h"
 #include "scene/auto_rotation.h"
@@ -35,7 +37,6 @@
 #include "ui_lumivex3d_main.h"
 
 class QAction;
-class QProgressDialog;
 class QAbstractButton;
 class QMenu;
 class QTimer;
@@ -162,7 +163,7 @@ class TWdMain : public QWidget {
   // Opens the point file at `path` (bytes, as the file system spells it): read, then swapped in
   // centred and fitted, drawn as the model buttons draw. Does nothing while an opening runs.
   void OpenPointFile(const std::string& path);
-  bool IsOpening() const { return pointLoader_.IsRunning(); }
+  bool IsOpening() const { return pointOpening_->IsRunning(); }
   // What "Annuler" of the progress dialog does, also before the dialog shows: the opening under
   // way leaves everything as it was, even when its read has just ended. Nothing while no opening
   // runs.
@@ -181,8 +182,10 @@ class TWdMain : public QWidget {
   };
   std::function<QString()> AskOpenPath;
   std::function<TSaveChoice()> AskSavePath;
-  // What reads files on the worker; tests replace it to slow a read down.
-  TPointFileLoader::TReader& PointFileReader() { return pointLoader_.Reader; }
+  // What reads files on the worker, ReadPointFile unless tests give one that is slow or fails.
+  // Taken only while no opening runs; otherwise the running one keeps its reader and this does
+  // nothing.
+  void SetPointFileReader(TPointFileLoader::TReader reader);
 
   // ---- The picture by hand: drag to turn, proportional zoom, fit, reset, export, copy -------
   // (lumivex3d_main_picture.cpp). Each command is a QAction; those without a button are listed
@@ -276,19 +279,13 @@ class TWdMain : public QWidget {
   void SetUpPointFiles();
   QString AskOpenPathInDialog();
   TSaveChoice AskSavePathInDialog();
-  void ShowOpeningProgress();
-  void UpdateOpeningProgress();
-  void FinishOpening();
-  void SwapInOpenedPoints(const lumivex::TOpenResult& result);
+  void MakePointFileOpening(TPointFileLoader::TReader reader);
+  void SwapInOpenedPoints(const std::string& path, const lumivex::TOpenResult& result,
+                          std::vector<lumivex::TPoint3D>& points);
   void ShowStartCaption();
   QAction* AcOuvrir = nullptr;
   QAction* AcSauverSous = nullptr;
-  TPointFileLoader pointLoader_;
-  TInputBlocker inputBlocker_{this};
-  std::string openingPath_;
-  QTimer* openingDialogDelay_ = nullptr;
-  QTimer* openingProgressTick_ = nullptr;
-  QProgressDialog* openingProgress_ = nullptr;
+  std::unique_ptr<TPointFileOpening> pointOpening_;
   QString startCaption_;
   // ---- Keyboard, focus and assistive tools (lumivex3d_main_keys.cpp) ---------------------------
  public:

@@ -7,24 +7,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMimeData>
-#include <QProgressDialog>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 
 #include "files/safe_writer.h"
 #include "last_folder.h"
 #include "lumivex3d_main.h"
 #include "messages.h"
 #include "scene/fit.h"
+#include "shown_path.h"
 
 namespace {
-
-constexpr int ProgressDialogDelay = 500;  // ms: shorter openings show no dialog
-constexpr int ProgressTick = 50;          // ms between two updates of the dialog
-constexpr int ProgressSteps = 1000;
 
 const QString FileNameSeparator = QStringLiteral(" - ");  // the start caption, " - ", the name
 
@@ -40,21 +34,6 @@ constexpr std::array<TSaveFilter, 6> SaveFilters = {{
     {"Points CSV (*.csv)", lumivex::TPointFormat::Csv},
     {"Points PLY (*.ply)", lumivex::TPointFormat::Ply},
 }};
-
-// Only to be shown: the last component of a path given as bytes.
-QString ShownName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return QFile::decodeName(
-      QByteArray::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
-}
-
-QString ShownPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-bool IsMissing(const lumivex::TOpenResult& result) {
-  return result.Error == ENOENT || result.Error == ENOTDIR;
-}
 
 // The file of a drop of exactly one local file, as the bytes its URL spells after percent
 // decoding (a name need not be valid text); empty for any other drop.
@@ -94,14 +73,7 @@ void TWdMain::SetUpPointFiles() {
 
   setAcceptDrops(true);
 
-  openingDialogDelay_ = new QTimer(this);
-  openingDialogDelay_->setSingleShot(true);
-  openingDialogDelay_->setInterval(ProgressDialogDelay);
-  connect(openingDialogDelay_, &QTimer::timeout, this, &TWdMain::ShowOpeningProgress);
-  openingProgressTick_ = new QTimer(this);
-  openingProgressTick_->setInterval(ProgressTick);
-  connect(openingProgressTick_, &QTimer::timeout, this, &TWdMain::UpdateOpeningProgress);
-  connect(&pointLoader_, &TPointFileLoader::Finished, this, &TWdMain::FinishOpening);
+  MakePointFileOpening(lumivex::ReadPointFile);
 }
 
 // ---- The ways in ------------------------------------------------------------------------------
@@ -142,77 +114,42 @@ void TWdMain::dropEvent(QDropEvent* event) {
 
 // ---- Opening ----------------------------------------------------------------------------------
 
-void TWdMain::OpenPointFile(const std::string& path) {
-  if (pointLoader_.IsRunning() || path.empty()) return;
-  inputBlocker_.SetBlocking(true);
-  openingPath_ = path;
-  pointLoader_.Start(path);
-  openingDialogDelay_->start();
+void TWdMain::MakePointFileOpening(TPointFileLoader::TReader reader) {
+  pointOpening_ = std::make_unique<TPointFileOpening>(
+      this, std::make_unique<TPointFileLoader>(std::move(reader)));
+  connect(pointOpening_.get(), &TPointFileOpening::Opened, this, &TWdMain::SwapInOpenedPoints);
+  connect(pointOpening_.get(), &TPointFileOpening::Failed, this,
+          [this](const lumivex::TOpenResult& result, const QString& message) {
+            ShowMessage({message, FailureReason(result.Error, TFailureKind::Reading)});
+          });
 }
 
-void TWdMain::ShowOpeningProgress() {
-  if (!pointLoader_.IsRunning() || openingProgress_ != nullptr) return;
-  openingProgress_ = new QProgressDialog(
-      QStringLiteral("Ouverture du fichier \"") + ShownName(openingPath_) + QStringLiteral("\"…"),
-      QStringLiteral("Annuler"), 0, ProgressSteps, this);
-  openingProgress_->setObjectName(QStringLiteral("DlgOuverture"));
-  openingProgress_->setWindowTitle(QStringLiteral("Lumivex 3D"));
-  openingProgress_->setWindowModality(Qt::WindowModal);
-  openingProgress_->setAutoReset(false);
-  openingProgress_->setAutoClose(false);
-  openingProgress_->setMinimumDuration(0);
-  connect(openingProgress_, &QProgressDialog::canceled, this, &TWdMain::CancelOpening);
-  openingProgress_->show();
-  UpdateOpeningProgress();
-  openingProgressTick_->start();
+void TWdMain::SetPointFileReader(TPointFileLoader::TReader reader) {
+  if (IsOpening()) return;
+  MakePointFileOpening(std::move(reader));
 }
 
-void TWdMain::CancelOpening() {
-  if (pointLoader_.IsRunning()) pointLoader_.Cancel();
-}
+void TWdMain::OpenPointFile(const std::string& path) { pointOpening_->Open(path); }
 
-void TWdMain::UpdateOpeningProgress() {
-  if (openingProgress_ == nullptr) return;
-  openingProgress_->setValue(static_cast<int>(pointLoader_.Progress() * ProgressSteps));
-}
+void TWdMain::CancelOpening() { pointOpening_->Cancel(); }
 
-void TWdMain::FinishOpening() {
-  openingDialogDelay_->stop();
-  openingProgressTick_->stop();
-  if (openingProgress_ != nullptr) {
-    openingProgress_->hide();
-    openingProgress_->deleteLater();
-    openingProgress_ = nullptr;
-  }
-  inputBlocker_.SetBlocking(false);
-  const lumivex::TOpenResult& result = pointLoader_.Result();
-  // A cancel asked for counts even when the read had just ended: the user said no.
-  if (pointLoader_.WasCancelled() || result.Outcome == lumivex::TOpenOutcome::Cancelled) return;
-  if (result.Outcome != lumivex::TOpenOutcome::Loaded) {
-    ShowMessage(
-        {OpenPointFileFailureMessage(result, ShownName(openingPath_), IsMissing(result)),
-         FailureReason(result.Error, TFailureKind::Reading)});
-    return;
-  }
-  SwapInOpenedPoints(result);
-}
-
-void TWdMain::SwapInOpenedPoints(const lumivex::TOpenResult& result) {
+void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenResult& result,
+                                 std::vector<lumivex::TPoint3D>& points) {
   // As a model load: the rotation stops, the old picture goes, the points come in black pixels.
   ReplaceShape([&] {
-    std::swap(scene_.Points, pointLoader_.Table());
+    std::swap(scene_.Points, points);
     scene_.PointCount = result.PointsStored;
     scene_.ShapeKind = lumivex::skPoints;
     lumivex::CentreAndFit(scene_, AngleIndex());
     ShowZoom();
     ShowPointCount();
-    setWindowTitle(startCaption_ + FileNameSeparator + ShownName(openingPath_));
+    setWindowTitle(startCaption_ + FileNameSeparator + ShownName(path));
     ui.CkRGB->setChecked(false);
     ui.RdP->setChecked(true);
   });
-  RememberFolderOf(ShownPath(openingPath_));
-  RecordReload([this, path = openingPath_] { OpenPointFile(path); });
-  if (result.Sampled) ShowMessage(SampledFileMessage(ShownName(openingPath_), result.PointsInFile));
+  RememberFolderOf(ShownPath(path));
+  RecordReload([this, path] { OpenPointFile(path); });
+  if (result.Sampled) ShowMessage(SampledFileMessage(ShownName(path), result.PointsInFile));
 }
 
 void TWdMain::ShowStartCaption() { setWindowTitle(startCaption_); }

@@ -1,14 +1,10 @@
 #include "point_file_loader.h"
 
 #include <QThread>
+#include <algorithm>
 
-TPointFileLoader::TPointFileLoader(QObject* parent)
-    : QObject(parent),
-      Reader([](const std::string& path, std::span<lumivex::TPoint3D> table,
-                const lumivex::TOpenControl& control) {
-        return lumivex::ReadPointFile(path, table, control);
-      }),
-      table_(lumivex::MaxPoints) {}
+TPointFileLoader::TPointFileLoader(TReader reader, unsigned stackSize, QObject* parent)
+    : QObject(parent), reader_(std::move(reader)), stackSize_(stackSize) {}
 
 TPointFileLoader::~TPointFileLoader() {
   if (thread_ == nullptr) return;
@@ -17,12 +13,13 @@ TPointFileLoader::~TPointFileLoader() {
   delete thread_;
 }
 
-bool TPointFileLoader::Start(const std::string& path) {
+bool TPointFileLoader::Start(const std::string& path, std::vector<lumivex::TPoint3D>& table) {
   if (thread_ != nullptr) return false;
   cancel_ = false;
   done_ = 0;
   total_ = 0;
-  result_ = lumivex::TOpenResult();
+  readWaiting_ = false;
+  read_ = TRead{lumivex::TOpenResult(), std::move(table)};
   thread_ = QThread::create([this, path] {
     lumivex::TOpenControl control;
     control.Cancel = &cancel_;
@@ -31,12 +28,18 @@ bool TPointFileLoader::Start(const std::string& path) {
       done_ = done;
     };
     // Everything the worker writes is read only after the thread has ended (wait below).
-    result_ = Reader(path, std::span<lumivex::TPoint3D>(table_), control);
+    read_.Result = reader_(path, std::span<lumivex::TPoint3D>(read_.Table), control);
   });
-  // Queued: finished comes from the worker, the table is handed over on this object's thread.
+  thread_->setStackSize(stackSize_);
+  // Queued: finished comes from the worker, the read is handed over on this object's thread.
   connect(thread_, &QThread::finished, this, &TPointFileLoader::WorkerEnded, Qt::QueuedConnection);
   thread_->start();
-  return true;
+  // A worker that has already ended did start; one that neither runs nor has ended never will.
+  if (thread_->isRunning() || thread_->isFinished()) return true;
+  delete thread_;
+  thread_ = nullptr;
+  table = std::move(read_.Table);
+  return false;
 }
 
 double TPointFileLoader::Progress() const {
@@ -45,10 +48,17 @@ double TPointFileLoader::Progress() const {
   return std::min(1.0, static_cast<double>(done_) / static_cast<double>(total));
 }
 
+std::optional<TPointFileLoader::TRead> TPointFileLoader::TakeRead() {
+  if (!readWaiting_) return std::nullopt;
+  readWaiting_ = false;
+  return std::move(read_);
+}
+
 void TPointFileLoader::WorkerEnded() {
   if (thread_ == nullptr) return;
   thread_->wait();
   delete thread_;
   thread_ = nullptr;
+  readWaiting_ = true;
   emit Finished();
 }

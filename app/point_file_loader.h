@@ -1,13 +1,15 @@
-// Reads one point file at a time on a worker thread, into a table of its own allocated once with
-// the loader, so that the window keeps drawing (and a running rotation keeps turning its own
-// table) while a big file is read. The window takes the table on its own thread once Finished
-// has come; the core reader knows nothing of threads, only a cancel flag and a progress callback.
+// Reads one point file at a time on a worker thread, so that the window keeps drawing (and a
+// running rotation keeps turning its own table) while a big file is read. The table to fill is
+// handed in at the start and handed back, with the result, once the worker is gone: no one can
+// look at either while the worker may write them. The core reader knows nothing of threads,
+// only a cancel flag and a progress callback.
 #pragma once
 
 #include <QObject>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,28 +25,37 @@ class TPointFileLoader : public QObject {
   using TReader = std::function<lumivex::TOpenResult(const std::string& path,
                                                      std::span<lumivex::TPoint3D> table,
                                                      const lumivex::TOpenControl& control)>;
+  // What a read that has ended gives back.
+  struct TRead {
+    lumivex::TOpenResult Result;
+    // The table given to Start; when Loaded, its first Result.PointsStored entries are the
+    // file's points.
+    std::vector<lumivex::TPoint3D> Table;
+  };
 
-  explicit TPointFileLoader(QObject* parent = nullptr);
-  // Cancels a read that still runs and waits for it.
+  // `reader` reads the file on the worker (tests give a slow or failing one). `stackSize` is the
+  // worker's stack in bytes, 0 for the system's default; one that the system refuses makes every
+  // Start fail, which is how tests reach that path.
+  explicit TPointFileLoader(TReader reader = lumivex::ReadPointFile, unsigned stackSize = 0,
+                            QObject* parent = nullptr);
+  // Cancels a read that still runs and waits for its worker.
   ~TPointFileLoader() override;
 
-  // What reads the file on the worker; tests replace it to make a read slow or fail.
-  TReader Reader;
-
-  // Starts reading `path` (bytes); false, and nothing started, while a read runs.
-  bool Start(const std::string& path);
+  // Starts reading `path` (bytes) into `table`, which the loader then holds until TakeRead.
+  // False when a read already runs or when the worker could not be started: nothing runs then,
+  // no Finished will come, and `table` stays with the caller.
+  [[nodiscard]] bool Start(const std::string& path, std::vector<lumivex::TPoint3D>& table);
   bool IsRunning() const { return thread_ != nullptr; }
   // Asks the running read to stop; it then ends soon, as Cancelled.
   void Cancel() { cancel_ = true; }
+  // Whether a cancel was asked for during the last read, even one that came too late to stop it.
   bool WasCancelled() const { return cancel_; }
   // The share of the read done so far, 0 to 1.
   double Progress() const;
 
-  // After Finished: the read's result, and the table it filled (MaxPoints entries, of which
-  // Result().PointsStored are the file's when it was Loaded). The caller may swap the table with
-  // one of the same size; the next read fills whatever table is here then.
-  const lumivex::TOpenResult& Result() const { return result_; }
-  std::vector<lumivex::TPoint3D>& Table() { return table_; }
+  // Once per read, after Finished: its result and its table, moved out. Empty while a read runs,
+  // before the first one and once taken.
+  std::optional<TRead> TakeRead();
 
  signals:
   // On the loader's thread, once the read has ended and the worker is gone.
@@ -53,8 +64,10 @@ class TPointFileLoader : public QObject {
  private:
   void WorkerEnded();
 
-  std::vector<lumivex::TPoint3D> table_;
-  lumivex::TOpenResult result_;
+  const TReader reader_;
+  const unsigned stackSize_;
+  TRead read_;
+  bool readWaiting_ = false;  // read_ holds an ended read not yet taken
   std::atomic<bool> cancel_{false};
   std::atomic<std::uint64_t> done_{0};
   std::atomic<std::uint64_t> total_{0};

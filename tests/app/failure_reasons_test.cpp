@@ -186,13 +186,13 @@ TEST_F(FailureReasonsTest, AnOpeningSaysWhyItFailed) {
     SCOPED_TRACE(std::string(c.File) + ", " + std::strerror(c.Error));
     messages.clear();
     reasons.clear();
-    window->PointFileReader() = [&c](const std::string&, std::span<lumivex::TPoint3D>,
-                                     const lumivex::TOpenControl&) {
-      lumivex::TOpenResult result;
-      result.Outcome = c.Outcome;
-      result.Error = c.Error;
-      return result;
-    };
+    window->SetPointFileReader(
+        [&c](const std::string&, std::span<lumivex::TPoint3D>, const lumivex::TOpenControl&) {
+          lumivex::TOpenResult result;
+          result.Outcome = c.Outcome;
+          result.Error = c.Error;
+          return result;
+        });
     window->OpenPointFile(QFile::encodeName(InApp(c.File)).toStdString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 5000));
     QCoreApplication::processEvents();

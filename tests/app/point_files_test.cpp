@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTranslator>
 #include <QUrl>
+#include <QWheelEvent>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -117,8 +118,8 @@ class PointFilesTest : public WindowTest {
 
   // A reader that waits for `release` (or a cancel) before it reads as the window would.
   void UseHeldReader() {
-    window->PointFileReader() = [this](const std::string& path, std::span<TPoint3D> table,
-                                       const lumivex::TOpenControl& control) {
+    window->SetPointFileReader([this](const std::string& path, std::span<TPoint3D> table,
+                                      const lumivex::TOpenControl& control) {
       while (!release && !control.Cancel->load())
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       if (control.Cancel->load()) {
@@ -127,7 +128,16 @@ class PointFilesTest : public WindowTest {
         return cancelled;
       }
       return lumivex::ReadPointFile(path, table, control);
-    };
+    });
+  }
+
+  // Waits for the progress dialog, presses its "Annuler" and waits for the opening to end.
+  void CancelInTheDialog() {
+    QProgressDialog* progress = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (progress = VisibleProgress()) != nullptr; }, 3000));
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 5000));
+    QCoreApplication::processEvents();
   }
 
   QProgressDialog* VisibleProgress() const {
@@ -276,12 +286,12 @@ TEST_F(PointFilesTest, Open_SlowReadTakesNoInputShowsProgressAndCancelGivesEvery
 
 TEST_F(PointFilesTest, Open_CancelAfterTheReadHasEndedStillGivesEverythingBack) {
   std::atomic<bool> readEnded{false};
-  window->PointFileReader() = [&](const std::string& path, std::span<TPoint3D> table,
-                                  const lumivex::TOpenControl& control) {
+  window->SetPointFileReader([&](const std::string& path, std::span<TPoint3D> table,
+                                 const lumivex::TOpenControl& control) {
     const lumivex::TOpenResult result = lumivex::ReadPointFile(path, table, control);
     readEnded = true;
     return result;
-  };
+  });
   const std::string path = WriteFile("quick.xyz", "1 2 3\n4 5 6\n");
   const TWindowState before = State();
   window->OpenPointFile(path);
@@ -297,6 +307,72 @@ TEST_F(PointFilesTest, Open_CancelAfterTheReadHasEndedStillGivesEverythingBack) 
   window->CancelOpening();
   OpenAndWait(path);
   EXPECT_EQ(window->Scene().PointCount, 2u);
+}
+
+// One "Annuler" is about that opening only: the flag it raised must not cancel the next one.
+TEST_F(PointFilesTest, Open_AfterACancelTheNextOpeningLoads) {
+  UseHeldReader();
+  const std::string path = WriteFile("again.xyz", "1 2 3\n4 5 6\n");
+  window->OpenPointFile(path);
+  ASSERT_NO_FATAL_FAILURE(CancelInTheDialog());
+  ASSERT_EQ(window->Scene().PointCount, 6284u);
+
+  release = true;
+  OpenAndWait(path);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+  EXPECT_EQ(window->Scene().PointCount, 2u);
+  EXPECT_EQ(window->windowTitle(), StartCaption + QStringLiteral(" - again.xyz"));
+}
+
+// The user said no while the worker was finishing: a read that still came back Loaded is
+// dropped all the same.
+TEST_F(PointFilesTest, Open_ACancelThatCrossesTheEndOfTheReadKeepsTheOldTable) {
+  window->SetPointFileReader([this](const std::string& path, std::span<TPoint3D> table,
+                                    const lumivex::TOpenControl& control) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    lumivex::TOpenControl deaf;  // reads to the end whatever the flag says
+    deaf.Progress = control.Progress;
+    return lumivex::ReadPointFile(path, table, deaf);
+  });
+  const std::string path = WriteFile("late.xyz", "1 2 3\n4 5 6\n");
+  const TWindowState before = State();
+  window->OpenPointFile(path);
+  QProgressDialog* progress = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (progress = VisibleProgress()) != nullptr; }, 3000));
+  QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+  release = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+  ExpectUnchanged(before, "cancelled at the end");
+}
+
+TEST_F(PointFilesTest, Open_TheWheelDoesNotReachThePictureDuringAnOpening) {
+  auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
+    const QPointF inside(100, 100);
+    QWheelEvent event(inside, Img()->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Img(), &event);
+  };
+  UseHeldReader();
+  const double zoom = window->Scene().Zoom;
+  window->OpenPointFile(WriteFile("wheel.xyz", "1 2 3\n4 5 6\n"));
+  ASSERT_TRUE(window->IsOpening());
+  // The plain wheel steps the zoom, Ctrl + wheel scales it: neither may come through.
+  for (const Qt::KeyboardModifiers modifiers :
+       {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    turn(120, modifiers);
+    turn(-240, modifiers);
+  }
+  EXPECT_EQ(window->Scene().Zoom, zoom);
+  EXPECT_EQ(Text("EdZoom"), "200.00");
+  release = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 5000));
+  QCoreApplication::processEvents();
+  // The same turn reaches it once the opening is over, so the one above was really dropped.
+  const double opened = window->Scene().Zoom;
+  turn(120, Qt::NoModifier);
+  EXPECT_EQ(window->Scene().Zoom, opened + 1);
 }
 
 TEST_F(PointFilesTest, Open_RotationGoesOnThroughAFailureAndTheReadAndStopsAtTheSwap) {

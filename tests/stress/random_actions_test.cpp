@@ -203,12 +203,12 @@ class Stress : public WindowTest {
     };
     window->ShowMessage = [this](const TMessage& message) { CaptureMessage(message.Text); };
     // Held only for a cancel by the progress dialog, which shows after half a second.
-    window->PointFileReader() = [this](const std::string& path, std::span<lumivex::TPoint3D> table,
-                                       const lumivex::TOpenControl& control) {
+    window->SetPointFileReader([this](const std::string& path, std::span<lumivex::TPoint3D> table,
+                                      const lumivex::TOpenControl& control) {
       while (holdReads && !control.Cancel->load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       return lumivex::ReadPointFile(path, table, control);
-    };
+    });
     for (const char* name : TimerNames)
       QObject::connect(Control<QTimer>(name), &QTimer::timeout, [this] { ++realTicks; });
     MakePointShelf();

@@ -1,0 +1,66 @@
+// One opening of a point file at a time, for one window. The file is read on the loader's worker
+// while the window takes no input but goes on drawing; past half a second a progress dialog
+// tells how far the read is and offers "Annuler". The window hears of the end by Opened (the
+// points, to swap in) or by Failed (the message to show); a cancelled opening ends without a
+// word, whatever the read came back with.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input_blocker.h"
+#include "point_file_loader.h"
+#include "pointfiles/point_files.h"
+
+class QProgressDialog;
+class QWidget;
+
+class TPointFileOpening : public QObject {
+  Q_OBJECT
+
+ public:
+  // `window` takes no input while an opening runs and is the parent of the dialog; `loader`
+  // reads the file of every opening.
+  TPointFileOpening(QWidget* window, std::unique_ptr<TPointFileLoader> loader);
+  // Ends a running opening on the spot: the read is cancelled and its worker waited for, the
+  // dialog goes and the window takes input again. Nothing is signalled.
+  ~TPointFileOpening() override;
+
+  // Opens the point file at `path` (bytes, as the file system spells it). Does nothing while an
+  // opening runs or for an empty path. A worker that cannot be started fails the opening at
+  // once, before this returns.
+  void Open(const std::string& path);
+  bool IsRunning() const { return loader_->IsRunning(); }
+  // What "Annuler" does: the running read stops soon, and nothing is handed over.
+  void Cancel() { loader_->Cancel(); }
+
+ signals:
+  // The file at `path` was read. `points` holds its Result.PointsStored points first; swap it
+  // with a table of the same size (MaxPoints entries), which the next opening fills. It is the
+  // opening's own table: valid during the call only.
+  void Opened(const std::string& path, const lumivex::TOpenResult& result,
+              std::vector<lumivex::TPoint3D>& points);
+  // The file could not be read; `message` says why, naming the file as the title would.
+  void Failed(const lumivex::TOpenResult& result, const QString& message);
+
+ private:
+  void ShowProgress();
+  void UpdateProgress();
+  void LoaderFinished();
+  void HandOver(const lumivex::TOpenResult& result);
+  void GiveWindowBack();
+
+  QWidget* window_;
+  std::unique_ptr<TPointFileLoader> loader_;
+  TInputBlocker blocker_;
+  QTimer dialogDelay_;
+  QTimer progressTick_;
+  QPointer<QProgressDialog> dialog_;
+  std::vector<lumivex::TPoint3D> table_;  // what the next read fills, MaxPoints entries
+  std::string path_;                      // of the running or last opening
+};
