@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <algorithm>
 #include <iterator>
 #include <string_view>
@@ -22,100 +24,179 @@ const std::string_view ToolkitFlags[] = {"reverse", "nograb",      "dograb",
 const std::string_view HelpNames[] = {"h", "help"};
 const std::string_view VersionNames[] = {"v", "version"};
 
-template <std::size_t N>
-bool OneOf(std::string_view name, const std::string_view (&names)[N]) {
-  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+QString Latin1(std::string_view name) {
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
+
+template <std::size_t N>
+QStringList Latin1(const std::string_view (&names)[N]) {
+  QStringList list;
+  for (std::string_view name : names) list << Latin1(name);
+  return list;
+}
+
+template <std::size_t N>
+bool OneOf(const QString& name, const std::string_view (&names)[N]) {
+  return std::any_of(std::begin(names), std::end(names),
+                     [&name](std::string_view known) { return name == Latin1(known); });
+}
+
+enum class TTakes { Value, Nothing, Unknown };
+
+TTakes Takes(const QString& name) {
+  if (OneOf(name, ToolkitOptionsWithValue)) return TTakes::Value;
+  if (OneOf(name, HelpNames) || OneOf(name, VersionNames) || OneOf(name, ToolkitFlags))
+    return TTakes::Nothing;
+  return TTakes::Unknown;
+}
+
+// The toolkit's options are its own business: the parser only has to know them, not show them.
+void AddHiddenOptions(QCommandLineParser& parser) {
+  for (std::string_view name : ToolkitOptionsWithValue) {
+    QCommandLineOption option(Latin1(name), QString(), QStringLiteral("valeur"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+  for (std::string_view name : ToolkitFlags) {
+    QCommandLineOption option(Latin1(name));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+}
+
+// Each byte becomes the character of the same code, so the parser sees ASCII options as they are
+// and a name that is not valid text comes back byte for byte.
+QStringList ArgumentsAsLatin1(int argc, const char* const* argv) {
+  // The parser wants the program's name first, even when none was given.
+  QStringList arguments{argc > 0 ? QString::fromLatin1(argv[0]) : QString()};
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLatin1(argv[i]);
+  return arguments;
+}
+
+std::string Bytes(const QString& latin1) { return latin1.toLatin1().toStdString(); }
 
 // Only to be shown: the bytes as the terminal most likely shows them.
-QString Shown(std::string_view bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+QString Shown(const QString& latin1) { return QString::fromUtf8(latin1.toLatin1()); }
+
+QString Quoted(const char* what, const QString& typed) {
+  return QString::fromUtf8(what) + QStringLiteral(" « ") + Shown(typed) + QStringLiteral(" ».");
 }
 
-QString Quoted(const char* what, std::string_view typed) {
-  return QString::fromUtf8(what) + QStringLiteral(" « ") + Shown(typed) + QStringLiteral(" ».");
+// One argument that the parser reads as an option.
+struct TOptionArgument {
+  qsizetype Index;                     // in the arguments
+  QString Typed;                       // up to any "=", dashes included: "--style"
+  QString Name;                        // as the parser names it: "style"
+  std::optional<QString> AfterAssign;  // what follows "=", when there is one
+};
+
+// The arguments read as options the way the parser reads them, so that what it names can be found
+// as typed: "-name" or "--name" whole, an option that takes a value takes the next argument
+// (whatever it looks like) unless "=" gives one, "-" alone is a file and "--" ends the options.
+std::vector<TOptionArgument> OptionArguments(const QStringList& arguments) {
+  std::vector<TOptionArgument> options;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QStringLiteral("--")) break;
+    if (argument.size() < 2 || !argument.startsWith(QLatin1Char('-'))) continue;
+    const qsizetype assign = argument.indexOf(QLatin1Char('='));
+    TOptionArgument option{i, assign < 0 ? argument : argument.left(assign), QString(), {}};
+    option.Name = option.Typed.mid(option.Typed.startsWith(QStringLiteral("--")) ? 2 : 1);
+    if (assign >= 0)
+      option.AfterAssign = argument.mid(assign + 1);
+    else if (Takes(option.Name) == TTakes::Value)
+      ++i;
+    options.push_back(option);
+  }
+  return options;
 }
 
 }  // namespace
 
-// An option is "-name" or "--name", either way a whole word (as the toolkit reads "-platform"),
-// with its value in the next argument or after "=". "--" ends the options; "-" alone is a file.
+std::optional<QString> CommandLineError(const QStringList& arguments, bool parsed,
+                                        const QStringList& unknownOptionNames) {
+  const std::vector<TOptionArgument> options = OptionArguments(arguments);
+  if (!unknownOptionNames.isEmpty()) {
+    const QString& name = unknownOptionNames.first();
+    const auto typed = std::find_if(options.begin(), options.end(),
+                                    [&name](const TOptionArgument& o) { return o.Name == name; });
+    return Quoted("option inconnue", typed != options.end() ? typed->Typed : name);
+  }
+  for (const TOptionArgument& option : options) {
+    switch (Takes(option.Name)) {
+      case TTakes::Value:
+        // A value left empty after "=" is as missing as one never given; an empty argument
+        // after the option is a value given on purpose.
+        if (option.AfterAssign ? option.AfterAssign->isEmpty()
+                               : option.Index + 1 >= arguments.size())
+          return Quoted("valeur manquante après", option.Typed);
+        break;
+      case TTakes::Nothing:
+        if (option.AfterAssign) return Quoted("valeur inattendue après", option.Typed);
+        break;
+      case TTakes::Unknown: break;  // the parser names these
+    }
+  }
+  if (!parsed) return QStringLiteral("arguments invalides.");
+  return std::nullopt;
+}
+
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
+  const QStringList arguments = ArgumentsAsLatin1(argc, argv);
+  QCommandLineParser parser;
+  // "-platform xcb" is one option with its value, as the toolkit reads it.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(Latin1(HelpNames));
+  const QCommandLineOption version(Latin1(VersionNames));
+  parser.addOption(help);
+  parser.addOption(version);
+  AddHiddenOptions(parser);
+  // Its error text is English and not read: what went wrong is found from the arguments.
+  const bool parsed = parser.parse(arguments);
+
   TCommandLine line;
   if (argc > 0) line.ToolkitArguments.emplace_back(argv[0]);
-  std::optional<std::string_view> unknown;  // the first one, as typed
-  std::optional<QString> valueError;        // the first value missing or not wanted
-  bool help = false;
-  bool version = false;
-  bool optionsEnded = false;
-  std::vector<std::string_view> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    line.ToolkitArguments.emplace_back(argument);
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      files.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const std::size_t assign = argument.find('=');
-    const std::string_view typed = argument.substr(0, assign);
-    const std::string_view name = typed.substr(typed[1] == '-' ? 2 : 1);
-    const bool flag =
-        OneOf(name, HelpNames) || OneOf(name, VersionNames) || OneOf(name, ToolkitFlags);
-    if (flag) {
-      if (assign != std::string_view::npos) {
-        if (!valueError) valueError = Quoted("valeur inattendue après", typed);
-        continue;
-      }
-      help = help || OneOf(name, HelpNames);
-      version = version || OneOf(name, VersionNames);
-      continue;
-    }
-    if (!OneOf(name, ToolkitOptionsWithValue)) {
-      if (!unknown) unknown = typed;
-      continue;
-    }
-    // A value left empty after "=" is as missing as one never given; an empty argument after
-    // the option is a value given on purpose.
-    std::optional<std::string_view> value;
-    if (assign != std::string_view::npos) {
-      if (assign + 1 < argument.size()) value = argument.substr(assign + 1);
-      line.ToolkitArguments.back() = std::string(typed);
-      if (value) line.ToolkitArguments.emplace_back(*value);
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-      line.ToolkitArguments.emplace_back(*value);
-    }
-    if (!value) {
-      if (!valueError) valueError = Quoted("valeur manquante après", typed);
-      continue;
-    }
-    if (name == "platform") line.Platform = std::string(*value);
-    if (name == "display") line.Display = std::string(*value);
-  }
-
-  if (unknown || valueError) {
+  const std::optional<QString> error =
+      CommandLineError(arguments, parsed, parser.unknownOptionNames());
+  if (error) {
     line.Action = TCommandLine::TAction::Error;
-    line.Error = unknown ? Quoted("option inconnue", *unknown) : *valueError;
+    line.Error = *error;
     return line;
   }
-  if (help) {
+  if (parser.isSet(help)) {
     line.Action = TCommandLine::TAction::Help;
     return line;
   }
-  if (version) {
+  if (parser.isSet(version)) {
     line.Action = TCommandLine::TAction::Version;
     return line;
   }
+  const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {
     line.Action = TCommandLine::TAction::Error;
     line.Error = QStringLiteral("un seul fichier à la fois, %1 sont donnés.").arg(files.size());
     return line;
   }
-  if (!files.empty()) line.File = std::string(files.front());
+  if (!files.isEmpty()) line.File = Bytes(files.first());
+  // The parser keeps the last value of an option given more than once.
+  if (parser.isSet(QStringLiteral("platform")))
+    line.Platform = Bytes(parser.value(QStringLiteral("platform")));
+  if (parser.isSet(QStringLiteral("display")))
+    line.Display = Bytes(parser.value(QStringLiteral("display")));
+
+  // The toolkit reads its options only as "-name value": "-name=value" is handed to it split.
+  qsizetype next = 1;
+  for (const TOptionArgument& option : OptionArguments(arguments)) {
+    for (; next < option.Index; ++next) line.ToolkitArguments.push_back(Bytes(arguments[next]));
+    ++next;
+    if (option.AfterAssign && Takes(option.Name) == TTakes::Value) {
+      line.ToolkitArguments.push_back(Bytes(option.Typed));
+      line.ToolkitArguments.push_back(Bytes(*option.AfterAssign));
+    } else {
+      line.ToolkitArguments.push_back(Bytes(arguments[option.Index]));
+    }
+  }
+  for (; next < arguments.size(); ++next) line.ToolkitArguments.push_back(Bytes(arguments[next]));
   return line;
 }
 

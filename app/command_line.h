@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ struct TCommandLine {
 // Reads argv[1 .. argc - 1]. The arguments are taken byte for byte, so a file name that is not
 // valid text in the user's locale still names its file.
 TCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// What is wrong with the arguments (the program's name first, each byte as the character of the
+// same code), in French on one line, or nothing. An unknown option comes first, as the user typed
+// it, from the names the parser found unknown; then the first value missing (an option that takes
+// one given last, or "--name=" with nothing after) or not wanted ("--help=x"), found from the
+// option lists since the parser takes "--name=" as an empty value. When the parser failed for none
+// of these reasons, a French line still says so.
+std::optional<QString> CommandLineError(const QStringList& arguments, bool parsed,
+                                        const QStringList& unknownOptionNames);
 
 // The usage shown by --help, ended by a line end.
 QString HelpText();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,25 @@ TEST(CommandLine, ActionsAndErrors) {
       {{"--help", "-style"}, TAction::Error, "valeur manquante après « -style »."},
       {{"--help", "\xc3\xa9t\xc3\xa9"}, TAction::Help, nullptr},
       {{"--\xc3\xa9t\xc3\xa9"}, TAction::Error, "option inconnue « --été »."},
+      // The parser names an unknown option without its dashes: it is shown as typed, the one the
+      // parser read as an option and not as another option's value.
+      {{"-style", "--bogus", "-bogus"}, TAction::Error, "option inconnue « -bogus »."},
+      {{"---help"}, TAction::Error, "option inconnue « ---help »."},
+      {{"--=x"}, TAction::Error, "option inconnue « -- »."},
+      // A single dash starts a whole word, not a bundle of letters, and names are exact.
+      {{"-hv"}, TAction::Error, "option inconnue « -hv »."},
+      {{"-H"}, TAction::Error, "option inconnue « -H »."},
+      // The first value error in the order given, where the parser's own text would be the last.
+      {{"--help=x", "-platform"}, TAction::Error, "valeur inattendue après « --help »."},
+      {{"-style=", "--version=1"}, TAction::Error, "valeur manquante après « -style »."},
+      // The parser takes "-platform=" as an empty value and passes: still an error, before
+      // --version.
+      {{"--version", "-platform="}, TAction::Error, "valeur manquante après « -platform »."},
+      {{"-platform", "--help=x"}, TAction::Run, nullptr},
+      {{"-platform", "offscreen", "--version"}, TAction::Version, nullptr},
+      {{"points.xyz", "-reverse"}, TAction::Run, "points.xyz"},
+      {{"a.xyz", "--", "b.xyz"}, TAction::Error, "un seul fichier à la fois, 2 sont donnés."},
+      {{"--", "-"}, TAction::Run, "-"},
   };
   for (const TCase& c : cases) {
     std::string shown;
@@ -70,6 +91,48 @@ TEST(CommandLine, ActionsAndErrors) {
   }
 }
 
+// The error from the arguments and what the parser says of them: whether it passed and the names
+// it found unknown.
+TEST(CommandLine, ErrorFromTheArgumentsAndTheParsersSignal) {
+  struct TErrorCase {
+    std::initializer_list<const char*> Arguments;
+    bool Parsed;
+    std::initializer_list<const char*> Unknown;
+    const char* Error;  // nullptr: none
+  };
+  const TErrorCase cases[] = {
+      {{}, true, {}, nullptr},
+      {{"points.xyz", "-platform", "xcb"}, true, {}, nullptr},
+      {{"--", "--style=", "-platform"}, true, {}, nullptr},
+      {{"--bogus"}, false, {"bogus"}, "option inconnue « --bogus »."},
+      {{"-style", "--x", "-x"}, false, {"x"}, "option inconnue « -x »."},
+      {{"--x=1", "-x"}, false, {"x", "x"}, "option inconnue « --x »."},
+      // Not among the arguments read as options (here a value): shown as the parser names it.
+      {{"-platform", "--x"}, false, {"x"}, "option inconnue « x »."},
+      {{"--help=x", "--bogus"}, false, {"bogus"}, "option inconnue « --bogus »."},
+      {{"-platform"}, false, {}, "valeur manquante après « -platform »."},
+      {{"--style="}, true, {}, "valeur manquante après « --style »."},
+      {{"-reverse=1"}, false, {}, "valeur inattendue après « -reverse »."},
+      {{"-qwindowtitle", ""}, true, {}, nullptr},
+      // The parser failed for no reason the rules name: still a French line, never its text.
+      {{}, false, {}, "arguments invalides."},
+      {{"-x=1"}, false, {}, "arguments invalides."},
+  };
+  for (const TErrorCase& c : cases) {
+    QStringList arguments{QStringLiteral("lumivex3d")};
+    std::string shown;
+    for (const char* a : c.Arguments) {
+      arguments << QString::fromLatin1(a);
+      shown += std::string(" [") + a + "]";
+    }
+    QStringList unknown;
+    for (const char* name : c.Unknown) unknown << QString::fromLatin1(name);
+    shown += c.Parsed ? " passed" : " failed";
+    const std::optional<QString> error = CommandLineError(arguments, c.Parsed, unknown);
+    EXPECT_EQ(error ? error->toStdString() : "(none)", c.Error ? c.Error : "(none)") << shown;
+  }
+}
+
 TEST(CommandLine, FileNameComesBackByteForByte) {
   const char name[] = "caf\xe9 \xff.xyz";  // not UTF-8
   EXPECT_EQ(Parse({name}).File, std::string(name));
@@ -82,6 +145,10 @@ TEST(CommandLine, PlatformAndDisplayAreTheLastGiven) {
   EXPECT_EQ(line.Display, ":3");
   EXPECT_FALSE(Parse({"points.xyz"}).Platform);
   EXPECT_FALSE(Parse({"--", "-platform", "xcb"}).Platform);
+  EXPECT_FALSE(Parse({"-style", "-platform=xcb"}).Platform);
+  EXPECT_EQ(Parse({"-platform", ""}).Platform, "");
+  // Values are bytes as much as file names are.
+  EXPECT_EQ(Parse({"-display", "h\xf4te:1"}).Display, "h\xf4te:1");
 }
 
 // The toolkit reads only "-name value": what it is handed names the same options and values.
@@ -92,6 +159,9 @@ TEST(CommandLine, ToolkitIsHandedEachValueAsItsOwnArgument) {
                                 "-reverse", "a=b.xyz"}));
   EXPECT_EQ(Parse({"-display", ":1", "--", "-x=1"}).ToolkitArguments,
             (std::vector<std::string>{"lumivex3d", "-display", ":1", "--", "-x=1"}));
+  // An option's value is handed on whole, even when it reads as "-name=value" itself.
+  EXPECT_EQ(Parse({"-style", "-platform=xcb", "--display=:2"}).ToolkitArguments,
+            (std::vector<std::string>{"lumivex3d", "-style", "-platform=xcb", "--display", ":2"}));
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ class Checks:
             (["-x", "a.xyz"], "lumivex3d : option inconnue « -x ».\n"),
             (["a.xyz", "b.xyz"], "lumivex3d : un seul fichier à la fois, 2 sont donnés.\n"),
             (["-platform"], "lumivex3d : valeur manquante après « -platform ».\n"),
+            # What the parser reads as a value is none of its options; what it passes is not
+            # always right; a flag takes no value.
+            (["-style", "--bogus", "-bogus"], "lumivex3d : option inconnue « -bogus ».\n"),
+            (["--version", "-platform="], "lumivex3d : valeur manquante après « -platform ».\n"),
+            (["--help=x"], "lumivex3d : valeur inattendue après « --help ».\n"),
         ]
         for args, first_line in cases:
             self.expect(f"{' '.join(args)}: status 2, the error and the hint on stderr only",
