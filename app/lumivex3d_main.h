@@ -171,8 +171,10 @@ class TWdMain : public QWidget {
   // The commands, for the menus that list them.
   QAction* OpenAction() const { return AcOuvrir; }
   QAction* SaveAsAction() const { return AcSauverSous; }
-  void AcOuvrirTriggered();
-  void AcSauverSousTriggered();
+  // Ctrl+O: the open dialog, then the opening of the file chosen.
+  void ChooseAndOpenPointFile();
+  // Ctrl+Shift+S: the save dialog, then the current points in the chosen format.
+  void SavePointsAs();
 
   // What a dialog gave back: a path (empty when cancelled) and, for a save, the format of the
   // chosen filter. The defaults are Qt's file dialogs; tests replace them.

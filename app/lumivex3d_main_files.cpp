@@ -60,7 +60,7 @@ void TWdMain::SetUpPointFiles() {
   AcOuvrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   AcOuvrir->setToolTip(
       QStringLiteral("Ouvre un fichier de points O3D, OBJ, XYZ, CSV, TXT ou PLY (Ctrl+O)"));
-  connect(AcOuvrir, &QAction::triggered, this, &TWdMain::AcOuvrirTriggered);
+  connect(AcOuvrir, &QAction::triggered, this, &TWdMain::ChooseAndOpenPointFile);
   addAction(AcOuvrir);
 
   AcSauverSous = new QAction(QStringLiteral("Enregistrer les points sous…"), this);
@@ -68,7 +68,7 @@ void TWdMain::SetUpPointFiles() {
   AcSauverSous->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   AcSauverSous->setToolTip(QStringLiteral(
       "Enregistre les points affichés dans le format de l'extension choisie (Ctrl+Maj+S)"));
-  connect(AcSauverSous, &QAction::triggered, this, &TWdMain::AcSauverSousTriggered);
+  connect(AcSauverSous, &QAction::triggered, this, &TWdMain::SavePointsAs);
   addAction(AcSauverSous);
 
   setAcceptDrops(true);
@@ -78,7 +78,7 @@ void TWdMain::SetUpPointFiles() {
 
 // ---- The ways in ------------------------------------------------------------------------------
 
-void TWdMain::AcOuvrirTriggered() {
+void TWdMain::ChooseAndOpenPointFile() {
   const QString path = AskOpenPath();
   if (path.isEmpty()) return;
   RememberFolderOf(path);
@@ -171,7 +171,7 @@ TWdMain::TSaveChoice TWdMain::AskSavePathInDialog() {
   return choice;
 }
 
-void TWdMain::AcSauverSousTriggered() {
+void TWdMain::SavePointsAs() {
   const TSaveChoice choice = AskSavePath();
   if (choice.Path.isEmpty()) return;
   RememberFolderOf(choice.Path);

@@ -106,7 +106,7 @@ class FailureReasonsTest : public WindowTest {
              return TWdMain::TSaveChoice{folder + QStringLiteral("/Objet.O3D"),
                                          lumivex::TPointFormat::O3d};
            };
-           t.window->AcSauverSousTriggered();
+           t.window->SavePointsAs();
          }},
         {"picture export", QStringLiteral("Erreur en enregistrement de l'image \"Objet.O3D.png\"."),
          [](FailureReasonsTest& t, const QString& folder) {

@@ -904,7 +904,7 @@ class Stress : public WindowTest {
     detail = std::string(name) + " with filter " + std::to_string(static_cast<int>(filter));
     window->AskSavePath = [path, filter] { return TWdMain::TSaveChoice{path, filter}; };
     const std::uint32_t count = window->Scene().PointCount;
-    window->AcSauverSousTriggered();
+    window->SavePointsAs();
     ++handActions["saves as"];
     if (!QFileInfo(path).dir().exists()) {
       expectedMessages = {QStringLiteral("Erreur en sauvegarde des données.")};
