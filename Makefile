@@ -12,8 +12,13 @@ FUZZ_SECONDS ?= 60
 
 GENERATOR   = -G Ninja
 CMAKE_FLAGS = $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
-VIEWER_ONLY = -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=OFF
-WITH_TESTS  = -DLUMIVEX_TESTS=ON -DLUMIVEX_BENCH=OFF
+# Warnings stop the project's own builds (tests, sanitizers, benchmarks, fuzzing, CI) but not a
+# user's `make`, `make install` or `make package`. Every configure line names the option, so a
+# folder configured by one command and reused by another never keeps the other's choice.
+WERROR      = -DLUMIVEX_WERROR=ON
+NO_WERROR   = -DLUMIVEX_WERROR=OFF
+VIEWER_ONLY = -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=OFF $(NO_WERROR)
+WITH_TESTS  = -DLUMIVEX_TESTS=ON -DLUMIVEX_BENCH=OFF $(WERROR)
 
 .PHONY: all viewer run test build bench sanitize fuzz e2e screenshot package install uninstall clean \
         format-check
@@ -47,7 +52,7 @@ format-check:
 bench: BUILD = $(BENCH_BUILD)
 bench:
 	@./tools/install-deps.sh bench
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=ON >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DLUMIVEX_TESTS=OFF -DLUMIVEX_BENCH=ON $(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bench/bench_render
 	$(BUILD)/bench/bench_objfile
@@ -66,7 +71,7 @@ sanitize:
 fuzz:
 	@./tools/install-deps.sh fuzz
 	@cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DLUMIVEX_FUZZ=ON >/dev/null
+	  -DCMAKE_CXX_COMPILER=clang++ -DLUMIVEX_FUZZ=ON $(WERROR) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p fuzz/crashes-new
 	@for t in objfile draw pointtext ply; do \

@@ -18,7 +18,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from window_layout import IMAGE, Layout, group_offsets  # noqa: E402
-from xharness import (SCREEN, Checks, Failure, NoXServer, Session,  # noqa: E402
+from xharness import (SCREEN, Checks, Failure, NoXServer, Picture, Session,  # noqa: E402
                       read_ppm, script_main)
 
 SKIP = 77
@@ -233,17 +233,43 @@ class Run(Checks):
         else:
             self.log(f"ok   {label} ends the program")
 
+    # The text fields, whose caret blinks while they have the focus.
+    TEXT_FIELDS = ("CbAngle", "EdPts", "EdZoom", "EdSat", "EdLum")
+
+    def focus_marks(self):
+        """The window without what changes by itself: the picture, which may be turning, and
+        the inside of the text fields, where a caret blinks. Their frames, which show the focus,
+        and every other control's focus mark are kept."""
+        picture = self.session.grab_window()
+        rgb = bytearray(picture.rgb)
+        holes = [IMAGE]
+        for field in self.TEXT_FIELDS:
+            x, y, w, h = self.layout.rect(field)
+            holes.append((x + 3, y + 3, w - 6, h - 6))
+        for x, y, w, h in holes:
+            for row in range(y, y + h):
+                start = (row * picture.width + x) * 3
+                rgb[start:start + w * 3] = bytes(w * 3)
+        return Picture(picture.width, picture.height, rgb)
+
     def tab_to(self, name, rect=None, key="Tab", most=80):
         """Presses `key` until the control shows its focus mark inside `rect` (the control's own
-        rectangle by default); fails when it never does."""
+        rectangle by default); fails when it never does. Each press is followed by a wait for
+        its effect, the focus mark moving somewhere in the window, before the next one: on a
+        busy machine the program may take longer than a glance to handle a key, and a press
+        sent before it has shown the last one would carry the focus past the control."""
         s = self.session
         rect = rect or self.layout.rect(name)
-        unfocused = s.grab(*rect)
+        x, y, w, h = rect
+        marks = s.settle(self.focus_marks, timeout=10)
+        unfocused = marks.crop(x, y, w, h)
         for count in range(1, most + 1):
             s.keys(key)
-            if s.settle(lambda: s.grab(*rect), timeout=5) != unfocused:
+            moved = s.settle(self.focus_marks, timeout=10, changed_from=marks)
+            if moved.crop(x, y, w, h) != unfocused:
                 self.log(f"ok   {count} presses of {key} reach {name}, which shows its focus")
                 return
+            marks = moved
         raise Failure(f"{most} presses of {key} never showed the focus on {name}")
 
     def keyboard_tour(self):
