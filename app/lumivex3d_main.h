@@ -1,9 +1,12 @@
-// TWdMain: the one window of the viewer. It reads its controls, calls the core and shows what the
-// core produced: the picture, the texts of the four read-only fields and the message boxes.
+// TWdMain: the one window of the viewer, and only its wiring. It reads its controls, calls the
+// core and shows what the core produced: the picture, the texts of the four read-only fields and
+// the message boxes. The rules are the core's (which rotation runs, the fit, the view steps, the
+// formats); the opening of a file is a TPointFileOpening of its own.
 //
-// It owns the scene and the cube generator. Every handler is named after its control and event
-// and runs to its end on the window's thread; the only events that can come in between are the
-// timer ticks that a modal message box lets through.
+// It owns the scene and the cube generator. The handlers of the laid-out controls are named after
+// their control and event; the commands that came later (keys, menus, drops) after what they do.
+// Each runs to its end on the window's thread; the only events that can come in between are the
+// timer ticks that a modal message box lets through, and the end of an opening's read.
 #pragma once
 
 #include <QElapsedTimer>
