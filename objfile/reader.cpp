@@ -4,8 +4,8 @@
 #include <new>
 #include <span>
 
+#include "files/file_source.h"
 #include "objfile/vertex_reader.h"
-#include "pointfiles/file_source.h"
 
 namespace lumivex {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "files/line_scanner.h"
+#include "files/sampling.h"
 #include "objfile/vertex_line.h"
-#include "pointfiles/line_scanner.h"
-#include "pointfiles/sampling.h"
 
 namespace lumivex {
 

@@ -8,14 +8,15 @@
 // LF, CR or CR LF; a last line without an end counts; a byte-order mark is part of the first line
 // (which then is no vertex). Numbers convert the same whatever the locale.
 //
-// Memory: one read buffer of ReadBufferSize bytes (a line longer than that is read on in pieces
-// of a few kilobytes) and one line parser, whatever the lengths of the file and of its lines.
+// Memory: the line scanner's one read buffer of ReadBufferSize bytes (files/line_scanner.h,
+// files/read_control.h; a line longer than that is read on in pieces of a few kilobytes) and one
+// line parser, whatever the lengths of the file and of its lines.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "pointfiles/file_source.h"
+#include "files/file_source.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pointfiles/file_source.h"
+#include "files/file_source.h"
 
 namespace lumivex {
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "files/line_scanner.h"
 #include "pointfiles/byte_cursor.h"
-#include "pointfiles/line_scanner.h"
 #include "pointfiles/numbers.h"
 #include "pointfiles/text_formats.h"
 

@@ -2,9 +2,9 @@
 // records have a fixed size), then every vertex is met in order; elements after it are not read.
 #pragma once
 
-#include "pointfiles/file_source.h"
+#include "files/file_source.h"
+#include "files/sampling.h"
 #include "pointfiles/ply_header.h"
-#include "pointfiles/sampling.h"
 
 namespace lumivex {
 

@@ -27,9 +27,7 @@
 // rest of a longer line is only scanned for its ";" and its end.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,16 +35,10 @@
 
 #include "files/byte_sink.h"
 #include "files/read_calls.h"
+#include "files/read_control.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {
-
-// The one buffer a read holds (the fuzz build makes it small, so that short inputs cross its
-// edges).
-#ifndef LUMIVEX_READ_BUFFER_SIZE
-#define LUMIVEX_READ_BUFFER_SIZE (1 << 20)
-#endif
-inline constexpr std::size_t ReadBufferSize = LUMIVEX_READ_BUFFER_SIZE;
 
 // What the extension of a path says about its format.
 enum class TPointFormat : std::uint8_t {
@@ -100,15 +92,8 @@ enum class TPlyFault : std::uint8_t {
 inline constexpr std::size_t MaxPlyElements = 64;
 inline constexpr std::size_t MaxPlyProperties = 256;  // in all elements together
 
-// Progress of one read: `done` of `total` units of work (bytes through the reader, over every
-// pass the read makes). Called on the reading thread, at most once per buffer.
-using TOpenProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
-
-struct TOpenControl {
-  const std::atomic<bool>* Cancel = nullptr;  // polled once per buffer; null: never cancelled
-  TOpenProgress Progress;                     // may be empty
-  TReadCalls Calls;                           // the system's, unless a test makes one fail
-};
+// The read buffer's size (ReadBufferSize), the cancel flag and the progress callback of a read
+// (TOpenControl, TOpenProgress) are those of files/read_control.h.
 
 struct TOpenResult {
   TOpenOutcome Outcome = TOpenOutcome::CannotOpen;

@@ -4,14 +4,14 @@
 #include <array>
 #include <memory>
 
+#include "files/file_source.h"
+#include "files/line_scanner.h"
 #include "files/read_calls.h"
+#include "files/sampling.h"
 #include "objfile/vertex_reader.h"
-#include "pointfiles/file_source.h"
-#include "pointfiles/line_scanner.h"
 #include "pointfiles/ply_body.h"
 #include "pointfiles/ply_header.h"
 #include "pointfiles/point_files.h"
-#include "pointfiles/sampling.h"
 #include "pointfiles/text_formats.h"
 
 namespace lumivex {

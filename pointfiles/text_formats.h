@@ -4,7 +4,7 @@
 // point; it may change the line's bytes.
 #pragma once
 
-#include "pointfiles/line_scanner.h"
+#include "files/line_scanner.h"
 
 namespace lumivex {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "pointfiles/sampling.h"
+#include "files/sampling.h"
 #include "tests/pointfiles/read_helpers.h"
 #include "tests/support/temp_folder.h"
 

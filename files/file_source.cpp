@@ -1,4 +1,4 @@
-#include "pointfiles/file_source.h"
+#include "files/file_source.h"
 
 #include <unistd.h>
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "pointfiles/file_source.h"
+#include "files/file_source.h"
 
 namespace lumivex {
 

@@ -1,13 +1,14 @@
 // The bytes of one regular file, read by offset into the caller's buffers, never past the size
 // the file had when it was opened; counts the work done for the progress callback and polls the
-// cancel flag at each read.
+// cancel flag at each read (both from the read's control, files/read_control.h). Every format's
+// reader reads through one: the object file's and the point files'.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#include "pointfiles/point_files.h"
+#include "files/read_control.h"
 
 namespace lumivex {
 

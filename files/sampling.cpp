@@ -1,4 +1,4 @@
-#include "pointfiles/sampling.h"
+#include "files/sampling.h"
 
 #include <algorithm>
 

@@ -1,0 +1,31 @@
+// What every read of a file shares, whatever its format: the size of the one buffer it holds, its
+// cancel flag, its progress callback and the system calls it reads through.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "files/read_calls.h"
+
+namespace lumivex {
+
+// The one buffer a read holds (the fuzz build makes it small, so that short inputs cross its
+// edges).
+#ifndef LUMIVEX_READ_BUFFER_SIZE
+#define LUMIVEX_READ_BUFFER_SIZE (1 << 20)
+#endif
+inline constexpr std::size_t ReadBufferSize = LUMIVEX_READ_BUFFER_SIZE;
+
+// Progress of one read: `done` of `total` units of work (bytes through the reader, over every
+// pass the read makes). Called on the reading thread, at most once per buffer.
+using TOpenProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+struct TOpenControl {
+  const std::atomic<bool>* Cancel = nullptr;  // polled once per buffer; null: never cancelled
+  TOpenProgress Progress;                     // may be empty
+  TReadCalls Calls;                           // the system's, unless a test makes one fail
+};
+
+}  // namespace lumivex
