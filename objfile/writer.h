@@ -1,7 +1,6 @@
 // "Sauve Data": one line "v X Y Z" per point of the table, each coordinate with six decimals ("."
-// whatever the locale), each line ended with CR LF; nothing of hues, zoom or shape. The lines are
-// those of the point-file writer's O3d format (pointfiles/point_files.h), which also writes
-// save-as ".o3d".
+// whatever the locale), each line ended with CR LF; nothing of hues, zoom or shape. Each line is
+// written by the one rule of objfile/vertex_record.h, which save-as ".o3d" writes through too.
 //
 // The file is written by WriteFileSafely (files/safe_writer.h), whose rule decides between the
 // two roads: the target is replaced through a temporary file only when the replacement can carry

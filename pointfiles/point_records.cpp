@@ -10,11 +10,7 @@ namespace {
 
 // "X<sep>Y<sep>Z" and the line end, each coordinate with six decimals.
 char* AppendTextPoint(char* out, const TPoint3D& p, char separator, std::string_view ending) {
-  out = AppendFixed6(out, p.X);
-  *out++ = separator;
-  out = AppendFixed6(out, p.Y);
-  *out++ = separator;
-  out = AppendFixed6(out, p.Z);
+  out = AppendFixed6Coordinates(out, p, separator);
   std::memcpy(out, ending.data(), ending.size());
   return out + ending.size();
 }
@@ -36,7 +32,7 @@ char* AppendVertexKeyword(char* out) {
 
 char* AppendPointRecord(char* out, const TPoint3D& point, TPointFormat format) {
   switch (format) {
-    case TPointFormat::O3d: return AppendTextPoint(AppendVertexKeyword(out), point, ' ', "\r\n");
+    case TPointFormat::O3d: return AppendVertexRecord(out, point);
     case TPointFormat::Obj: return AppendTextPoint(AppendVertexKeyword(out), point, ' ', "\n");
     case TPointFormat::Xyz:
     case TPointFormat::Txt: return AppendTextPoint(out, point, ' ', "\n");
