@@ -8,6 +8,7 @@ Exit status: 0 passed, 1 failed.
 
 import argparse
 import os
+import shlex
 import socket
 import subprocess
 import sys
@@ -60,6 +61,8 @@ class Checks:
             (["--bogus"], "lumivex3d : option inconnue « --bogus ».\n"),
             (["-x", "a.xyz"], "lumivex3d : option inconnue « -x ».\n"),
             (["a.xyz", "b.xyz"], "lumivex3d : un seul fichier à la fois, 2 sont donnés.\n"),
+            ([""], "lumivex3d : nom de fichier vide.\n"),
+            (["--", ""], "lumivex3d : nom de fichier vide.\n"),
             (["-platform"], "lumivex3d : valeur manquante après « -platform ».\n"),
             # What the parser reads as a value is none of its options; what it passes is not
             # always right; a flag takes no value.
@@ -68,7 +71,7 @@ class Checks:
             (["--help=x"], "lumivex3d : valeur inattendue après « --help ».\n"),
         ]
         for args, first_line in cases:
-            self.expect(f"{' '.join(args)}: status 2, the error and the hint on stderr only",
+            self.expect(f"{shlex.join(args)}: status 2, the error and the hint on stderr only",
                         self.run(args), (2, "", first_line + TRY_HELP))
 
     def no_display(self):
