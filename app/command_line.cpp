@@ -189,6 +189,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     line.Platform = Bytes(parser.value(QStringLiteral("platform")));
   if (parser.isSet(QStringLiteral("display")))
     line.Display = Bytes(parser.value(QStringLiteral("display")));
+  if (parser.isSet(QStringLiteral("platformpluginpath")))
+    line.PlatformPluginPath = Bytes(parser.value(QStringLiteral("platformpluginpath")));
 
   // The toolkit reads its options only as "-name value": "-name=value" is handed to it split.
   qsizetype next = 1;

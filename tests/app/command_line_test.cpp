@@ -152,6 +152,9 @@ TEST(CommandLine, PlatformAndDisplayAreTheLastGiven) {
   EXPECT_FALSE(Parse({"--", "-platform", "xcb"}).Platform);
   EXPECT_FALSE(Parse({"-style", "-platform=xcb"}).Platform);
   EXPECT_EQ(Parse({"-platform", ""}).Platform, "");
+  EXPECT_EQ(Parse({"-platformpluginpath", "/a", "--platformpluginpath=/b"}).PlatformPluginPath,
+            "/b");
+  EXPECT_FALSE(Parse({"points.xyz"}).PlatformPluginPath);
   // Values are bytes as much as file names are.
   EXPECT_EQ(Parse({"-display", "h\xf4te:1"}).Display, "h\xf4te:1");
 }
