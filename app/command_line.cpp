@@ -177,12 +177,20 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     line.Error = QStringLiteral("un seul fichier à la fois, %1 sont donnés.").arg(files.size());
     return line;
   }
+  // An empty name ("") names no file: left to the start it would open nothing and say nothing.
+  if (!files.isEmpty() && files.first().isEmpty()) {
+    line.Action = TCommandLine::TAction::Error;
+    line.Error = QStringLiteral("nom de fichier vide.");
+    return line;
+  }
   if (!files.isEmpty()) line.File = Bytes(files.first());
   // The parser keeps the last value of an option given more than once.
   if (parser.isSet(QStringLiteral("platform")))
     line.Platform = Bytes(parser.value(QStringLiteral("platform")));
   if (parser.isSet(QStringLiteral("display")))
     line.Display = Bytes(parser.value(QStringLiteral("display")));
+  if (parser.isSet(QStringLiteral("platformpluginpath")))
+    line.PlatformPluginPath = Bytes(parser.value(QStringLiteral("platformpluginpath")));
 
   // The toolkit reads its options only as "-name value": "-name=value" is handed to it split.
   qsizetype next = 1;

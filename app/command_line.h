@@ -18,6 +18,8 @@ struct TCommandLine {
   // the toolkit will.
   std::optional<std::string> Platform;
   std::optional<std::string> Display;
+  // What -platformpluginpath names, the last one given: the platform check looks there too.
+  std::optional<std::string> PlatformPluginPath;
   // The arguments, the program's name first, as the toolkit is given them: it reads its options
   // only as "-name value", so "-name=value" comes to it split in two.
   std::vector<std::string> ToolkitArguments;

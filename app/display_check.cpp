@@ -6,6 +6,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLibrary>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -13,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/program_folder.h"
 #include "program_name.h"
 
 namespace {
@@ -129,6 +138,39 @@ bool WaylandAnswers(const TSessionEnvironment& environment) {
   return path && LocalSocketAnswers(*path, false);
 }
 
+// The platforms that -platform names, else (or when it names none) QT_QPA_PLATFORM
+// ("wayland;xcb", each maybe with ":options"), in the order the toolkit tries them, each as
+// named without its options.
+std::vector<std::string> NamedPlatforms(const std::optional<std::string>& platformArgument,
+                                        const TSessionEnvironment& environment) {
+  // An empty -platform names nothing: the toolkit's choice stands.
+  const std::string platforms = platformArgument && !platformArgument->empty()
+                                    ? *platformArgument
+                                    : environment.Platform.value_or("");
+  std::vector<std::string> names;
+  std::string_view rest = platforms;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(';');
+    const std::string_view entry = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const std::string_view name = Trimmed(entry.substr(0, entry.find(':')));
+    if (!name.empty()) names.emplace_back(name);
+  }
+  return names;
+}
+
+enum class TSession { X, Wayland, None };
+
+TSession SessionOf(const std::string& platform) {
+  const std::string name = Lower(platform);
+  if (name == "xcb") return TSession::X;
+  if (name.starts_with("wayland")) return TSession::Wayland;
+  return TSession::None;
+}
+
+// The toolkit's interface name for platform plugins, up to its version.
+constexpr char PlatformInterface[] = "org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface";
+
 }  // namespace
 
 QString NoDisplayMessage() {
@@ -137,8 +179,14 @@ QString NoDisplayMessage() {
 }
 
 TSessionEnvironment CurrentSessionEnvironment() {
-  return {Variable("DISPLAY"),         Variable("WAYLAND_DISPLAY"), Variable("WAYLAND_SOCKET"),
-          Variable("XDG_RUNTIME_DIR"), Variable("QT_QPA_PLATFORM"), Variable("XDG_SESSION_TYPE")};
+  return {Variable("DISPLAY"),
+          Variable("WAYLAND_DISPLAY"),
+          Variable("WAYLAND_SOCKET"),
+          Variable("XDG_RUNTIME_DIR"),
+          Variable("QT_QPA_PLATFORM"),
+          Variable("XDG_SESSION_TYPE"),
+          Variable("QT_QPA_PLATFORM_PLUGIN_PATH"),
+          Variable("QT_PLUGIN_PATH")};
 }
 
 std::vector<TServerAddress> XServerAddresses(std::string_view display) {
@@ -197,24 +245,13 @@ std::optional<std::string> WaylandSocketPath(const std::optional<std::string>& w
 
 std::optional<TSessionsToTry> SessionsToTry(const std::optional<std::string>& platformArgument,
                                             const TSessionEnvironment& environment) {
-  // An empty -platform names nothing: the toolkit's choice stands.
-  const std::string platforms = platformArgument && !platformArgument->empty()
-                                    ? *platformArgument
-                                    : environment.Platform.value_or("");
   TSessionsToTry sessions;
-  std::string_view rest = platforms;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find(';');
-    const std::string_view entry = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    const std::string name = Lower(Trimmed(entry.substr(0, entry.find(':'))));
-    if (name.empty()) continue;
-    if (name == "xcb")
-      sessions.X = true;
-    else if (name.starts_with("wayland"))
-      sessions.Wayland = true;
-    else
-      return std::nullopt;
+  for (const std::string& name : NamedPlatforms(platformArgument, environment)) {
+    switch (SessionOf(name)) {
+      case TSession::X: sessions.X = true; break;
+      case TSession::Wayland: sessions.Wayland = true; break;
+      case TSession::None: return std::nullopt;
+    }
   }
   if (sessions.X || sessions.Wayland) return sessions;
   // None named: the toolkit's own choice, which the session type may turn to Wayland.
@@ -231,4 +268,101 @@ bool DisplayAnswers(const TCommandLine& line, const TSessionEnvironment& environ
   const std::string display = line.Display.value_or(environment.Display.value_or(""));
   if (sessions->X && XServerAnswers(display)) return true;
   return sessions->Wayland && WaylandAnswers(environment);
+}
+
+QString UnavailablePlatformMessage(const std::string& platform) {
+  return ProgramName() + QStringLiteral(" : la plate-forme graphique \"%1\" n'est pas disponible.")
+                             .arg(QString::fromLocal8Bit(platform));
+}
+
+std::vector<std::string> PlatformPluginFolders(const std::optional<std::string>& pluginPathArgument,
+                                               const TSessionEnvironment& environment,
+                                               const std::string& qtPluginsFolder,
+                                               const std::string& programFolder) {
+  const auto platformsIn = [](std::string folder) {
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    return folder + "/platforms";
+  };
+  std::vector<std::string> folders;
+  // The toolkit looks in this one for plugins of its own, and adds it to its plugin folders.
+  const std::optional<std::string> direct = pluginPathArgument && !pluginPathArgument->empty()
+                                                ? pluginPathArgument
+                                                : environment.PlatformPluginPath;
+  if (direct) {
+    folders.push_back(*direct);
+    folders.push_back(platformsIn(*direct));
+  }
+  const std::string pluginPath = environment.PluginPath.value_or("");
+  std::string_view rest = pluginPath;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(':');
+    const std::string_view entry = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!entry.empty()) folders.push_back(platformsIn(std::string(entry)));
+  }
+  folders.push_back(platformsIn(qtPluginsFolder));
+  if (!programFolder.empty()) folders.push_back(platformsIn(programFolder));
+  return folders;
+}
+
+std::set<std::string> PlatformPluginKeys(const std::vector<std::string>& folders) {
+  std::set<std::string> keys;
+  for (const std::string& folder : folders) {
+    const QDir dir(QString::fromLocal8Bit(folder));
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Readable)) {
+      if (!QLibrary::isLibrary(file.fileName())) continue;
+      // Read from the file's metadata section: the library is not loaded.
+      const QJsonObject metaData = QPluginLoader(file.absoluteFilePath()).metaData();
+      if (!metaData.value(QStringLiteral("IID"))
+               .toString()
+               .startsWith(QLatin1String(PlatformInterface)))
+        continue;
+      const QJsonArray pluginKeys = metaData.value(QStringLiteral("MetaData"))
+                                        .toObject()
+                                        .value(QStringLiteral("Keys"))
+                                        .toArray();
+      for (const QJsonValue& key : pluginKeys) keys.insert(Lower(key.toString().toStdString()));
+    }
+  }
+  return keys;
+}
+
+std::optional<std::string> UnavailablePlatform(const std::optional<std::string>& platformArgument,
+                                               const TSessionEnvironment& environment,
+                                               const TSessionsToTry& answering,
+                                               const std::set<std::string>& pluginKeys) {
+  std::vector<std::string> tried = NamedPlatforms(platformArgument, environment);
+  if (tried.empty()) {
+    // The toolkit's own choice: Wayland first where it would try it, then its default, X.
+    const std::optional<TSessionsToTry> sessions = SessionsToTry(platformArgument, environment);
+    if (sessions && sessions->Wayland) tried.emplace_back("wayland");
+    tried.emplace_back("xcb");
+  }
+  std::optional<std::string> firstMissing;
+  for (const std::string& platform : tried) {
+    if (!pluginKeys.contains(Lower(platform))) {
+      if (!firstMissing) firstMissing = platform;
+      continue;
+    }
+    switch (SessionOf(platform)) {
+      case TSession::X:
+        if (answering.X) return std::nullopt;
+        break;
+      case TSession::Wayland:
+        if (answering.Wayland) return std::nullopt;
+        break;
+      case TSession::None: return std::nullopt;
+    }
+  }
+  return firstMissing;
+}
+
+std::optional<std::string> UnavailablePlatform(const TCommandLine& line,
+                                               const TSessionEnvironment& environment) {
+  const std::string display = line.Display.value_or(environment.Display.value_or(""));
+  const TSessionsToTry answering{XServerAnswers(display), WaylandAnswers(environment)};
+  const std::string qtPlugins = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+  const std::vector<std::string> folders = PlatformPluginFolders(
+      line.PlatformPluginPath, environment, qtPlugins, lumivex::ProgramFolder());
+  return UnavailablePlatform(line.Platform, environment, answering, PlatformPluginKeys(folders));
 }

@@ -1,10 +1,11 @@
-// The program: the command line, the check that a display answers, the toolkit, the one window
-// built from its stored layout, the event loop.
+// The program: the command line, the check that a display answers and that the platform has its
+// plugin, the toolkit, the one window built from its stored layout, the event loop.
 #include <QApplication>
 #include <QTimer>
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int UsageError = 2;
 constexpr int NoDisplay = 1;
+constexpr int UnavailablePlatformStatus = 1;
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -45,9 +47,15 @@ int main(int argc, char* argv[]) {
     case TCommandLine::TAction::Run: break;
   }
 
-  if (!DisplayAnswers(line, CurrentSessionEnvironment())) {
+  const TSessionEnvironment session = CurrentSessionEnvironment();
+  if (!DisplayAnswers(line, session)) {
     Print(stderr, NoDisplayMessage() + QLatin1Char('\n'));
     return NoDisplay;
+  }
+  // Without its plugin the toolkit would abort with its own English text.
+  if (const std::optional<std::string> platform = UnavailablePlatform(line, session)) {
+    Print(stderr, UnavailablePlatformMessage(*platform) + QLatin1Char('\n'));
+    return UnavailablePlatformStatus;
   }
 
   QApplication::setApplicationName(ProgramName());

@@ -1,7 +1,7 @@
 # `make package`: lumivex3d_<version>_amd64.deb from the install rules, with the prefix /usr.
 # Its dependencies are read from the binary (dpkg-shlibdeps), plus what the window loads at run
-# time, which no linker sees: the xcb and Wayland plug-ins, the two font families it asks for,
-# and Qt's French translations.
+# time, which no linker sees: the xcb plug-in (qt6-qpa-plugins) and the Wayland one
+# (qt6-wayland), the two font families it asks for, and Qt's French translations.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumivex3d)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -26,7 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-crosextra-carlito, fonts-crosextra-caladea, qt6-translations-l10n")
+    "qt6-qpa-plugins, qt6-wayland, fonts-crosextra-carlito, fonts-crosextra-caladea, \
+qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # Folders the package makes are 0755, whatever the umask of whoever builds it.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages one command needs, only those missing, in sizes:
-#   run      the compiler, CMake, Ninja, Qt's development files, the fonts and the Qt translations
-#            the window asks for: what building and opening the viewer needs, no more;
+#   run      the compiler, CMake, Ninja, Qt's development files, its Wayland plug-in, the fonts
+#            and the Qt translations the window asks for: what building and opening the viewer
+#            (in an X or a Wayland session) needs, no more;
 #   package  run, plus what turns the build into a .deb (dependencies read from the binary);
-#   test     package, plus the test frameworks, the X tools the window tests drive, the checkers
-#            of the package, the formatter CI checks the sources with, and a French locale;
+#   test     package, plus the test frameworks, the X tools the window tests drive, a headless
+#            Wayland compositor (weston), the checkers of the package, the formatter CI checks
+#            the sources with, and a French locale;
 #   bench    run, plus Google Benchmark;
 #   fuzz     run, plus clang and its sanitizer runtime (the unversioned name follows clang).
 # Several sizes may be given at once. Runs apt-get through sudo when not root, and asks the
@@ -13,13 +15,13 @@ set -euo pipefail
 
 run=(
   g++ cmake ninja-build
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev qt6-wayland
   fonts-crosextra-carlito fonts-crosextra-caladea qt6-translations-l10n
 )
 package=(dpkg-dev file)
 test=(
   libgtest-dev libgmock-dev python3
-  xvfb xauth xdotool x11-apps x11-utils imagemagick xclip fonts-dejavu-core
+  xvfb xauth xdotool x11-apps x11-utils imagemagick xclip fonts-dejavu-core weston
   dbus at-spi2-core python3-pyatspi locales desktop-file-utils
   lintian appstream librsvg2-bin clang-format-14
 )

@@ -74,6 +74,11 @@ TEST(CommandLine, ActionsAndErrors) {
       {{"-platform", "offscreen", "--version"}, TAction::Version, nullptr},
       {{"points.xyz", "-reverse"}, TAction::Run, "points.xyz"},
       {{"a.xyz", "--", "b.xyz"}, TAction::Error, "un seul fichier à la fois, 2 sont donnés."},
+      // An empty name names no file: a usage error, not a start that opens nothing.
+      {{""}, TAction::Error, "nom de fichier vide."},
+      {{"--", ""}, TAction::Error, "nom de fichier vide."},
+      {{"-platform", "offscreen", ""}, TAction::Error, "nom de fichier vide."},
+      {{"", "b.xyz"}, TAction::Error, "un seul fichier à la fois, 2 sont donnés."},
       {{"--", "-"}, TAction::Run, "-"},
   };
   for (const TCase& c : cases) {
@@ -147,6 +152,9 @@ TEST(CommandLine, PlatformAndDisplayAreTheLastGiven) {
   EXPECT_FALSE(Parse({"--", "-platform", "xcb"}).Platform);
   EXPECT_FALSE(Parse({"-style", "-platform=xcb"}).Platform);
   EXPECT_EQ(Parse({"-platform", ""}).Platform, "");
+  EXPECT_EQ(Parse({"-platformpluginpath", "/a", "--platformpluginpath=/b"}).PlatformPluginPath,
+            "/b");
+  EXPECT_FALSE(Parse({"points.xyz"}).PlatformPluginPath);
   // Values are bytes as much as file names are.
   EXPECT_EQ(Parse({"-display", "h\xf4te:1"}).Display, "h\xf4te:1");
 }

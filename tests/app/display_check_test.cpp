@@ -1,6 +1,7 @@
 // What the start asks of the session before the toolkit is made: where DISPLAY and
-// WAYLAND_DISPLAY point, which sessions the platform named will try, and whether a socket that
-// nobody listens on counts as a display (it does not).
+// WAYLAND_DISPLAY point, which sessions the platform named will try, whether a socket that
+// nobody listens on counts as a display (it does not), and whether the platform to be used has
+// its plugin.
 #include "display_check.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QLibraryInfo>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "tests/support/temp_folder.h"
@@ -181,6 +184,116 @@ TEST(DisplayCheck, OnlyASocketThatIsListenedOnIsADisplay) {
   EXPECT_FALSE(DisplayAnswers(line, environment));
   environment.WaylandSocket = "3";  // an open connection handed down is the toolkit's to use
   EXPECT_TRUE(DisplayAnswers(line, environment));
+}
+
+TEST(DisplayCheck, UnavailablePlatformMessage) {
+  EXPECT_EQ(UnavailablePlatformMessage("nosuch").toStdString(),
+            "lumivex3d : la plate-forme graphique \"nosuch\" n'est pas disponible.");
+}
+
+TEST(DisplayCheck, PlatformPluginFolders) {
+  using O = std::optional<std::string>;
+  using TFolders = std::vector<std::string>;
+  const std::string qt = "/usr/lib/qt6/plugins";
+  const TFolders usual{"/usr/lib/qt6/plugins/platforms", "/opt/lumivex/platforms"};
+  const struct {
+    O Argument, PlatformPluginPath, PluginPath;
+    std::string ProgramFolder;
+    TFolders Wanted;
+  } cases[] = {
+      {{}, {}, {}, "/opt/lumivex/", usual},
+      {{}, {}, {}, "/opt/lumivex", usual},
+      {{}, {}, {}, "", {"/usr/lib/qt6/plugins/platforms"}},
+      {{}, "/p", {}, "/opt/lumivex/", {"/p", "/p/platforms", usual[0], usual[1]}},
+      // -platformpluginpath outweighs the variable, as in the toolkit.
+      {"/a", "/p", {}, "/opt/lumivex/", {"/a", "/a/platforms", usual[0], usual[1]}},
+      {"", "/p", {}, "/opt/lumivex/", {"/p", "/p/platforms", usual[0], usual[1]}},
+      {{},
+       {},
+       "/x:/y/::rel",
+       "/opt/lumivex/",
+       {"/x/platforms", "/y/platforms", "rel/platforms", usual[0], usual[1]}},
+  };
+  for (const auto& c : cases) {
+    TSessionEnvironment environment;
+    environment.PlatformPluginPath = c.PlatformPluginPath;
+    environment.PluginPath = c.PluginPath;
+    EXPECT_EQ(PlatformPluginFolders(c.Argument, environment, qt, c.ProgramFolder), c.Wanted)
+        << "-platformpluginpath " << c.Argument.value_or("(none)")
+        << ", QT_QPA_PLATFORM_PLUGIN_PATH " << c.PlatformPluginPath.value_or("(unset)")
+        << ", QT_PLUGIN_PATH " << c.PluginPath.value_or("(unset)") << ", program in "
+        << c.ProgramFolder;
+  }
+}
+
+TEST(DisplayCheck, UnavailablePlatform) {
+  using O = std::optional<std::string>;
+  const std::set<std::string> all{"xcb", "wayland", "wayland-egl", "offscreen", "minimal"};
+  const std::set<std::string> noWayland{"xcb", "offscreen", "minimal"};
+  const std::set<std::string> nothing;
+  const TSessionsToTry none{false, false}, x{true, false}, wayland{false, true}, both{true, true};
+  const struct {
+    O Argument, Platform, WaylandDisplay;
+    TSessionsToTry Answering;
+    std::set<std::string> Keys;
+    O Wanted;
+  } cases[] = {
+      {"nosuch", {}, {}, none, all, "nosuch"},
+      {{}, "nosuch", {}, none, all, "nosuch"},
+      {"NoSuch:opt=1", {}, {}, none, all, "NoSuch"},
+      {" nosuch ;alsonot", {}, {}, none, all, "nosuch"},
+      // -platform outweighs QT_QPA_PLATFORM, as in the toolkit, unless it is empty.
+      {"nosuch", "offscreen", {}, none, all, "nosuch"},
+      {"offscreen", "nosuch", {}, none, all, {}},
+      {"", "nosuch", {}, none, all, "nosuch"},
+      // Keys match whatever their case, options aside.
+      {"OffScreen", {}, {}, none, all, {}},
+      {"minimal:enable_fonts", {}, {}, none, all, {}},
+      // The toolkit goes on to the next platform named when one has no plugin.
+      {"nosuch;offscreen", {}, {}, none, all, {}},
+      {{}, "wayland;xcb", {}, x, noWayland, {}},
+      // ... but not to one whose session does not answer: then the missing plugin is the cause.
+      {{}, "wayland;xcb", {}, wayland, noWayland, "wayland"},
+      {{}, "wayland", {}, wayland, noWayland, "wayland"},
+      {{}, "wayland-egl", {}, wayland, all, {}},
+      {{}, "wayland", {}, wayland, all, {}},
+      // With none named, the toolkit's own choice: Wayland first where WAYLAND_DISPLAY is set,
+      // then X.
+      {{}, {}, {}, x, all, {}},
+      {{}, {}, {}, x, nothing, "xcb"},
+      {{}, {}, "wayland-0", wayland, noWayland, "wayland"},
+      {{}, {}, "wayland-0", both, noWayland, {}},
+      {{}, {}, "wayland-0", wayland, all, {}},
+      {{}, ";", "wayland-0", wayland, noWayland, "wayland"},
+      // Every plugin there, no session answering: not this check's to say.
+      {{}, {}, "wayland-0", none, all, {}},
+      {"xcb", {}, {}, none, all, {}},
+  };
+  for (const auto& c : cases) {
+    TSessionEnvironment environment;
+    environment.Platform = c.Platform;
+    environment.WaylandDisplay = c.WaylandDisplay;
+    EXPECT_EQ(UnavailablePlatform(c.Argument, environment, c.Answering, c.Keys), c.Wanted)
+        << "-platform " << c.Argument.value_or("(none)") << ", QT_QPA_PLATFORM "
+        << c.Platform.value_or("(unset)") << ", WAYLAND_DISPLAY "
+        << c.WaylandDisplay.value_or("(unset)") << ", answering X " << c.Answering.X << " Wayland "
+        << c.Answering.Wayland << ", " << c.Keys.size() << " keys";
+  }
+}
+
+// The toolkit's own plugins, read from their metadata; a file named as a plugin is not one.
+TEST(DisplayCheck, PlatformPluginKeysComeFromThePlugins) {
+  const std::string platforms =
+      QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms";
+  const std::set<std::string> keys = PlatformPluginKeys({platforms});
+  EXPECT_TRUE(keys.contains("offscreen"));
+  EXPECT_TRUE(keys.contains("minimal"));
+  EXPECT_TRUE(keys.contains("xcb"));
+  EXPECT_FALSE(keys.contains("nosuch"));
+
+  const lumivex::test_support::TTempFolder folder;
+  std::ofstream(folder.File("libqfake.so")) << "not a plugin\n";
+  EXPECT_TRUE(PlatformPluginKeys({folder.Folder().string(), folder.File("missing")}).empty());
 }
 
 }  // namespace

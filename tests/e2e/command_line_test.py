@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The real program's command line: --help, --version and the errors answer without any display;
-without a graphical session the program says so in one French line; the toolkit's own options and
-the offscreen platform still work.
+without a graphical session, or with a platform whose plugin is not there, the program says so in
+one French line; the toolkit's own options and the offscreen platform still work.
 
 Exit status: 0 passed, 1 failed.
 """
 
 import argparse
 import os
+import shlex
 import socket
 import subprocess
 import sys
@@ -60,6 +61,8 @@ class Checks:
             (["--bogus"], "lumivex3d : option inconnue « --bogus ».\n"),
             (["-x", "a.xyz"], "lumivex3d : option inconnue « -x ».\n"),
             (["a.xyz", "b.xyz"], "lumivex3d : un seul fichier à la fois, 2 sont donnés.\n"),
+            ([""], "lumivex3d : nom de fichier vide.\n"),
+            (["--", ""], "lumivex3d : nom de fichier vide.\n"),
             (["-platform"], "lumivex3d : valeur manquante après « -platform ».\n"),
             # What the parser reads as a value is none of its options; what it passes is not
             # always right; a flag takes no value.
@@ -68,7 +71,7 @@ class Checks:
             (["--help=x"], "lumivex3d : valeur inattendue après « --help ».\n"),
         ]
         for args, first_line in cases:
-            self.expect(f"{' '.join(args)}: status 2, the error and the hint on stderr only",
+            self.expect(f"{shlex.join(args)}: status 2, the error and the hint on stderr only",
                         self.run(args), (2, "", first_line + TRY_HELP))
 
     def no_display(self):
@@ -98,6 +101,31 @@ class Checks:
         ]
         for label, args, extra in cases:
             self.expect(label, self.run(args, env=self.env(**extra)), (1, "", NO_DISPLAY))
+
+    def unavailable_platform(self):
+        """A platform whose plugin the toolkit cannot find: one French line and status 1, not
+        the toolkit's abort."""
+        def unavailable(name):
+            return f'lumivex3d : la plate-forme graphique "{name}" n\'est pas disponible.\n'
+        cases = [
+            ("-platform nosuch", ["-platform", "nosuch"], {}, unavailable("nosuch")),
+            ("-platform=nosuch:opt, QT_QPA_PLATFORM=offscreen", ["-platform=nosuch:opt"],
+             {"QT_QPA_PLATFORM": "offscreen"}, unavailable("nosuch")),
+            ("QT_QPA_PLATFORM=nosuch", [], {"QT_QPA_PLATFORM": "nosuch"}, unavailable("nosuch")),
+            ("QT_QPA_PLATFORM=nosuch;alsonot", [], {"QT_QPA_PLATFORM": "nosuch;alsonot"},
+             unavailable("nosuch")),
+            # Only a folder that holds no platform plugin: the one the toolkit was told of is
+            # looked in as well as its own, so offscreen is still found.
+            ("-platformpluginpath to an empty folder, -platform nosuch",
+             ["-platformpluginpath", self.scratch, "-platform", "nosuch"], {},
+             unavailable("nosuch")),
+        ]
+        for label, args, extra, wanted in cases:
+            self.expect(label, self.run([*args, "a.xyz"], env=self.env(**extra)), (1, "", wanted))
+        running, err = self.still_running_after(
+            ["-platformpluginpath", self.scratch, "-platform", "offscreen"], self.env())
+        self.expect(f"-platformpluginpath to an empty folder, -platform offscreen: runs {err!r}",
+                    running, True)
 
     def stale_socket(self, name):
         path = os.path.join(self.scratch, name)
@@ -157,6 +185,7 @@ def main():
         checks.help_and_version()
         checks.usage_errors()
         checks.no_display()
+        checks.unavailable_platform()
         checks.offscreen_and_toolkit_options()
     print("all checks passed" if checks.failures == 0 else f"{checks.failures} check(s) failed")
     return 0 if checks.failures == 0 else 1
