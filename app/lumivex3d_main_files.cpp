@@ -36,14 +36,17 @@ constexpr std::array<TSaveFilter, 6> SaveFilters = {{
 }};
 
 // The file of a drop of exactly one local file, as the bytes its URL spells after percent
-// decoding (a name need not be valid text); empty for any other drop.
+// decoding (a name need not be valid text); empty for any other drop. A decoded NUL names no
+// file: the system would stop the name there and read another file than the one shown.
 std::string DroppedFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return {};
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
   const QUrl& url = urls.first();
   if (!url.host().isEmpty()) return {};
-  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+  const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  if (path.contains('\0')) return {};
+  return path.toStdString();
 }
 
 }  // namespace

@@ -422,10 +422,20 @@ TEST_F(PointFilesTest, Drop_OfOneLocalFileOpensItByTheBytesOfItsName) {
   // by a path that a local file has.
   const QUrl otherHost = QUrl::fromEncoded("file://otherhost" + encodedPath, QUrl::StrictMode);
   ASSERT_EQ(otherHost.host(), QStringLiteral("otherhost"));
+  // A NUL in the name: the system would read the file its bytes before the NUL name, while the
+  // title showed the name after it. That shorter name is a point file here, so opening it would
+  // show.
+  const std::string beforeNul = WriteFile(QStringLiteral("x"), "2 2 2\n5 5 5\n");
+  const QUrl throughNul =
+      QUrl::fromEncoded("file://" + QByteArray::fromStdString(beforeNul).toPercentEncoding("/") +
+                            "%00/../../../etc/hostname.xyz",
+                        QUrl::StrictMode);
+  ASSERT_TRUE(throughNul.isValid() && throughNul.isLocalFile());
   const std::pair<const char*, QList<QUrl>> refused[] = {
       {"two files", {url, url}},
       {"https", {QUrl(QStringLiteral("https://example.org/a.xyz"))}},
       {"another host", {otherHost}},
+      {"a NUL in the name", {throughNul}},
   };
   const QString title = window->windowTitle();
   for (const auto& [label, urls] : refused) {
