@@ -399,6 +399,29 @@ TEST_F(PointFilesTest, Open_RotationGoesOnThroughAFailureAndTheReadAndStopsAtThe
   EXPECT_EQ(window->Scene().PointCount, 2u);
 }
 
+// Closing the window while the progress dialog shows: the user wants out, so the opening is
+// cancelled (the reader is told) and the window closes at once.
+TEST_F(PointFilesTest, Close_DuringAnOpeningCancelsItAndClosesTheWindow) {
+  std::atomic<bool> readerSawCancel{false};
+  window->SetPointFileReader(
+      [&](const std::string&, std::span<TPoint3D>, const lumivex::TOpenControl& control) {
+        while (!control.Cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        readerSawCancel = true;
+        lumivex::TOpenResult cancelled;
+        cancelled.Outcome = lumivex::TOpenOutcome::Cancelled;
+        return cancelled;
+      });
+  window->OpenPointFile(WriteFile("closed.xyz", "1 2 3\n4 5 6\n"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleProgress() != nullptr; }, 3000));
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return readerSawCancel.load(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 3000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(VisibleProgress(), nullptr);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_F(PointFilesTest, Drop_OfOneLocalFileOpensItByTheBytesOfItsName) {
   // "café.xyz" in Latin-1: no valid UTF-8, so only the bytes name it.
   const std::string path = QFile::encodeName(appDir.path()).toStdString() + "/caf\xe9.xyz";
