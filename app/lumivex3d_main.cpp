@@ -180,6 +180,8 @@ void TWdMain::showEvent(QShowEvent* event) {
 }
 
 void TWdMain::closeEvent(QCloseEvent* event) {
+  // Whoever closes the window wants out: an opening under way stops rather than holding it.
+  CancelOpening();
   FormClose();
   QWidget::closeEvent(event);
 }

@@ -208,8 +208,8 @@ class TWdMain : public QWidget {
   void ZoomOutProportionally();
   // "Enregistrer l'image…" (Ctrl+E): the picture as PNG, JPEG or BMP by the chosen extension.
   void ExportPicture();
-  // Writes the picture to `path` (no or an unknown extension already given ".png"); false, after
-  // its message, when it could not be written.
+  // Writes the picture to `path`, that very name, as PNG when its extension names no other
+  // format; false, after its message, when it could not be written.
   bool ExportPictureTo(const QString& path);
   // Ctrl+C outside text fields: a copy of the picture on the clipboard.
   void CopyPicture();

@@ -24,26 +24,37 @@ const QString FileNameSeparator = QStringLiteral(" - ");  // the start caption, 
 
 struct TSaveFilter {
   const char* Text;
+  const char* Suffix;  // what the dialog gives a name typed without extension
   lumivex::TPointFormat Format;
 };
 constexpr std::array<TSaveFilter, 6> SaveFilters = {{
-    {"Points O3D (*.o3d)", lumivex::TPointFormat::O3d},
-    {"Points OBJ (*.obj)", lumivex::TPointFormat::Obj},
-    {"Points XYZ (*.xyz)", lumivex::TPointFormat::Xyz},
-    {"Points texte (*.txt)", lumivex::TPointFormat::Txt},
-    {"Points CSV (*.csv)", lumivex::TPointFormat::Csv},
-    {"Points PLY (*.ply)", lumivex::TPointFormat::Ply},
+    {"Points O3D (*.o3d)", "o3d", lumivex::TPointFormat::O3d},
+    {"Points OBJ (*.obj)", "obj", lumivex::TPointFormat::Obj},
+    {"Points XYZ (*.xyz)", "xyz", lumivex::TPointFormat::Xyz},
+    {"Points texte (*.txt)", "txt", lumivex::TPointFormat::Txt},
+    {"Points CSV (*.csv)", "csv", lumivex::TPointFormat::Csv},
+    {"Points PLY (*.ply)", "ply", lumivex::TPointFormat::Ply},
 }};
 
+const TSaveFilter* SaveFilterOf(const QString& text) {
+  const auto found =
+      std::find_if(SaveFilters.begin(), SaveFilters.end(),
+                   [&](const TSaveFilter& f) { return QString::fromUtf8(f.Text) == text; });
+  return found != SaveFilters.end() ? &*found : nullptr;
+}
+
 // The file of a drop of exactly one local file, as the bytes its URL spells after percent
-// decoding (a name need not be valid text); empty for any other drop.
+// decoding (a name need not be valid text); empty for any other drop. A decoded NUL names no
+// file: the system would stop the name there and read another file than the one shown.
 std::string DroppedFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return {};
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
   const QUrl& url = urls.first();
   if (!url.host().isEmpty()) return {};
-  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+  const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  if (path.contains('\0')) return {};
+  return path.toStdString();
 }
 
 }  // namespace
@@ -157,17 +168,24 @@ void TWdMain::ShowStartCaption() { setWindowTitle(startCaption_); }
 // ---- Saving as --------------------------------------------------------------------------------
 
 TWdMain::TSaveChoice TWdMain::AskSavePathInDialog() {
+  QFileDialog dialog(this, QStringLiteral("Enregistrer les points sous"), LastUsedFolder());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
   QStringList filters;
   for (const TSaveFilter& f : SaveFilters) filters << QString::fromUtf8(f.Text);
-  QString chosenFilter = filters.first();
+  dialog.setNameFilters(filters);
+  // The dialog gives a name without extension that of the chosen filter before it asks whether
+  // to replace a file: its question is then about the file that is written.
+  dialog.setDefaultSuffix(QString::fromLatin1(SaveFilters.front().Suffix));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+    if (const TSaveFilter* f = SaveFilterOf(chosen))
+      dialog.setDefaultSuffix(QString::fromLatin1(f->Suffix));
+  });
   TSaveChoice choice;
-  choice.Path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer les points sous"),
-                                             LastUsedFolder(), filters.join(QStringLiteral(";;")),
-                                             &chosenFilter, QFileDialog::DontUseNativeDialog);
-  const auto chosen =
-      std::find_if(SaveFilters.begin(), SaveFilters.end(),
-                   [&](const TSaveFilter& f) { return QString::fromUtf8(f.Text) == chosenFilter; });
-  if (chosen != SaveFilters.end()) choice.Format = chosen->Format;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;
+  choice.Path = dialog.selectedFiles().first();
+  if (const TSaveFilter* f = SaveFilterOf(dialog.selectedNameFilter())) choice.Format = f->Format;
   return choice;
 }
 

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 
 #include "files/safe_writer.h"
 #include "last_folder.h"
@@ -28,13 +29,23 @@ namespace {
 
 constexpr int FallbackFrameInterval = 16;  // ms, when the screen does not say its rate
 
-// The format an export writes for the path's extension; null for none or an unknown one.
+struct TImageFilter {
+  const char* Text;
+  const char* Suffix;  // what the dialog gives a name typed without extension
+};
+constexpr std::array<TImageFilter, 3> ImageFilters = {{
+    {"Images PNG (*.png)", "png"},
+    {"Images JPEG (*.jpg *.jpeg)", "jpg"},
+    {"Images BMP (*.bmp)", "bmp"},
+}};
+
+// The format an export writes for the path's extension: PNG for none or an unknown one, as the
+// name is written as it was chosen.
 const char* ImageFormatOf(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("png")) return "png";
   if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return "jpeg";
   if (suffix == QLatin1String("bmp")) return "bmp";
-  return nullptr;
+  return "png";
 }
 
 // The picture encoded in memory; empty when it could not be encoded.
@@ -204,24 +215,36 @@ void TWdMain::ReloadCubes(const lumivex::TCubeLayout& layout) {
 // ---- Export and clipboard ---------------------------------------------------------------------
 
 QString TWdMain::AskImagePathInDialog() {
-  return QFileDialog::getSaveFileName(
-      this, QStringLiteral("Enregistrer l'image"), LastUsedFolder(),
-      QStringLiteral("Images PNG (*.png);;Images JPEG (*.jpg *.jpeg);;Images BMP (*.bmp)"), nullptr,
-      QFileDialog::DontUseNativeDialog);
+  QFileDialog dialog(this, QStringLiteral("Enregistrer l'image"), LastUsedFolder());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  QStringList filters;
+  for (const TImageFilter& f : ImageFilters) filters << QString::fromUtf8(f.Text);
+  dialog.setNameFilters(filters);
+  // The dialog gives a name without extension that of the chosen filter before it asks whether
+  // to replace a file: its question is then about the file that is written.
+  dialog.setDefaultSuffix(QString::fromLatin1(ImageFilters.front().Suffix));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+    for (const TImageFilter& f : ImageFilters)
+      if (QString::fromUtf8(f.Text) == chosen)
+        dialog.setDefaultSuffix(QString::fromLatin1(f.Suffix));
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
 }
 
 void TWdMain::ExportPicture() {
-  QString path = AskImagePath();
+  const QString path = AskImagePath();
   if (path.isEmpty()) return;
   RememberFolderOf(path);
-  if (ImageFormatOf(path) == nullptr) path += QStringLiteral(".png");
   (void)ExportPictureTo(path);
 }
 
 bool TWdMain::ExportPictureTo(const QString& path) {
   const char* format = ImageFormatOf(path);
   // The bitmap keeps changing as the core draws; the encoder reads it in one go, on this thread.
-  const QByteArray bytes = format != nullptr ? EncodeImage(ui.Img->Image(), format) : QByteArray();
+  const QByteArray bytes = EncodeImage(ui.Img->Image(), format);
   const auto writeBytes = [&](lumivex::TByteSink& sink) {
     return sink.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   };

@@ -55,7 +55,9 @@ void TPointFileOpening::ShowProgress() {
       QStringLiteral("Annuler"), 0, ProgressSteps, window_);
   dialog_->setObjectName(QStringLiteral("DlgOuverture"));
   dialog_->setWindowTitle(QStringLiteral("Lumivex 3D"));
-  dialog_->setWindowModality(Qt::WindowModal);
+  // Not modal: the blocker already keeps input away from the window, and a window behind a
+  // modal dialog never hears of its close box, which Qt drops before any widget sees it.
+  dialog_->setWindowModality(Qt::NonModal);
   dialog_->setAutoReset(false);
   dialog_->setAutoClose(false);
   dialog_->setMinimumDuration(0);

@@ -1,8 +1,9 @@
 // One opening of a point file at a time, for one window. The file is read on the loader's worker
 // while the window takes no input but goes on drawing; past half a second a progress dialog
-// tells how far the read is and offers "Annuler". The window hears of the end by Opened (the
-// points, to swap in) or by Failed (the message to show); a cancelled opening ends without a
-// word, whatever the read came back with.
+// tells how far the read is and offers "Annuler"; it is not modal, so that the window's close
+// box still reaches the window, whose close cancels the opening. The window hears of the end by
+// Opened (the points, to swap in) or by Failed (the message to show); a cancelled opening ends
+// without a word, whatever the read came back with.
 #pragma once
 
 #include <QObject>

@@ -293,8 +293,10 @@ TEST_F(PictureTest, Export_WritesThePictureInTheFormatOfItsExtension) {
   const TCase cases[] = {{"picture.png", "picture.png", "png"},
                          {"photo.JPG", "photo.JPG", "jpeg"},
                          {"plain.bmp", "plain.bmp", "bmp"},
-                         {"nothing", "nothing.png", "png"},
-                         {"unknown.tiff", "unknown.tiff.png", "png"}};
+                         // The name chosen is the name written, as PNG when its extension
+                         // names no other format.
+                         {"nothing", "nothing", "png"},
+                         {"unknown.tiff", "unknown.tiff", "png"}};
   for (const TCase& c : cases) {
     window->AskImagePath = [&] { return appDir.filePath(QString::fromLatin1(c.Chosen)); };
     Action("AcEnregistrerImage")->trigger();

@@ -257,7 +257,8 @@ TEST_F(PointFileOpeningTest, Progress_TheDialogComesAfterHalfASecondAndFollowsTh
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Lumivex 3D"));
   EXPECT_EQ(dialog->labelText(), QStringLiteral("Ouverture du fichier \"steps.xyz\"…"));
   EXPECT_EQ(dialog->findChild<QPushButton*>()->text(), QStringLiteral("Annuler"));
-  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+  // The blocker keeps input from the window; a modal dialog would also keep its close box away.
+  EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
   EXPECT_EQ(dialog->parentWidget(), &window);
   ASSERT_EQ(dialog->minimum(), 0);
   ASSERT_EQ(dialog->maximum(), 1000);

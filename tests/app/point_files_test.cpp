@@ -9,14 +9,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <QWheelEvent>
@@ -394,6 +399,29 @@ TEST_F(PointFilesTest, Open_RotationGoesOnThroughAFailureAndTheReadAndStopsAtThe
   EXPECT_EQ(window->Scene().PointCount, 2u);
 }
 
+// Closing the window while the progress dialog shows: the user wants out, so the opening is
+// cancelled (the reader is told) and the window closes at once.
+TEST_F(PointFilesTest, Close_DuringAnOpeningCancelsItAndClosesTheWindow) {
+  std::atomic<bool> readerSawCancel{false};
+  window->SetPointFileReader(
+      [&](const std::string&, std::span<TPoint3D>, const lumivex::TOpenControl& control) {
+        while (!control.Cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        readerSawCancel = true;
+        lumivex::TOpenResult cancelled;
+        cancelled.Outcome = lumivex::TOpenOutcome::Cancelled;
+        return cancelled;
+      });
+  window->OpenPointFile(WriteFile("closed.xyz", "1 2 3\n4 5 6\n"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleProgress() != nullptr; }, 3000));
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return readerSawCancel.load(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->IsOpening(); }, 3000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(VisibleProgress(), nullptr);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_F(PointFilesTest, Drop_OfOneLocalFileOpensItByTheBytesOfItsName) {
   // "café.xyz" in Latin-1: no valid UTF-8, so only the bytes name it.
   const std::string path = QFile::encodeName(appDir.path()).toStdString() + "/caf\xe9.xyz";
@@ -422,10 +450,20 @@ TEST_F(PointFilesTest, Drop_OfOneLocalFileOpensItByTheBytesOfItsName) {
   // by a path that a local file has.
   const QUrl otherHost = QUrl::fromEncoded("file://otherhost" + encodedPath, QUrl::StrictMode);
   ASSERT_EQ(otherHost.host(), QStringLiteral("otherhost"));
+  // A NUL in the name: the system would read the file its bytes before the NUL name, while the
+  // title showed the name after it. That shorter name is a point file here, so opening it would
+  // show.
+  const std::string beforeNul = WriteFile(QStringLiteral("x"), "2 2 2\n5 5 5\n");
+  const QUrl throughNul =
+      QUrl::fromEncoded("file://" + QByteArray::fromStdString(beforeNul).toPercentEncoding("/") +
+                            "%00/../../../etc/hostname.xyz",
+                        QUrl::StrictMode);
+  ASSERT_TRUE(throughNul.isValid() && throughNul.isLocalFile());
   const std::pair<const char*, QList<QUrl>> refused[] = {
       {"two files", {url, url}},
       {"https", {QUrl(QStringLiteral("https://example.org/a.xyz"))}},
       {"another host", {otherHost}},
+      {"a NUL in the name", {throughNul}},
   };
   const QString title = window->windowTitle();
   for (const auto& [label, urls] : refused) {
@@ -556,6 +594,84 @@ TEST_F(PointFilesTest, SaveAs_RemembersTheFolderItWroteIntoForTheNextDialog) {
   });
   window->OpenAction()->trigger();
   EXPECT_EQ(opened, QDir(folder).absolutePath());
+}
+
+// A name typed without extension into a real save dialog: the dialog itself gives it the chosen
+// filter's extension, so its own question about replacing a file sees the name that is written.
+TEST_F(PointFilesTest, SaveDialogs_ANameWithoutExtensionGetsTheFiltersOneBeforeTheReplaceQuestion) {
+  struct TCase {
+    const char* Action;
+    const char* Filter;  // chosen in the dialog's list, as the user would
+    const char* Suffix;  // the one the dialog gives a name without extension
+  };
+  const TCase cases[] = {
+      {"AcEnregistrerImage", "Images PNG (*.png)", "png"},
+      {"AcEnregistrerImage", "Images JPEG (*.jpg *.jpeg)", "jpg"},
+      {"AcEnregistrerImage", "Images BMP (*.bmp)", "bmp"},
+      {"AcSauverSous", "Points O3D (*.o3d)", "o3d"},
+      {"AcSauverSous", "Points OBJ (*.obj)", "obj"},
+      {"AcSauverSous", "Points XYZ (*.xyz)", "xyz"},
+      {"AcSauverSous", "Points texte (*.txt)", "txt"},
+      {"AcSauverSous", "Points CSV (*.csv)", "csv"},
+      {"AcSauverSous", "Points PLY (*.ply)", "ply"},
+  };
+  RememberFolderOf(appDir.filePath(QStringLiteral("start")));
+  for (const TCase& c : cases) {
+    const QString suffix = QString::fromLatin1(c.Suffix);
+    const QString precious = appDir.filePath(QStringLiteral("precious.") + suffix);
+    const QString fresh = appDir.filePath(QStringLiteral("fresh.") + suffix);
+    WriteAppFile(QFileInfo(precious).fileName(), "keep me");
+    QString defaultSuffix;
+    QStringList questions;
+    bool stillOpenAfterNo = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      auto* list = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (list == nullptr || name == nullptr) return dialog->reject();
+      // Down the list from its first filter, as the keyboard picks one.
+      list->setFocus();
+      while (list->currentIndex() < list->findText(QString::fromLatin1(c.Filter)))
+        QTest::keyClick(list, Qt::Key_Down);
+      defaultSuffix = dialog->defaultSuffix();
+      // Typed with the focus in the name field, as the dialog then follows the name in its list
+      // of files; accepted as by its "Enregistrer", without the completer's list in between.
+      const auto typeAndAccept = [&](const QString& typed) {
+        dialog->activateWindow();
+        (void)QTest::qWaitForWindowActive(dialog);
+        name->setFocus();
+        name->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+      };
+      // Each question is a modal box of its own, answered "Non" from the event loop it runs.
+      QTimer answer;
+      answer.setInterval(10);
+      QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->button(QMessageBox::No) == nullptr) return;
+        questions << box->text();
+        box->button(QMessageBox::No)->click();
+      });
+      answer.start();
+      typeAndAccept(QStringLiteral("precious"));
+      stillOpenAfterNo = dialog->isVisible();
+      if (stillOpenAfterNo) typeAndAccept(QStringLiteral("fresh"));
+      if (dialog->isVisible()) dialog->reject();
+    });
+    Control<QAction>(c.Action)->trigger();
+    EXPECT_EQ(defaultSuffix, suffix) << c.Filter;
+    EXPECT_EQ(questions.size(), 1) << c.Filter << ": " << questions.join('|').toStdString();
+    EXPECT_TRUE(!questions.isEmpty() && questions.first().contains(QFileInfo(precious).fileName()))
+        << c.Filter << ": asked " << questions.join('|').toStdString();
+    EXPECT_TRUE(stillOpenAfterNo) << c.Filter;
+    QFile kept(precious);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.Filter;
+    EXPECT_EQ(kept.readAll(), QByteArray("keep me")) << c.Filter;
+    EXPECT_TRUE(QFileInfo::exists(fresh)) << c.Filter;
+    EXPECT_FALSE(QFileInfo::exists(appDir.filePath(QStringLiteral("precious")))) << c.Filter;
+    EXPECT_FALSE(QFileInfo::exists(appDir.filePath(QStringLiteral("fresh")))) << c.Filter;
+  }
 }
 
 TEST(QtFrench, TheToolkitsDialogsSpeakFrench) {

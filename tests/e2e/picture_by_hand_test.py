@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The picture by hand in the real program, in a private X server, by real X input: a drag turns
 the set (checked through the points saved as binary PLY, worked out here without the core), the
-picture exported with Ctrl+E equals the screen's picture, and the picture copied with Ctrl+C comes
-back from the clipboard unchanged after the set has turned; the picture's menu opens by the right
-button, the Menu key and Shift+F10.
+picture exported with Ctrl+E equals the screen's picture, a name typed there without extension
+over an existing picture brings the question whether to replace it, and the picture copied with
+Ctrl+C comes back from the clipboard unchanged after the set has turned; the picture's menu opens
+by the right button, the Menu key and Shift+F10.
 
 Exit status: 0 passed, 1 failed, 77 no X server could be started here (skipped).
 """
@@ -154,6 +155,46 @@ class Run(Checks):
         self.expect("the exported PNG is the screen's picture, 636 x 600", count == 0,
                     f"{count} pixels differ; first (x, y, file, screen): {first}")
 
+    def check_export_asks_before_replacing(self):
+        """A name typed without extension over an existing picture: the dialog asks whether to
+        replace that picture, and "no" leaves it as it was."""
+        s = self.session
+        precious = os.path.join(s.scratch, "precious.png")
+        kept = b"not a picture, and it must stay so"
+        with open(precious, "wb") as f:
+            f.write(kept)
+        s.keys("ctrl+e")
+        dialog = s.wait_for_dialog("Enregistrer l'image")
+        s.focus(dialog)
+        s.xdotool("key", "ctrl+a")
+        s.xdotool("type", "--delay", 15, os.path.join(s.scratch, "precious"))
+        time.sleep(0.3)
+        s.xdotool("key", "Return")
+        # The question carries the dialog's title; the completer's list, if any, has none.
+        question, deadline = None, time.monotonic() + 5
+        while question is None and time.monotonic() < deadline:
+            for window in s.visible_windows():
+                if window not in (s.window, dialog) and s.xdotool(
+                        "getwindowname", window, check=False).strip() == "Enregistrer l'image":
+                    question = window
+            time.sleep(0.05)
+        self.expect("Ctrl+E asks before replacing precious.png with a name typed without "
+                    "extension", question is not None, "no question came")
+        if question is not None:
+            s.keys("Escape", window=question)  # "Non"
+            deadline = time.monotonic() + 5
+            while question in s.visible_windows() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            self.expect("after \"Non\" the save dialog is still open",
+                        dialog in s.visible_windows())
+            if dialog in s.visible_windows():
+                s.keys("Escape", window=dialog)
+        s.wait_for_no_message_box()
+        with open(precious, "rb") as f:
+            self.expect_equal("precious.png is left as it was", f.read(), kept)
+        self.expect("nothing is written under the typed name itself",
+                    not os.path.exists(os.path.join(s.scratch, "precious")))
+
     def check_copy(self):
         s = self.session
         before = s.settle(self.grab_image)
@@ -201,6 +242,7 @@ class Run(Checks):
             time.sleep(0.1)
         self.check_drag()
         self.check_export()
+        self.check_export_asks_before_replacing()
         self.check_copy()
         self.check_menu()
 

@@ -387,6 +387,50 @@ class Session:
         found = self.xdotool("search", "--onlyvisible", "--pid", self.app.pid, check=False)
         return [int(w) for w in found.split()]
 
+    def request_close(self, window):
+        """What a window manager sends for the close box: a WM_DELETE_WINDOW message of the
+        WM_PROTOCOLS kind. Xvfb runs none, and xdotool can only destroy a window."""
+        import ctypes
+        import ctypes.util
+        name = ctypes.util.find_library("X11")
+        if name is None:
+            raise Failure("libX11 is missing: no close request can be sent")
+        xlib = ctypes.CDLL(name)
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                    ctypes.c_void_p]
+        xlib.XFlush.argtypes = [ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):  # XEvent: 24 longs whatever its kind
+            _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        display = xlib.XOpenDisplay(self.display.encode())
+        if not display:
+            raise Failure(f"cannot open display {self.display} to send a close request")
+        try:
+            event = Event()
+            event.xclient.type = 33  # ClientMessage
+            event.xclient.window = window
+            event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+            event.xclient.format = 32
+            event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+            event.xclient.data[1] = 0  # CurrentTime
+            if not xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+                raise Failure("XSendEvent refused the close request")
+            xlib.XFlush(display)
+        finally:
+            xlib.XCloseDisplay(display)
+
     # -- input ---------------------------------------------------------------------------------
 
     # No "--sync" on the moves: it waits for the pointer to move, and hangs for seconds when it

@@ -671,12 +671,12 @@ class Stress : public WindowTest {
       model.LastFolder = QDir::homePath();  // the folder kept is not there
       return;
     }
-    const QString written = QFileInfo(chosen).suffix().isEmpty() ? chosen + ".png" : chosen;
-    QFile::remove(written);
+    // The name chosen is the one written, even without an extension.
+    QFile::remove(chosen);
     window->ExportPicture();
     ++handActions["exports"];
     model.LastFolder = pictureFolder;
-    QImageReader reader(written);
+    QImageReader reader(chosen);
     // JPEG alone loses pixels.
     const bool lossy = reader.format() == "jpeg";
     const QImage read = reader.read().convertToFormat(QImage::Format_RGB32);
