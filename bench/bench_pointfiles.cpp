@@ -1,16 +1,23 @@
 // Opening point files of the sizes users bring, through real files (read from the page cache):
 // XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, O3D text of as many lines
 // "v x y z" (as "Sauve Data" writes them), and PLY of 1,000,000 float vertices, binary and ASCII.
-// Each is opened to its table of 120,000 points, sampled when larger. The names stay exactly
-// "BM_OpenXyz/1000000" and so on, so that figures can be compared from outside: medians come from
-// --benchmark_repetitions.
+// Each is opened to its table of 120,000 points, sampled when larger. BM_OpenPlySparse opens the
+// binary PLY a hostile file could be: vertices each followed by a list of 4 MiB that no coordinate
+// needs, its items holes of a sparse file (no disk, and the page cache holds only what is read).
+// The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be compared from
+// outside: medians come from --benchmark_repetitions.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,10 +95,48 @@ std::string FileOf(const std::string& kind, std::size_t count) {
   return made[name] = path;
 }
 
+constexpr std::uint32_t SparseListLength = 4 << 20;
+
+// `count` vertices x, y, z (floats), each followed by a list of SparseListLength bytes left as a
+// hole: the file is count times 4 MiB long but holds only its header and vertices.
+std::string SparsePlyFile(std::size_t count) {
+  static std::map<std::size_t, std::string> made;
+  if (made.contains(count)) return made[count];
+  const std::string header = "ply\nformat binary_little_endian 1.0\nelement vertex " +
+                             std::to_string(count) +
+                             "\nproperty float x\nproperty float y\nproperty float z\n"
+                             "property list uint uchar skipped\nend_header\n";
+  const std::uint64_t stride = 4 * sizeof(float) + SparseListLength;
+  const std::string path = Folder().File("sparse-" + std::to_string(count) + ".ply");
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot make " + path);
+  bool written =
+      ::ftruncate(fd, static_cast<off_t>(header.size() + count * stride)) == 0 &&
+      ::pwrite(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size());
+  const std::vector<TPoint3D> points = Points(count);
+  for (std::size_t i = 0; written && i < count; ++i) {
+    const float x = static_cast<float>(points[i].X);
+    const float y = static_cast<float>(points[i].Y);
+    const float z = static_cast<float>(points[i].Z);
+    const std::uint32_t length = SparseListLength;
+    char record[4 * sizeof(float)];
+    std::memcpy(record, &x, sizeof x);
+    std::memcpy(record + 4, &y, sizeof y);
+    std::memcpy(record + 8, &z, sizeof z);
+    std::memcpy(record + 12, &length, sizeof length);
+    written = ::pwrite(fd, record, sizeof record, static_cast<off_t>(header.size() + i * stride)) ==
+              static_cast<ssize_t>(sizeof record);
+  }
+  ::close(fd);
+  if (!written) throw std::runtime_error("cannot write " + path);
+  return made[count] = path;
+}
+
 void Open(benchmark::State& state, const std::string& kind) {
   std::string path;
   try {
-    path = FileOf(kind, static_cast<std::size_t>(state.range(0)));
+    const std::size_t count = static_cast<std::size_t>(state.range(0));
+    path = kind == "plysparse" ? SparsePlyFile(count) : FileOf(kind, count);
   } catch (const std::exception& error) {
     return state.SkipWithError(error.what());
   }
@@ -108,11 +153,13 @@ void BM_OpenXyz(benchmark::State& state) { Open(state, "xyz"); }
 void BM_OpenO3d(benchmark::State& state) { Open(state, "o3d"); }
 void BM_OpenPlyBinary(benchmark::State& state) { Open(state, "plybin"); }
 void BM_OpenPlyAscii(benchmark::State& state) { Open(state, "plyascii"); }
+void BM_OpenPlySparse(benchmark::State& state) { Open(state, "plysparse"); }
 
 BENCHMARK(BM_OpenXyz)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenO3d)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyAscii)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlySparse)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumivex

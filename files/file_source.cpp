@@ -34,4 +34,9 @@ std::size_t TFileSource::ReadAt(std::uint64_t offset, char* out, std::size_t cou
   return done;
 }
 
+void TFileSource::Passed(std::uint64_t count) {
+  DoneWork += count;
+  if (Control.Progress) Control.Progress(DoneWork, std::max(DoneWork, TotalWork));
+}
+
 }  // namespace lumivex

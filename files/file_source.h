@@ -23,6 +23,10 @@ class TFileSource {
   // Cancelled()): the bytes read before a failure are handed over, every later read gives 0.
   std::size_t ReadAt(std::uint64_t offset, char* out, std::size_t count);
 
+  // Counts `count` bytes passed over without reading them (a skip moved past them) as work done:
+  // the progress of a pass over the file is of every byte it passed, read or not.
+  void Passed(std::uint64_t count);
+
   bool Failed() const { return ReadFailed; }
   // After a failed read, its errno; 0 when the file ended before its size (it shrank).
   int Error() const { return ReadError; }

@@ -18,12 +18,13 @@ namespace lumivex {
 #endif
 inline constexpr std::size_t ReadBufferSize = LUMIVEX_READ_BUFFER_SIZE;
 
-// Progress of one read: `done` of `total` units of work (bytes through the reader, over every
-// pass the read makes). Called on the reading thread, at most once per buffer.
+// Progress of one read: `done` of `total` units of work (bytes through the reader, read or
+// skipped unread, over every pass the read makes). Called on the reading thread, at most once per
+// read of the file and once per skip past the bytes read.
 using TOpenProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 struct TOpenControl {
-  const std::atomic<bool>* Cancel = nullptr;  // polled once per buffer; null: never cancelled
+  const std::atomic<bool>* Cancel = nullptr;  // polled at each read; null: never cancelled
   TOpenProgress Progress;                     // may be empty
   TReadCalls Calls;                           // the system's, unless a test makes one fail
 };

@@ -1,6 +1,8 @@
 // PLY files: every scalar type in each encoding, the skip of other properties, lists and elements,
 // each fault of a broken header, and a body cut short.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/read_calls.h"
 #include "tests/pointfiles/read_helpers.h"
 
 namespace lumivex {
@@ -340,6 +343,100 @@ TEST(PlyRead, NamesABodyCutShort) {
     const test_support::TRead read = ReadAs("a.ply", c.File);
     EXPECT_EQ(read.Result.Outcome, TOpenOutcome::InvalidPly) << c.File;
     EXPECT_EQ(read.Result.PlyFault, c.Fault) << c.File;
+  }
+}
+
+// A binary file of records that each carry a long list: `elements` before "end_header", then a
+// body of `bodySize` bytes with the `records` at every `stride` bytes, the lists' items left as
+// holes of an in-memory file so that they cost no memory. What the reader asked the system for, and
+// its last progress report, are kept.
+struct TSparseRead {
+  test_support::TRead Read;
+  std::uint64_t FileSize = 0;
+  std::uint64_t BytesRead = 0;
+  std::uint64_t LastDone = 0;
+  std::uint64_t LastTotal = 0;
+};
+
+TSparseRead ReadSparse(const std::string& elements, const std::vector<std::string>& records,
+                       std::uint64_t stride, std::uint64_t bodySize) {
+  const std::string header = Header(FormatName(TOrder::Little), elements);
+  TSparseRead sparse;
+  sparse.FileSize = header.size() + bodySize;
+  const int fd = ::memfd_create("sparse", 0);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(sparse.FileSize)), 0);
+  EXPECT_EQ(::pwrite(fd, header.data(), header.size(), 0), static_cast<ssize_t>(header.size()));
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    const off_t at = static_cast<off_t>(header.size() + r * stride);
+    EXPECT_EQ(::pwrite(fd, records[r].data(), records[r].size(), at),
+              static_cast<ssize_t>(records[r].size()));
+  }
+  TOpenControl control;
+  control.Calls.Read = [&sparse](int file, char* out, std::size_t count, std::uint64_t offset) {
+    const ssize_t got = ReadFileAt(file, out, count, offset);
+    if (got > 0) sparse.BytesRead += static_cast<std::uint64_t>(got);
+    return got;
+  };
+  control.Progress = [&sparse](std::uint64_t done, std::uint64_t total) {
+    sparse.LastDone = done;
+    sparse.LastTotal = total;
+  };
+  std::vector<TPoint3D> table(MaxPoints);
+  sparse.Read.Result = ReadPointFileDescriptor(fd, "sparse.ply", table, control);
+  ::close(fd);
+  table.resize(sparse.Read.Result.PointsStored);
+  sparse.Read.Points = std::move(table);
+  return sparse;
+}
+
+// The items of a list that no coordinate needs are passed over by their offset, not read: a
+// file whose lists are most of its bytes is read in a small part of them (a refill after each
+// list used to read a whole buffer, of which the next list skipped nearly all; the reads covered
+// the file twice over). The bytes passed count as work done, so the bar ends at its total.
+TEST(PlyRead, PassesLongListsWithoutReadingTheirItems) {
+  constexpr std::uint32_t Records = 400;
+  constexpr std::uint32_t ListLength =
+      256 * 1024;  // shorter than a buffer, much longer than a page
+  const std::string xyz = "property float x\nproperty float y\nproperty float z\n";
+  std::vector<std::string> vertices;
+  std::vector<TXYZ> expected;
+  for (std::uint32_t r = 0; r < Records; ++r) {
+    const float x = static_cast<float>(r);
+    vertices.push_back(Bytes(x, TOrder::Little) + Bytes(-x, TOrder::Little) +
+                       Bytes(x / 4, TOrder::Little) + Bytes(ListLength, TOrder::Little));
+    expected.push_back({x, -x, x / 4});
+  }
+  std::vector<std::string> faces(Records, Bytes(ListLength, TOrder::Little));
+  faces.push_back(Bytes(1.5f, TOrder::Little) + Bytes(2.0f, TOrder::Little) +
+                  Bytes(-3.0f, TOrder::Little));
+
+  struct TCase {
+    const char* What;
+    TSparseRead Sparse;
+    std::vector<TXYZ> Expected;
+  };
+  const TCase cases[] = {
+      {"a list in every vertex",
+       ReadSparse("element vertex " + std::to_string(Records) + "\n" + xyz +
+                      "property list uint uchar flags\n",
+                  vertices, 16 + ListLength, Records * (16 + ListLength)),
+       expected},
+      // The last record is the one vertex, after the faces and without a list.
+      {"an element of lists before the vertices",
+       ReadSparse("element face " + std::to_string(Records) +
+                      "\nproperty list uint uchar items\nelement vertex 1\n" + xyz,
+                  faces, 4 + ListLength, Records * (4 + ListLength) + 12),
+       {{1.5, 2, -3}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_EQ(c.Sparse.Read.Result.Outcome, TOpenOutcome::Loaded);
+    EXPECT_EQ(Coordinates(c.Sparse.Read.Points), c.Expected);
+    // The header's buffer and, in each of the two passes, a page or so per record.
+    EXPECT_LT(c.Sparse.BytesRead, c.Sparse.FileSize / 8);
+    EXPECT_GT(c.Sparse.LastTotal, c.Sparse.FileSize);
+    EXPECT_EQ(c.Sparse.LastDone, c.Sparse.LastTotal);
   }
 }
 
