@@ -262,7 +262,7 @@ void TWdMain::EnableControls(bool enabled) {
 }
 
 void TWdMain::ShowZoom() {
-  ui.EdZoom->setText(QString::fromStdString(lumivex::FormatFixed(scene_.Zoom, 2)));
+  ui.EdZoom->setText(QString::fromStdString(lumivex::FormatZoom(scene_.Zoom)));
 }
 
 void TWdMain::ShowPointCount() { ui.EdPts->setText(QString::number(scene_.PointCount)); }
