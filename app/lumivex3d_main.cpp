@@ -264,7 +264,7 @@ void TWdMain::EnableControls(bool enabled) {
 }
 
 void TWdMain::ShowZoom() {
-  ui.EdZoom->setText(QString::fromStdString(lumivex::FormatFixed(scene_.Zoom, 2)));
+  ui.EdZoom->setText(QString::fromStdString(lumivex::FormatZoom(scene_.Zoom)));
 }
 
 void TWdMain::ShowPointCount() { ui.EdPts->setText(QString::number(scene_.PointCount)); }
@@ -328,9 +328,9 @@ void TWdMain::SetAppDir(const std::string& dir) {
   dataFolders_ = lumivex::FindDataFolders(dir, lumivex::ReadDataEnvironment());
 }
 
-// No file has the empty name: without the program's folder, loads find nothing and saves fail.
+// Without the program's folder the models are still looked for in the data folders; saves fail.
 std::string TWdMain::ModelFile(const char* name) const {
-  return appDir_.empty() ? std::string() : lumivex::FindModelFile(dataFolders_.ModelFolders, name);
+  return lumivex::FindModelFile(dataFolders_.ModelFolders, name);
 }
 
 TWdMain::TSaveFile TWdMain::SaveFile() const {

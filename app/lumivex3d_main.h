@@ -63,9 +63,10 @@ class TWdMain : public QWidget {
   lumivex::TFileReader FileReader = lumivex::ReadFileAt;
 
   // The executable's folder as the file system spells it (bytes, shown through QString only),
-  // with its closing "/"; empty before FormShow and where it cannot be known. SetAppDir is for
-  // tests; it also decides, from the folder and the environment, where the models are looked up
-  // and where "Sauve Data" writes.
+  // with its closing "/"; empty before FormShow and where it cannot be known (the models are
+  // then looked up in the data folders alone, and "Sauve Data" has nowhere to write). SetAppDir
+  // is for tests; it also decides, from the folder and the environment, where the models are
+  // looked up and where "Sauve Data" writes.
   const std::string& AppDir() const { return appDir_; }
   void SetAppDir(const std::string& dir);
 

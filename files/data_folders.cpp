@@ -115,7 +115,11 @@ TDataFolders FindDataFolders(std::string_view exeDir, const TDataEnvironment& en
   const std::string userFolder =
       userHome.empty() ? std::string() : userHome + std::string(OwnFolder);
 
-  AddOnce(found.ModelFolders, beside);
+  // An unknown program folder ("") is no folder to look in: "" + name would be a file of the
+  // current folder. The data folders are looked in all the same.
+  if (!beside.empty()) {
+    AddOnce(found.ModelFolders, beside);
+  }
   if (!installed.empty()) {
     AddOnce(found.ModelFolders, installed);
   }
@@ -133,6 +137,7 @@ TDataFolders FindDataFolders(std::string_view exeDir, const TDataEnvironment& en
 
 std::string FindModelFile(const std::vector<std::string>& folders, std::string_view name,
                           const TIsFile& isFile) {
+  if (folders.empty()) return {};
   for (const std::string& folder : folders) {
     std::string path = folder + std::string(name);
     if (isFile(path)) {

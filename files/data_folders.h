@@ -49,24 +49,26 @@ std::string UserDataHome(const TDataEnvironment& env);
 std::vector<std::string> SystemDataFolders(const TDataEnvironment& env);
 
 struct TDataFolders {
-  // Where the models are looked up, in order, each once: beside the executable, the installed
-  // layout's data folder (for bin/ and lib/lumivex3d/ only), the user's data folder, each system
-  // data folder (each with "lumivex3d/" appended).
+  // Where the models are looked up, in order, each once: beside the executable (when its folder
+  // is known), the installed layout's data folder (for bin/ and lib/lumivex3d/ only), the user's
+  // data folder, each system data folder (each with "lumivex3d/" appended). Empty only when none
+  // of these is known.
   std::vector<std::string> ModelFolders;
   // Where "Objet.O3D" goes: the executable's folder, or for an installed program the user's
-  // "lumivex3d/" data folder ("" when HOME and XDG_DATA_HOME give no absolute path).
+  // "lumivex3d/" data folder ("" when HOME and XDG_DATA_HOME give no absolute path, and when the
+  // executable's folder is unknown).
   std::string SaveFolder;
   // True when the program runs installed: SaveFolder is then the user's and may need creating.
   bool Installed = false;
 };
 
-// The folders for an executable in `exeDir` (which ends with "/"), under the environment `env`.
+// The folders for an executable in `exeDir` (which ends with "/", or is "" when the program's
+// folder is unknown), under the environment `env`.
 TDataFolders FindDataFolders(std::string_view exeDir, const TDataEnvironment& env,
                              const TIsFolder& isFolder = IsFolder);
 
 // The path of `name` in the first of `folders` that holds it as a file; when none does, the
-// path in the first folder, so that the loader reports the file as missing. `folders` is not
-// empty.
+// path in the first folder, or "" for no folder, so that the loader reports the file as missing.
 std::string FindModelFile(const std::vector<std::string>& folders, std::string_view name,
                           const TIsFile& isFile = IsFile);
 

@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -295,7 +296,6 @@ class TTemporary {
   bool CreateNamed(const std::string& target) {
     for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
       const std::string name = NameFor(target);
-      if (name.size() > NAME_MAX) return Refuse(ENAMETOOLONG);
       TTerminationBlocked blocked;
       const int fd =
           Files.OpenAt(Folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -313,7 +313,6 @@ class TTemporary {
   bool GiveName(const std::string& target) {
     for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
       const std::string name = NameFor(target);
-      if (name.size() > NAME_MAX) return Refuse(ENAMETOOLONG);
       TTerminationBlocked blocked;
       if (Files.LinkUnnamed(File.Get(), Folder, name.c_str()) == 0) {
         KeepName(name);
@@ -342,20 +341,24 @@ class TTemporary {
     return static_cast<std::uint32_t>(now) ^ static_cast<std::uint32_t>(::getpid());
   }
 
+  // "NAME.tmp-XXXXXX", with as much of NAME as leaves the whole name within NAME_MAX: a target
+  // whose name is itself near that limit is still replaced, and the tail still tells the file
+  // for a temporary one. The cut falls between whole UTF-8 characters, so that the name shown
+  // for it, should it ever be seen, is no broken text.
   std::string NameFor(const std::string& target) {
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%06x", static_cast<unsigned>(Random() & 0xFFFFFF));
-    return target + suffix;
+    const int tail = std::snprintf(suffix, sizeof suffix, ".tmp-%06x",
+                                   static_cast<unsigned>(Random() & 0xFFFFFF));
+    std::size_t kept = std::min(target.size(), static_cast<std::size_t>(NAME_MAX - tail));
+    if (kept < target.size()) {
+      while (kept > 0 && (static_cast<unsigned char>(target[kept]) & 0xC0) == 0x80) --kept;
+    }
+    return target.substr(0, kept) + suffix;
   }
 
   void KeepName(const std::string& name) {
     Named = name;
     RememberTemporary(Folder, Named);
-  }
-
-  static bool Refuse(int error) {
-    errno = error;
-    return false;
   }
 
   TFileOperations& Files;

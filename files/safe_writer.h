@@ -10,13 +10,15 @@
 //    Where the file system allows it, the temporary file has no name while it is written
 //    (O_TMPFILE); it is named only once complete and synced, and renamed into place at once. Even
 //    a SIGKILL then leaves at most one complete copy, in that last instant. Elsewhere it is
-//    named from the start ("NAME.tmp-XXXXXX").
+//    named from the start. Either way its name is "NAME.tmp-XXXXXX", NAME cut short (between
+//    whole UTF-8 characters) where the whole would pass NAME_MAX, so that every name the target
+//    can have gets a temporary one.
 //  - Writing in place, in every other case (a folder the user may not write, a sticky folder and
 //    a file of another user, a file with several links, an owner or attribute that cannot be
-//    carried, a name too long for a temporary one): the existing target is opened without
-//    O_CREAT and cut, every write is checked, and any failure is reported. A dangling symbolic
-//    link has its target created, as opening for writing through the link does. A failed write in
-//    place can leave a partial file; it is reported as a failed write.
+//    carried): the existing target is opened without O_CREAT and cut, every write is checked,
+//    and any failure is reported. A dangling symbolic link has its target created, as opening
+//    for writing through the link does. A failed write in place can leave a partial file; it is
+//    reported as a failed write.
 // When the temporary file runs out of room (ENOSPC, EDQUOT) it is removed, and the content is
 // written in place only if the free space plus the old file's size is at least the new size.
 // Any other failure removes the temporary file and leaves the target exactly as it was.

@@ -33,15 +33,32 @@ void TurnZ(double& x, double& y, double& /*z*/, double s, double c) {
 
 using TTurn = void (*)(double&, double&, double&, double, double);
 
+// A point whose turn overflows (near the largest double, two products can add up past it) is
+// left where it was: an infinity would go on into every later turn and into saved files, which
+// the program then refuses to read. The turned values themselves decide, formed by the same
+// products as ever, so a point that turns finitely gets bit for bit what it got before.
+template <TTurn Turn>
+void TurnIfFinite(double& x, double& y, double& z, double s, double c) {
+  double nx = x, ny = y, nz = z;
+  Turn(nx, ny, nz, s, c);
+  if (!(std::isfinite(nx) && std::isfinite(ny) && std::isfinite(nz))) [[unlikely]]
+    return;
+  x = nx;
+  y = ny;
+  z = nz;
+}
+
 template <TTurn Turn>
 TXYZ RotatePoint(double x, double y, double z, double angle) {
-  Turn(x, y, z, std::sin(angle), std::cos(angle));
+  TurnIfFinite<Turn>(x, y, z, std::sin(angle), std::cos(angle));
   return {x, y, z};
 }
 
 template <TTurn Turn>
 void TurnTable(TPoint3D* points, std::uint32_t count, double s, double c) {
-  for (std::uint32_t i = 0; i < count; ++i) Turn(points[i].X, points[i].Y, points[i].Z, s, c);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    TurnIfFinite<Turn>(points[i].X, points[i].Y, points[i].Z, s, c);
+  }
 }
 
 }  // namespace

@@ -35,13 +35,16 @@ inline constexpr double MinusOneDegree = 6.265732;
 inline constexpr double PlusQuarterTurn = 1.570796;
 inline constexpr double MinusQuarterTurn = 4.712389;
 
+// A turn that would leave any of the three coordinates infinite or NaN (a point near the largest
+// double, or one that was no number already) leaves the point as it was.
 TXYZ RotateX(double x, double y, double z, double angle);
 TXYZ RotateY(double x, double y, double z, double angle);
 TXYZ RotateZ(double x, double y, double z, double angle);
 
 // Turns points 0 .. PointCount-1 in place about `axis`; hues and PointCount stay. The sine and
 // cosine are taken once for the table; the turned values are the new model, so turns and their
-// rounding drift accumulate.
+// rounding drift accumulate. A point whose turn would not be finite stays where it was, as with
+// RotateX/Y/Z, so that a table of finite coordinates stays finite.
 void RotateTable(TScene& scene, TAxis axis, double angle);
 
 // Rounds to the nearest integer in the current rounding mode (halves to even by default), after

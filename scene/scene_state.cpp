@@ -27,4 +27,13 @@ std::string FormatFixed(double value, std::uint8_t decimals) {
   return std::string(buffer.data(), result.ptr);
 }
 
+std::string FormatZoom(double zoom) {
+  constexpr double FixedBelow = 1e12;
+  if (std::fabs(zoom) < FixedBelow) return FormatFixed(zoom, 2);
+  std::array<char, 32> buffer{};
+  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), zoom,
+                              std::chars_format::scientific, 2);
+  return std::string(buffer.data(), result.ptr);
+}
+
 }  // namespace lumivex

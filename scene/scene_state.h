@@ -70,4 +70,9 @@ void InitScene(TScene& scene, std::int32_t width, std::int32_t height);
 // which no caller shows on purpose, come out as "inf", "-inf" and "nan".
 std::string FormatFixed(double value, std::uint8_t decimals);
 
+// The zoom as the zoom field shows it, whatever the locale: FormatFixed(zoom, 2) below 10^12
+// (at most 16 characters, as ever), and above, where the fixed text would run to 300 digits, a
+// mantissa of two decimals and its exponent: "1.00e+12", "1.80e+308" for the largest double.
+std::string FormatZoom(double zoom);
+
 }  // namespace lumivex

@@ -1,6 +1,7 @@
 #include "scene/view_rules.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <numbers>
 
 #include "scene/geometry.h"
@@ -13,16 +14,20 @@ constexpr double RadiansPerPixel = DragDegreesPerPixel * std::numbers::pi / 180.
 
 double Radians(std::int64_t pixels) { return static_cast<double>(pixels) * RadiansPerPixel; }
 
+// An infinite zoom would stay infinite through every later step (and the field would read "inf"),
+// so a step that would pass the largest double does nothing.
+double WithinDoubles(double zoom, double stepped) { return stepped <= DBL_MAX ? stepped : zoom; }
+
 }  // namespace
 
-double ZoomStepIn(double zoom) { return zoom + ZoomStep; }
+double ZoomStepIn(double zoom) { return WithinDoubles(zoom, zoom + ZoomStep); }
 
 double ZoomStepOut(double zoom) {
   if (!(zoom > StepOutGuard)) return zoom;
   return std::max(zoom - ZoomStep, ZoomFloor);
 }
 
-double ZoomScaledIn(double zoom) { return zoom * ZoomFactor; }
+double ZoomScaledIn(double zoom) { return WithinDoubles(zoom, zoom * ZoomFactor); }
 
 double ZoomScaledOut(double zoom) { return std::max(zoom / ZoomFactor, ZoomFloor); }
 

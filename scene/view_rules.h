@@ -16,12 +16,14 @@ inline constexpr double ZoomStep = 1.0;    // what one button click or plain whe
 inline constexpr double ZoomFactor = 1.1;  // what one proportional notch multiplies by
 inline constexpr double ZoomFloor = 0.01;  // no zoom command goes below it
 
-// One "+" click or plain wheel notch up: zoom + 1, with no upper limit.
+// One "+" click or plain wheel notch up: zoom + 1, never past the largest double (a step that
+// would pass it leaves the zoom as it is).
 double ZoomStepIn(double zoom);
 // One "-" click or plain wheel notch down: zoom - 1 while the zoom is above 1 (strictly), and
 // then never less than 0.01 (a fitted 1.004 gives 0.01); at 1 or less the zoom as it is.
 double ZoomStepOut(double zoom);
-// One proportional notch in: zoom * 1.1.
+// One proportional notch in: zoom * 1.1, never past the largest double (a notch that would pass
+// it leaves the zoom as it is).
 double ZoomScaledIn(double zoom);
 // One proportional notch out: zoom / 1.1, never below 0.01.
 double ZoomScaledOut(double zoom);
@@ -52,7 +54,8 @@ struct TDragTurn {
 TDragTurn DragTurn(const TDragMotion& motion);
 
 // Turns the whole table by the turn, through the table rotation the rotation buttons use: about
-// Y first, then about X, then about Z; an axis whose angle is zero is not turned.
+// Y first, then about X, then about Z; an axis whose angle is zero is not turned. As there, a
+// point whose turn about one axis would not be finite is not turned about that axis.
 void TurnTableByDrag(TScene& scene, const TDragTurn& turn);
 
 }  // namespace lumivex

@@ -20,10 +20,17 @@ class InstalledWindowTest : public WindowTest {
     model.write("v 1 2 3\r\nv -0.5 0 4\r\n");
     model.close();
     savedHome = qgetenv("HOME");
+    hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+    savedDataDirs = qgetenv("XDG_DATA_DIRS");
   }
   void TearDown() override {
     qputenv("HOME", savedHome);
     qunsetenv("XDG_DATA_HOME");
+    if (hadDataDirs) {
+      qputenv("XDG_DATA_DIRS", savedDataDirs);
+    } else {
+      qunsetenv("XDG_DATA_DIRS");
+    }
     WindowTest::TearDown();
   }
   std::string Path(const char* relative) const {
@@ -33,6 +40,8 @@ class InstalledWindowTest : public WindowTest {
   void RunInstalled() { window->SetAppDir(Path("usr/bin") + "/"); }
 
   QByteArray savedHome;
+  bool hadDataDirs = false;
+  QByteArray savedDataDirs;
 };
 
 unsigned ModeOf(const std::string& path) {
@@ -112,6 +121,37 @@ TEST_F(WindowTest, Save_FromAFolderOfItsOwnStaysBesideTheProgramWithTheShortMess
   EXPECT_TRUE(messages.front().startsWith(
       QStringLiteral("Données 3D (x,y,z) sauvées dans le fichier : \"Objet.O3D\"\n\r")));
   EXPECT_TRUE(QFile::exists(QDir(appDir.path()).filePath("Objet.O3D")));
+}
+
+// With its own folder unknown, the program still finds the models in the data folders the README
+// lists: Maya in $XDG_DATA_HOME/lumivex3d, C3PO in a $XDG_DATA_DIRS folder. It has no folder to
+// save into, so "Sauve Data" fails as before and writes nowhere.
+TEST_F(InstalledWindowTest, UnknownProgramFolder_ModelsComeFromTheDataFoldersAndSaveStillFails) {
+  const QDir root(appDir.path());
+  ASSERT_TRUE(root.mkpath("data/lumivex3d"));
+  for (const auto& [relative, content] :
+       {std::pair<const char*, QByteArray>{"data/lumivex3d/Maya.O3D", "v 7 8 9\r\n"},
+        std::pair<const char*, QByteArray>{"usr/share/lumivex3d/C3PO.O3D",
+                                           "v 1 0 0\r\nv 0 1 0\r\nv 0 0 1\r\n"}}) {
+    QFile model(root.filePath(QString::fromLatin1(relative)));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write(content);
+  }
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(Path("data")));
+  qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(Path("usr/share")));
+  window->SetAppDir("");
+
+  window->SpObjet10Click();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+  EXPECT_EQ(Text("EdPts"), "1");
+  window->SpObj11Click();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+  EXPECT_EQ(Text("EdPts"), "3");
+
+  window->SpSauveClick();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages.front(), QStringLiteral("Erreur en sauvegarde des données."));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("data/lumivex3d/Objet.O3D"))));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -176,6 +177,31 @@ TEST_F(PictureTest, Zoom_PlainStepFromAFittedZoomStopsAtTheFloor) {
   EXPECT_EQ(Text("EdZoom"), "0.01");
   window->SpMoinsClick();  // the guard
   EXPECT_EQ(window->Scene().Zoom, 0.01);
+}
+
+// A fit to subnormal points gives the largest double as the zoom: the field, and the picture's
+// description that reads it, show it in a form that fits, and no zoom command makes it infinite.
+TEST_F(PictureTest, Zoom_TheLargestZoomIsShownShortAndNoCommandMakesItInfinite) {
+  lumivex::TScene& scene = window->Scene();
+  scene.Points[0] = {5e-324, 0, 0, 0};
+  scene.Points[1] = {-5e-324, 0, 0, 1};
+  scene.PointCount = 2;
+  Control<QComboBox>("CbAngle")->setCurrentIndex(0);
+  Action("AcAjuster")->trigger();
+  ASSERT_EQ(scene.Zoom, DBL_MAX);
+  EXPECT_EQ(Text("EdZoom"), "1.80e+308");
+  EXPECT_TRUE(window->PictureDescription().endsWith(QStringLiteral(", zoom 1.80e+308")))
+      << window->PictureDescription().toStdString();
+  Action("AcZoomAvant")->trigger();
+  window->SpPlusClick();
+  Wheel(120, Qt::ControlModifier);
+  Wheel(120, Qt::NoModifier);
+  EXPECT_EQ(scene.Zoom, DBL_MAX);
+  EXPECT_EQ(Text("EdZoom"), "1.80e+308");
+  Action("AcZoomArriere")->trigger();
+  EXPECT_EQ(scene.Zoom, DBL_MAX / 1.1);
+  EXPECT_EQ(Text("EdZoom"), "1.63e+308");
+  EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(scene, {})), 0);
 }
 
 TEST_F(PictureTest, Fit_CentresAndFitsAndDoesNothingWithoutPoints) {

@@ -102,6 +102,28 @@ TEST(FindDataFolders, GivesEachLayoutItsModelFoldersAndSaveFolder) {
        {"/usr/bin/", "/usr/share/lumivex3d/", "/usr/local/share/lumivex3d/"},
        "",
        true},
+      {"program folder unknown: the user's and the system data folders, no save folder",
+       "",
+       {"/usr/share/lumivex3d/"},
+       UsualEnvironment,
+       {"/home/ana/.local/share/lumivex3d/", "/usr/local/share/lumivex3d/",
+        "/usr/share/lumivex3d/"},
+       "",
+       false},
+      {"program folder unknown: XDG_DATA_HOME and XDG_DATA_DIRS are followed",
+       "",
+       {},
+       {"/home/ana", "/data/ana", "/opt/share:/usr/share/"},
+       {"/data/ana/lumivex3d/", "/opt/share/lumivex3d/", "/usr/share/lumivex3d/"},
+       "",
+       false},
+      {"program folder unknown, no home and only relative data folders: nowhere to look",
+       "",
+       {},
+       {std::nullopt, std::nullopt, "relative/share"},
+       {},
+       "",
+       false},
       {"a folder merely ending in \"bin\" is no bin folder",
        "/opt/robin/",
        {"/opt/share/lumivex3d/"},
@@ -133,6 +155,8 @@ TEST(FindModelFile, TakesTheFirstFolderThatHoldsTheFileElseNamesItBesideTheExecu
       FindModelFile(folders, "C3PO.O3D", holds({"/home/ana/.local/share/lumivex3d/C3PO.O3D"})),
       "/home/ana/.local/share/lumivex3d/C3PO.O3D");
   EXPECT_EQ(FindModelFile(folders, "Maya.O3D", holds({})), "/usr/bin/Maya.O3D");
+  // No folder to look in: the empty name, which no file has, so the loader reports it missing.
+  EXPECT_EQ(FindModelFile({}, "Maya.O3D", holds({"Maya.O3D"})), "");
 }
 
 TEST(FindModelFile, PassesOverAFolderOfTheModelsName) {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objfile/writer.h"
@@ -422,6 +423,93 @@ TEST(WriteFileSafely, KeepsTheErrnoOfTheStepThatFailed) {
     EXPECT_EQ(result.Error, c.Expected) << std::strerror(result.Error);
     for (const std::string& entry : folder.Entries()) {
       EXPECT_EQ(entry.find(".tmp-"), std::string::npos) << entry;
+    }
+  }
+}
+
+// Takes away, as some systems do, either the unnamed temporary file (no O_TMPFILE) or the naming
+// of one (no /proc), and records every name a temporary file is given.
+enum class TRoad { AsTheSystemAllows, NoUnnamedFile, NoNamingOfUnnamed };
+
+class TTemporaryNames : public TFileOperations {
+ public:
+  explicit TTemporaryNames(TRoad road) : Road(road) {}
+  int OpenAt(int folder, const char* name, int flags, mode_t mode) override {
+    if ((flags & O_TMPFILE) != O_TMPFILE) {
+      Names.emplace_back(name);
+    } else if (Road == TRoad::NoUnnamedFile) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    return TFileOperations::OpenAt(folder, name, flags, mode);
+  }
+  int LinkUnnamed(int fd, int folder, const char* name) override {
+    if (Road == TRoad::NoNamingOfUnnamed) {
+      errno = ENOENT;
+      return -1;
+    }
+    Names.emplace_back(name);
+    return TFileOperations::LinkUnnamed(fd, folder, name);
+  }
+
+  std::vector<std::string> Names;
+
+ private:
+  TRoad Road;
+};
+
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// A name that fills NAME_MAX, or nearly, leaves no room for ".tmp-XXXXXX" after it: the temporary
+// name takes as much of the target's name as fits, cut between whole characters, and keeps its
+// tail. New and existing targets are both replaced through it, on every road, and nothing is left
+// beside the target.
+TEST(WriteFileSafely, ReplacesATargetWhoseNameLeavesNoRoomForTheTemporaryTail) {
+  constexpr std::size_t TailSize = std::string_view(".tmp-XXXXXX").size();
+  std::string accented = "a";
+  while (accented.size() < NAME_MAX) accented += "\xC3\xA9";  // "é", two bytes
+  struct Case {
+    const char* Name;
+    std::string Target;
+    std::size_t Kept;  // bytes of the target's name at the head of the temporary name
+  };
+  const Case cases[] = {
+      {"short", "Objet.O3D", 9},
+      {"244 bytes, the longest with room", std::string(240, 'n') + ".O3D", 244},
+      {"245 bytes", std::string(241, 'n') + ".O3D", NAME_MAX - TailSize},
+      {"250 bytes", std::string(246, 'n') + ".O3D", NAME_MAX - TailSize},
+      {"255 bytes", std::string(251, 'n') + ".O3D", NAME_MAX - TailSize},
+      {"255 bytes of two-byte characters", accented, NAME_MAX - TailSize - 1},
+  };
+  for (const Case& c : cases) {
+    for (const TRoad road :
+         {TRoad::AsTheSystemAllows, TRoad::NoUnnamedFile, TRoad::NoNamingOfUnnamed}) {
+      for (const bool existing : {false, true}) {
+        SCOPED_TRACE(std::string(c.Name) + ", road " + std::to_string(static_cast<int>(road)) +
+                     (existing ? ", replacing a file" : ", a new file"));
+        TTempFolder folder;
+        const std::string path = folder.File(c.Target);
+        if (existing) WriteBytes(path, OldContent);
+        TTemporaryNames files(road);
+        const TSafeWriteResult result = WriteFileSafely(path, Content(NewContent), files);
+        EXPECT_EQ(result.Outcome, TSafeWriteOutcome::Replaced) << std::strerror(result.Error);
+        EXPECT_EQ(ReadBytes(path), NewContent);
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{c.Target});
+        EXPECT_FALSE(files.Names.empty()) << "no temporary file";
+        for (const std::string& name : files.Names) {
+          EXPECT_LE(name.size(), std::size_t{NAME_MAX}) << name;
+          if (name.size() != c.Kept + TailSize) {
+            ADD_FAILURE() << "a temporary name of " << name.size() << " bytes: " << name;
+            continue;
+          }
+          EXPECT_EQ(name.substr(0, c.Kept), c.Target.substr(0, c.Kept));
+          EXPECT_FALSE(c.Kept < c.Target.size() && IsUtf8Continuation(c.Target[c.Kept]))
+              << "cut inside a character";
+          EXPECT_EQ(name.substr(c.Kept, 5), ".tmp-");
+          EXPECT_EQ(name.find_first_not_of("0123456789abcdef", c.Kept + 5), std::string::npos)
+              << name.substr(c.Kept);
+        }
+      }
     }
   }
 }

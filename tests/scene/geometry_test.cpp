@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
+#include <utility>
 
 namespace lumivex {
 namespace {
@@ -103,6 +105,73 @@ TEST(RotateTable, TurnsEveryPointInUseLikeTheSinglePointRotation) {
     EXPECT_TRUE(SameBits(scene.Points[scene.PointCount].X, beyond.X));
     EXPECT_TRUE(SameBits(scene.Points[scene.PointCount].Y, beyond.Y));
     EXPECT_TRUE(SameBits(scene.Points[scene.PointCount].Z, beyond.Z));
+  }
+}
+
+// The turn by its formulas, each product on its own: what a turn that does not overflow gives.
+TXYZ TurnedByHand(TAxis axis, const TXYZ& p, double angle) {
+  const double s = std::sin(angle);
+  const double c = std::cos(angle);
+  switch (axis) {
+    case axX: return {p.X, p.Y * c - p.Z * s, p.Z * c + p.Y * s};
+    case axY: return {p.X * c + p.Z * s, p.Y, p.Z * c - p.X * s};
+    case axZ: return {p.X * c - p.Y * s, p.Y * c + p.X * s, p.Z};
+  }
+  return p;
+}
+
+// A point whose turn overflows (any new coordinate not finite) is left where it was, by the
+// single-point rotations and by the table's alike: no infinity gets into the table, and so into
+// a saved file. Points near the largest double whose turn stays finite are turned as ever.
+TEST(RotateTable, LeavesAPointWhoseTurnOverflowsWhereItWas) {
+  const TRotation rotations[] = {nullptr, RotateX, RotateY, RotateZ};
+  struct TCase {
+    TAxis Axis;
+    TXYZ Point;
+    double Angle;
+    bool Turned;
+  };
+  const TCase cases[] = {
+      // the sum of two products passes the largest double
+      {axX, {DBL_MAX, DBL_MAX, DBL_MAX}, PlusOneDegree, false},
+      {axY, {DBL_MAX, DBL_MAX, DBL_MAX}, PlusOneDegree, false},
+      {axZ, {DBL_MAX, DBL_MAX, DBL_MAX}, PlusOneDegree, false},
+      {axX, {-DBL_MAX, -DBL_MAX, -DBL_MAX}, MinusOneDegree, false},
+      {axX, {1.0, DBL_MAX, -DBL_MAX}, PlusQuarterTurn, false},
+      {axZ, {DBL_MAX, -DBL_MAX, 5.0}, PlusQuarterTurn, false},
+      // huge but finite after the turn
+      {axY, {0.0, 1.0, DBL_MAX}, MinusQuarterTurn, true},
+      {axY, {DBL_MAX, 1.0, 0.0}, PlusOneDegree, true},
+      {axZ, {-DBL_MAX, 0.0, 3.0}, MinusOneDegree, true},
+      {axX, {DBL_MAX, DBL_MAX, DBL_MAX}, 0.0, true},
+      // a coordinate that is no number already: the axis coordinate counts too
+      {axX, {Inf, 1.0, 2.0}, PlusOneDegree, false},
+      {axZ, {1.0, 2.0, NaN}, PlusOneDegree, false},
+      {axY, {1.0, -Inf, 2.0}, PlusOneDegree, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "axis " << +c.Axis << ", (" << c.Point.X << ", " << c.Point.Y
+                                    << ", " << c.Point.Z << "), angle " << c.Angle);
+    const TXYZ expected = c.Turned ? TurnedByHand(c.Axis, c.Point, c.Angle) : c.Point;
+    const TXYZ alone = rotations[c.Axis](c.Point.X, c.Point.Y, c.Point.Z, c.Angle);
+    auto scene = std::make_unique<TScene>();
+    scene->Points[0] = {c.Point.X, c.Point.Y, c.Point.Z, 9};
+    scene->Points[1] = {1.5, -2.0, 0.5, 10};
+    scene->PointCount = 2;
+    RotateTable(*scene, c.Axis, c.Angle);
+    const TPoint3D& inTable = scene->Points[0];
+    for (const auto& [what, got] :
+         {std::pair{"alone", alone},
+          std::pair{"in the table", TXYZ{inTable.X, inTable.Y, inTable.Z}}}) {
+      EXPECT_TRUE(SameBits(got.X, expected.X)) << what << " X " << got.X;
+      EXPECT_TRUE(SameBits(got.Y, expected.Y)) << what << " Y " << got.Y;
+      EXPECT_TRUE(SameBits(got.Z, expected.Z)) << what << " Z " << got.Z;
+    }
+    EXPECT_EQ(inTable.Hue, 9);
+    const TXYZ other = rotations[c.Axis](1.5, -2.0, 0.5, c.Angle);
+    EXPECT_TRUE(SameBits(scene->Points[1].X, other.X));
+    EXPECT_TRUE(SameBits(scene->Points[1].Y, other.Y));
+    EXPECT_TRUE(SameBits(scene->Points[1].Z, other.Z));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tests/support/french_locale.h"
@@ -106,6 +107,40 @@ TEST(FormatFixed, KeepsItsFullPrecisionForTheLargestDouble) {
   const std::string text = FormatFixed(1.7976931348623157e308, 255);
   EXPECT_EQ(text.size(), 309u + 1u + 255u);
   EXPECT_EQ(text.substr(0, 4), "1797");
+}
+
+// The zoom field: today's two decimals below 10^12, where the text is at most 16 characters; a
+// short exponent form above, where fixed text would run to 300 digits.
+void ExpectZoomCases() {
+  struct TCase {
+    double Zoom;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {0.01, "0.01"},
+      {250.0, "250.00"},
+      {27.272727272727273, "27.27"},
+      {999999999999.99, "999999999999.99"},
+      {std::nextafter(1e12, 0.0), "1000000000000.00"},  // still below: still fixed
+      {1e12, "1.00e+12"},
+      {1.23456e15, "1.23e+15"},
+      {1e100, "1.00e+100"},
+      {1.7976931348623157e308, "1.80e+308"},  // the largest double, a fit to subnormal points
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(FormatZoom(c.Zoom), c.Text) << std::hexfloat << c.Zoom;
+    if (c.Zoom < 1e12) {
+      EXPECT_EQ(FormatZoom(c.Zoom), FormatFixed(c.Zoom, 2)) << std::hexfloat << c.Zoom;
+    }
+  }
+}
+
+TEST(FormatZoom, KeepsTwoDecimalsBelowATrillionAndAShortExponentAbove) { ExpectZoomCases(); }
+
+TEST(FormatZoom, IgnoresTheUsersLocale) {
+  const test_support::TFrenchLocale french;
+  RecordProperty("c_locale", french.Description());
+  ExpectZoomCases();
 }
 
 TEST(FormatFixed, IgnoresTheUsersLocale) {

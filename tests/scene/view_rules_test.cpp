@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <vector>
 
+#include "scene/fit.h"
 #include "scene/geometry.h"
 
 namespace lumivex {
@@ -32,7 +35,7 @@ TEST(ViewRules, ZoomStepsMoveByOneAndStopAtTheirGuards) {
       // under the guard: unchanged, even below 1
       {0.5, 1.5, 0.5},
       {0.01, 1.01, 0.01},
-      // no upper limit
+      // far above 2^53 a step of one is lost in the rounding
       {1e300, 1e300, 1e300},
   };
   for (const TCase& c : cases) {
@@ -69,6 +72,41 @@ TEST(ViewRules, ProportionalZoomScalesByATenthAndKeepsItsFloor) {
   EXPECT_EQ(notches, 10);
   for (int k = 0; k < 100; ++k) zoom = ZoomScaledOut(zoom);
   EXPECT_EQ(zoom, ZoomFloor);
+}
+
+// No zoom step leads past the largest double: a fit to subnormal points gives that zoom, and an
+// infinite one would be kept for good. A step that would pass it changes nothing.
+TEST(ViewRules, ZoomStepsNeverPassTheLargestDouble) {
+  using TStep = double (*)(double);
+  struct TCase {
+    const char* Step;
+    TStep Apply;
+    double Zoom;
+    double Zoomed;
+  };
+  const double fitted =
+      FitZoom(std::vector<TPoint3D>{{5e-324, 0, 0, 0}, {-5e-324, 0, 0, 0}}, 0.0, 317, 299);
+  const double justBelow = DBL_MAX / 1.05;  // times 1.1 would pass it
+  const double roomForATenth = DBL_MAX / 1.2;
+  const TCase cases[] = {
+      {"Ctrl++ after the fit", ZoomScaledIn, fitted, DBL_MAX},
+      {"Ctrl++", ZoomScaledIn, DBL_MAX, DBL_MAX},
+      {"Ctrl++", ZoomScaledIn, justBelow, justBelow},
+      {"Ctrl++", ZoomScaledIn, roomForATenth, roomForATenth * 1.1},
+      {"+", ZoomStepIn, DBL_MAX, DBL_MAX},
+      {"+", ZoomStepIn, std::nextafter(DBL_MAX, 0.0), std::nextafter(DBL_MAX, 0.0)},
+      {"Ctrl+-", ZoomScaledOut, DBL_MAX, DBL_MAX / 1.1},
+      {"-", ZoomStepOut, DBL_MAX, DBL_MAX},
+  };
+  for (const TCase& c : cases) {
+    const double zoomed = c.Apply(c.Zoom);
+    EXPECT_EQ(zoomed, c.Zoomed) << c.Step << " from " << c.Zoom;
+    EXPECT_TRUE(std::isfinite(zoomed)) << c.Step << " from " << c.Zoom;
+  }
+  // However many notches follow.
+  double zoom = fitted;
+  for (int k = 0; k < 10; ++k) zoom = ZoomStepIn(ZoomScaledIn(zoom));
+  EXPECT_EQ(zoom, DBL_MAX);
 }
 
 TEST(ViewRules, DragTurnsHalfADegreePerPixelInTheButtonsDirections) {
@@ -145,6 +183,36 @@ TEST(ViewRules, TurnTableByDragTurnsAboutYThenXThenZ) {
   TXYZ other = RotateX(1.0, 0.0, 0.0, turn.AboutX);
   other = RotateY(other.X, other.Y, other.Z, turn.AboutY);
   EXPECT_GT(std::abs(other.Y - scene->Points[0].Y) + std::abs(other.Z - scene->Points[0].Z), 0.1);
+}
+
+// A drag turns the table through RotateTable, so a point whose turn would overflow stays where it
+// was, and the others turn as before: the table, and so a saved file, never holds an infinity.
+TEST(ViewRules, TurnTableByDragKeepsEveryCoordinateFinite) {
+  auto scene = std::make_unique<TScene>();
+  const TPoint3D start[] = {
+      {DBL_MAX, DBL_MAX, DBL_MAX, 1}, {-DBL_MAX, DBL_MAX, -DBL_MAX, 2}, {0.25, -3.0, 2.5, 3}};
+  for (int i = 0; i < 3; ++i) scene->Points[i] = start[i];
+  scene->PointCount = 3;
+  TDragMotion motion;
+  AddDragMove(motion, 7, -5, false);
+  AddDragMove(motion, 3, 0, true);
+  const TDragTurn turn = DragTurn(motion);
+  for (int step = 0; step < 20; ++step) TurnTableByDrag(*scene, turn);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::isfinite(scene->Points[i].X)) << i;
+    EXPECT_TRUE(std::isfinite(scene->Points[i].Y)) << i;
+    EXPECT_TRUE(std::isfinite(scene->Points[i].Z)) << i;
+  }
+  // The ordinary point turned as it always did.
+  TXYZ p{start[2].X, start[2].Y, start[2].Z};
+  for (int step = 0; step < 20; ++step) {
+    p = RotateY(p.X, p.Y, p.Z, turn.AboutY);
+    p = RotateX(p.X, p.Y, p.Z, turn.AboutX);
+    p = RotateZ(p.X, p.Y, p.Z, turn.AboutZ);
+  }
+  EXPECT_EQ(scene->Points[2].X, p.X);
+  EXPECT_EQ(scene->Points[2].Y, p.Y);
+  EXPECT_EQ(scene->Points[2].Z, p.Z);
 }
 
 TEST(ViewRules, TurnTableByDragLeavesTheTableAloneForNoTurn) {

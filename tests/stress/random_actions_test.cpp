@@ -964,7 +964,7 @@ class Stress : public WindowTest {
     if (Field("EdPts") != points)
       problems << "EdPts \"" << Field("EdPts").toStdString() << "\" for " << scene.PointCount
                << " points; ";
-    if (Field("EdZoom").toStdString() != lumivex::FormatFixed(scene.Zoom, 2))
+    if (Field("EdZoom").toStdString() != lumivex::FormatZoom(scene.Zoom))
       problems << "EdZoom \"" << Field("EdZoom").toStdString() << "\" for zoom " << scene.Zoom
                << "; ";
     if (scene.Zoom != model.Zoom || !(scene.Zoom >= 0.01))
