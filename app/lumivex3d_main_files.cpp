@@ -15,6 +15,7 @@
 #include "last_folder.h"
 #include "lumivex3d_main.h"
 #include "messages.h"
+#include "save_dialog.h"
 #include "scene/fit.h"
 #include "shown_path.h"
 
@@ -22,26 +23,18 @@ namespace {
 
 const QString FileNameSeparator = QStringLiteral(" - ");  // the start caption, " - ", the name
 
-struct TSaveFilter {
-  const char* Text;
-  const char* Suffix;  // what the dialog gives a name typed without extension
-  lumivex::TPointFormat Format;
-};
+// The filters of the save-as dialog and the formats they stand for, in the same order.
 constexpr std::array<TSaveFilter, 6> SaveFilters = {{
-    {"Points O3D (*.o3d)", "o3d", lumivex::TPointFormat::O3d},
-    {"Points OBJ (*.obj)", "obj", lumivex::TPointFormat::Obj},
-    {"Points XYZ (*.xyz)", "xyz", lumivex::TPointFormat::Xyz},
-    {"Points texte (*.txt)", "txt", lumivex::TPointFormat::Txt},
-    {"Points CSV (*.csv)", "csv", lumivex::TPointFormat::Csv},
-    {"Points PLY (*.ply)", "ply", lumivex::TPointFormat::Ply},
+    {"Points O3D (*.o3d)", "o3d"},
+    {"Points OBJ (*.obj)", "obj"},
+    {"Points XYZ (*.xyz)", "xyz"},
+    {"Points texte (*.txt)", "txt"},
+    {"Points CSV (*.csv)", "csv"},
+    {"Points PLY (*.ply)", "ply"},
 }};
-
-const TSaveFilter* SaveFilterOf(const QString& text) {
-  const auto found =
-      std::find_if(SaveFilters.begin(), SaveFilters.end(),
-                   [&](const TSaveFilter& f) { return QString::fromUtf8(f.Text) == text; });
-  return found != SaveFilters.end() ? &*found : nullptr;
-}
+constexpr std::array<lumivex::TPointFormat, 6> SaveFormats = {
+    lumivex::TPointFormat::O3d, lumivex::TPointFormat::Obj, lumivex::TPointFormat::Xyz,
+    lumivex::TPointFormat::Txt, lumivex::TPointFormat::Csv, lumivex::TPointFormat::Ply};
 
 // The file of a drop of exactly one local file, as the bytes its URL spells after percent
 // decoding (a name need not be valid text); empty for any other drop. A decoded NUL names no
@@ -168,25 +161,9 @@ void TWdMain::ShowStartCaption() { setWindowTitle(startCaption_); }
 // ---- Saving as --------------------------------------------------------------------------------
 
 TWdMain::TSaveChoice TWdMain::AskSavePathInDialog() {
-  QFileDialog dialog(this, QStringLiteral("Enregistrer les points sous"), LastUsedFolder());
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  QStringList filters;
-  for (const TSaveFilter& f : SaveFilters) filters << QString::fromUtf8(f.Text);
-  dialog.setNameFilters(filters);
-  // The dialog gives a name without extension that of the chosen filter before it asks whether
-  // to replace a file: its question is then about the file that is written.
-  dialog.setDefaultSuffix(QString::fromLatin1(SaveFilters.front().Suffix));
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
-    if (const TSaveFilter* f = SaveFilterOf(chosen))
-      dialog.setDefaultSuffix(QString::fromLatin1(f->Suffix));
-  });
-  TSaveChoice choice;
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;
-  choice.Path = dialog.selectedFiles().first();
-  if (const TSaveFilter* f = SaveFilterOf(dialog.selectedNameFilter())) choice.Format = f->Format;
-  return choice;
+  const TSaveDialogChoice chosen = AskSaveFileName(
+      this, QStringLiteral("Enregistrer les points sous"), LastUsedFolder(), SaveFilters);
+  return {chosen.Path, SaveFormats[chosen.Filter]};
 }
 
 void TWdMain::SavePointsAs() {

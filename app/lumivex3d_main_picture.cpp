@@ -23,17 +23,14 @@
 #include "last_folder.h"
 #include "lumivex3d_main.h"
 #include "messages.h"
+#include "save_dialog.h"
 #include "scene/fit.h"
 
 namespace {
 
 constexpr int FallbackFrameInterval = 16;  // ms, when the screen does not say its rate
 
-struct TImageFilter {
-  const char* Text;
-  const char* Suffix;  // what the dialog gives a name typed without extension
-};
-constexpr std::array<TImageFilter, 3> ImageFilters = {{
+constexpr std::array<TSaveFilter, 3> ImageFilters = {{
     {"Images PNG (*.png)", "png"},
     {"Images JPEG (*.jpg *.jpeg)", "jpg"},
     {"Images BMP (*.bmp)", "bmp"},
@@ -215,23 +212,9 @@ void TWdMain::ReloadCubes(const lumivex::TCubeLayout& layout) {
 // ---- Export and clipboard ---------------------------------------------------------------------
 
 QString TWdMain::AskImagePathInDialog() {
-  QFileDialog dialog(this, QStringLiteral("Enregistrer l'image"), LastUsedFolder());
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  QStringList filters;
-  for (const TImageFilter& f : ImageFilters) filters << QString::fromUtf8(f.Text);
-  dialog.setNameFilters(filters);
-  // The dialog gives a name without extension that of the chosen filter before it asks whether
-  // to replace a file: its question is then about the file that is written.
-  dialog.setDefaultSuffix(QString::fromLatin1(ImageFilters.front().Suffix));
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
-    for (const TImageFilter& f : ImageFilters)
-      if (QString::fromUtf8(f.Text) == chosen)
-        dialog.setDefaultSuffix(QString::fromLatin1(f.Suffix));
-  });
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return AskSaveFileName(this, QStringLiteral("Enregistrer l'image"), LastUsedFolder(),
+                         ImageFilters)
+      .Path;
 }
 
 void TWdMain::ExportPicture() {
