@@ -143,6 +143,7 @@ void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenRe
   ReplaceShape([&] {
     std::swap(scene_.Points, points);
     scene_.PointCount = result.PointsStored;
+    scene_.CentreTaken = {};
     scene_.ShapeKind = lumivex::skPoints;
     lumivex::CentreAndFit(scene_, AngleIndex());
     ShowZoom();
@@ -176,7 +177,10 @@ void TWdMain::SavePointsAs() {
       scene_.Points.data(), std::min<std::size_t>(scene_.PointCount, scene_.Points.size()));
   const lumivex::TSafeWriteResult result = lumivex::WriteFileSafely(
       path,
-      [&](lumivex::TByteSink& sink) { return lumivex::WritePointFile(sink, points, format); });
+      // In the set's own coordinates: what the fit of an opened file took away goes back.
+      [&](lumivex::TByteSink& sink) {
+        return lumivex::WritePointFile(sink, points, format, scene_.CentreTaken);
+      });
   if (result.Written()) {
     ShowMessage(PointsSavedMessage(choice.Path, static_cast<std::uint32_t>(points.size())));
   } else {

@@ -134,7 +134,9 @@ TPointFormat SaveFormatFor(std::string_view path, TPointFormat fallback);
 // - Ply: the header "ply", "format binary_little_endian 1.0", "element vertex N", "property
 //   double x", "property double y", "property double z", "end_header", each ended by LF, then
 //   X, Y and Z of each point as 8-byte little-endian IEEE doubles.
+// With a `centre` (the scene's CentreTaken), each point is written plus it, in its own
+// coordinates; a zero centre writes the points exactly as they are.
 [[nodiscard]] bool WritePointFile(TByteSink& sink, std::span<const TPoint3D> points,
-                                  TPointFormat format);
+                                  TPointFormat format, const TCentreTaken& centre = {});
 
 }  // namespace lumivex

@@ -17,12 +17,20 @@ void WritePlyHeader(TBlockWriter& out, std::size_t count) {
 
 }  // namespace
 
-bool WritePointFile(TByteSink& sink, std::span<const TPoint3D> points, TPointFormat format) {
+bool WritePointFile(TByteSink& sink, std::span<const TPoint3D> points, TPointFormat format,
+                    const TCentreTaken& centre) {
   // The block lives on the heap once per save: too large for a worker thread's stack.
   auto out = std::make_unique<TBlockWriter>(sink);
   if (format == TPointFormat::Ply) WritePlyHeader(*out, points.size());
-  const auto record = [format](char* at, const TPoint3D& p) {
-    return AppendPointRecord(at, p, format);
+  // Adding a zero would turn a -0 into a 0: a set never centred is written as it stands.
+  const bool shifted = !centre.IsZero();
+  const auto record = [format, shifted, &centre](char* at, const TPoint3D& p) {
+    if (!shifted) return AppendPointRecord(at, p, format);
+    TPoint3D own = p;
+    own.X += centre.X;
+    own.Y += centre.Y;
+    own.Z += centre.Z;
+    return AppendPointRecord(at, own, format);
   };
   return AppendRecords(*out, points, MaxPointRecordLength, record) && out->Finish();
 }

@@ -20,8 +20,8 @@ double AxisZoom(std::int32_t centre, double halfExtent) {
 
 }  // namespace
 
-void CentrePoints(std::span<TPoint3D> points) {
-  if (points.empty()) return;
+TCentreTaken CentrePoints(std::span<TPoint3D> points) {
+  if (points.empty()) return {};
   TPoint3D low = points.front();
   TPoint3D high = points.front();
   for (const TPoint3D& p : points) {
@@ -37,6 +37,7 @@ void CentrePoints(std::span<TPoint3D> points) {
     p.Y -= cy;
     p.Z -= cz;
   }
+  return {cx, cy, cz};
 }
 
 double FitZoom(std::span<const TPoint3D> points, double angle, std::int32_t centerX,
@@ -63,7 +64,10 @@ double CentreAndFit(TScene& scene, std::int32_t angleIndex) {
   const std::size_t count = std::min<std::size_t>(scene.PointCount, scene.Points.size());
   if (count == 0) return scene.Zoom;
   const std::span<TPoint3D> points(scene.Points.data(), count);
-  CentrePoints(points);
+  const TCentreTaken centre = CentrePoints(points);
+  scene.CentreTaken.X += centre.X;
+  scene.CentreTaken.Y += centre.Y;
+  scene.CentreTaken.Z += centre.Z;
   scene.Zoom = FitZoom(points, SceneAngleForIndex(angleIndex), scene.CenterX, scene.CenterY);
   return scene.Zoom;
 }

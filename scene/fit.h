@@ -10,8 +10,9 @@
 namespace lumivex {
 
 // Moves the points so that the centre of their bounding box, min/2 + max/2 per axis (which
-// cannot overflow), is the origin. Nothing for no point.
-void CentrePoints(std::span<TPoint3D> points);
+// cannot overflow), is the origin, and returns that centre. Nothing, and a zero centre, for no
+// point.
+TCentreTaken CentrePoints(std::span<TPoint3D> points);
 
 // The zoom that shows the (already centred) points inside the picture with a 5 % margin: with
 // hx = max |X + Z cos angle| and hy = max |Y + Z sin angle|, 0.95 * min(centerX / hx,
@@ -21,9 +22,10 @@ void CentrePoints(std::span<TPoint3D> points);
 double FitZoom(std::span<const TPoint3D> points, double angle, std::int32_t centerX,
                std::int32_t centerY);
 
-// Centres the scene's PointCount points and sets scene.Zoom to the fitting zoom for the angle
-// list's item `angleIndex` (as the background reads it: SceneAngleForIndex) and the scene's
-// CenterX and CenterY; returns the zoom. With no point it changes nothing and returns Zoom.
+// Centres the scene's PointCount points, adds the centre taken away to scene.CentreTaken (so that
+// the table plus it stays the set in its own coordinates), and sets scene.Zoom to the fitting zoom
+// for the angle list's item `angleIndex` (as the background reads it: SceneAngleForIndex) and the
+// scene's CenterX and CenterY; returns the zoom. With no point it changes nothing and returns Zoom.
 double CentreAndFit(TScene& scene, std::int32_t angleIndex);
 
 }  // namespace lumivex

@@ -42,6 +42,16 @@ inline constexpr std::uint32_t CubeCorners = 8;
 
 inline constexpr std::uint32_t MaxPoints = 120000;
 
+// What centring took away from the points' own coordinates, per axis (the opening's fit, and
+// every "Ajuster à la fenêtre" after it): the table plus this is the set in its own coordinates,
+// turned about the centre of its box. Every filling of the table sets it back to zero.
+struct TCentreTaken {
+  double X = 0.0;
+  double Y = 0.0;
+  double Z = 0.0;
+  bool IsZero() const { return X == 0.0 && Y == 0.0 && Z == 0.0; }
+};
+
 struct TScene {
   TScene();
 
@@ -57,6 +67,7 @@ struct TScene {
   std::int32_t MaxY = 0;     // largest pixel row: height - 1
   std::int32_t CenterX = 0;  // column of the vertical axis
   std::int32_t CenterY = 0;  // offset of the horizontal axis from the bottom row
+  TCentreTaken CentreTaken;
 };
 
 // Start values for a showing of the window: points drawn as points, saturation 100, luminance

@@ -76,6 +76,7 @@ void FillCubes(TScene& scene, std::mt19937& generator) {
   }
   scene.PointCount = CubeCount * CubeCorners;
   scene.ShapeKind = skCubes;
+  scene.CentreTaken = {};
 }
 
 }  // namespace lumivex

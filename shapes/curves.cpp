@@ -127,6 +127,7 @@ void FillCurve(TScene& scene, TCurve curve) {
   } while (t <= run.Limit && count < MaxPoints);
   scene.PointCount = count;
   scene.ShapeKind = skPoints;
+  scene.CentreTaken = {};
 }
 
 }  // namespace lumivex

@@ -570,6 +570,34 @@ TEST_F(PointFilesTest, SaveAs_WritesTheFormatOfTheExtensionElseOfTheFilter) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// A scan in real-world coordinates opens centred, and saves as it came: the centre that the
+// opening took away goes back on; a shape made afterwards is saved as it stands.
+TEST_F(PointFilesTest, SaveAs_WritesAnOpenedFileInItsOwnCoordinatesAndAShapeAsItIs) {
+  const QByteArray lines =
+      "651000.500000 6862000.250000 10.000000\n651010.500000 6862004.250000 14.000000\n"
+      "651002.000000 6862001.000000 11.500000\n";
+  OpenAndWait(WriteFile("terrain.xyz", lines));
+  ASSERT_EQ(window->Scene().PointCount, 3u);
+  EXPECT_EQ(window->Scene().Points[0].X, -5.0);  // shown centred
+  const auto saveAs = [&](const char* name) {
+    const QString path = appDir.filePath(QString::fromLatin1(name));
+    window->AskSavePath = [path] { return TWdMain::TSaveChoice{path, lumivex::TPointFormat::Xyz}; };
+    window->SavePointsAs();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+  };
+  EXPECT_EQ(saveAs("again.xyz"), lines);
+
+  window->SpObj2Click();
+  const lumivex::TScene& scene = window->Scene();
+  StringSink expected;
+  ASSERT_TRUE(lumivex::WritePointFile(
+      expected, std::span<const TPoint3D>(scene.Points.data(), scene.PointCount),
+      lumivex::TPointFormat::Xyz));
+  EXPECT_TRUE(saveAs("knot.xyz").toStdString() == expected.Bytes);
+}
+
 TEST_F(PointFilesTest, SaveAs_RemembersTheFolderItWroteIntoForTheNextDialog) {
   QTemporaryDir elsewhere;
   ASSERT_TRUE(elsewhere.isValid());

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Opening point files in the real program, in a private X server, by real X input: a file given
 on the command line, and one chosen with Ctrl+O by typing its path into Qt's file dialog and
-pressing Return. Each is checked through the points saved afterwards ("Sauve Data", and Ctrl+Shift+S
-through the save dialog), which must be the file's points centred on the middle of their bounding
-box, worked out here without the core.
+pressing Return. Each is checked through the points saved afterwards: "Sauve Data" writes the file's
+points centred on the middle of their bounding box, Ctrl+Shift+S through the save dialog the file's
+own points, both worked out here without the core.
 
 Exit status: 0 passed, 1 failed, 77 no X server could be started here (skipped).
 """
@@ -110,8 +110,8 @@ class Run(Checks):
         s.keys("ctrl+shift+s")
         s.type_into_dialog("Enregistrer les points sous", target)
         saved = self.read_saved(target, "Ctrl+Shift+S")
-        self.expect_equal("Ctrl+Shift+S writes the second file's points, centred, as X Y Z lines",
-                    saved, as_xyz(centred(SECOND_POINTS)))
+        self.expect_equal("Ctrl+Shift+S writes the second file's own points, as X Y Z lines",
+                    saved, as_xyz(SECOND_POINTS))
 
         # A model button brings the start caption back.
         x, y = self.layout.centre("SpObj1")

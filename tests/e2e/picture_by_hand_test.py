@@ -20,7 +20,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from point_sets import centred  # noqa: E402
+from point_sets import box_middle, centred, moved_by  # noqa: E402
 from window_layout import IMAGE, Layout, group_offsets  # noqa: E402
 from xharness import Checks, Failure, Picture, script_main  # noqa: E402
 
@@ -134,7 +134,9 @@ class Run(Checks):
         s.press_return(s.wait_for_message_box())
         s.wait_for_no_message_box()
         saved = read_binary_ply(s.wait_for_file(target, "Ctrl+Shift+S"))
-        expected = turned(centred(POINTS), -HORIZONTAL * HALF_DEGREE, VERTICAL * HALF_DEGREE)
+        # Turned about the middle of the file's box, in the file's own coordinates.
+        expected = moved_by(turned(centred(POINTS), -HORIZONTAL * HALF_DEGREE,
+                                   VERTICAL * HALF_DEGREE), box_middle(POINTS))
         worst = 0.0
         if len(saved) == len(expected):
             for got, want in zip(saved, expected):

@@ -45,6 +45,18 @@ TEST(WritePointFile, WritesEachTextFormatExactly) {
             "1.000000;-2.500000;0.000000\n0.123457;1234567.000000;-0.500000\n");
 }
 
+// A centred set goes back into its own coordinates; one never centred is written as it stands,
+// a -0 included.
+TEST(WritePointFile, AddsTheCentreTakenBackAndOnlyWhenThereIsOne) {
+  const std::vector<TPoint3D> centred = {{-5.0, -2.0, -0.0, 0}, {5.0, 2.0, 0.5, 1}};
+  TStringSink sink;
+  ASSERT_TRUE(WritePointFile(sink, centred, TPointFormat::Xyz, {651005.5, 6862002.25, 12.0}));
+  EXPECT_EQ(sink.Bytes,
+            "651000.500000 6862000.250000 12.000000\n651010.500000 6862004.250000 12.500000\n");
+  EXPECT_EQ(Written(TPointFormat::Xyz, centred),
+            "-5.000000 -2.000000 -0.000000\n5.000000 2.000000 0.500000\n");
+}
+
 TEST(WritePointFile, WritesO3dAsSauveData) {
   EXPECT_EQ(Written(TPointFormat::O3d),
             FormatVertexLine(TwoPoints[0]) + FormatVertexLine(TwoPoints[1]));

@@ -9,6 +9,9 @@
 
 #include "scene/geometry.h"
 #include "scene/scene_angle.h"
+#include "shapes/cube_layout.h"
+#include "shapes/cubes.h"
+#include "shapes/curves.h"
 
 namespace lumivex {
 namespace {
@@ -81,6 +84,34 @@ TEST(CentreAndFit, CentresTheSceneAndSetsItsZoomForTheAngleListItem) {
   EXPECT_EQ(scene.Points[0].X, -1);
   EXPECT_EQ(scene.Points[1].Y, 2);
   EXPECT_EQ(scene.Points[2].X, -1000);
+}
+
+// What the centring took away is kept, over every fit, so that the table plus it is the set in
+// its own coordinates; a filling of the table forgets it.
+TEST(CentreAndFit, KeepsTheCentreItTookAwayUntilTheTableIsFilledAgain) {
+  TScene scene;
+  InitScene(scene, 636, 600);
+  const TPoint3D own[] = {{651000.5, 6862000.25, 10, 0}, {651010.5, 6862004.25, 14, 0}};
+  scene.Points[0] = own[0];
+  scene.Points[1] = own[1];
+  scene.PointCount = 2;
+  CentreAndFit(scene, 0);
+  EXPECT_EQ(scene.CentreTaken.X, 651005.5);
+  EXPECT_EQ(scene.CentreTaken.Y, 6862002.25);
+  EXPECT_EQ(scene.CentreTaken.Z, 12);
+  // A turn moves the box's middle off the origin: the next fit's centring adds to it.
+  RotateTable(scene, axZ, PlusQuarterTurn);
+  const TPoint3D turned = scene.Points[0];
+  CentreAndFit(scene, 0);
+  EXPECT_EQ(scene.Points[0].X + scene.CentreTaken.X, turned.X + 651005.5);
+  EXPECT_EQ(scene.Points[0].Y + scene.CentreTaken.Y, turned.Y + 6862002.25);
+  EXPECT_EQ(scene.Points[0].Z + scene.CentreTaken.Z, turned.Z + 12);
+
+  FillCurve(scene, TCurve::Knot);
+  EXPECT_TRUE(scene.CentreTaken.IsZero());
+  CentreAndFit(scene, 0);
+  RefillCubes(scene, TCubeLayout{MakeCubeGenerator()});
+  EXPECT_TRUE(scene.CentreTaken.IsZero());
 }
 
 TEST(CentreAndFit, ChangesNothingWithoutPoints) {
