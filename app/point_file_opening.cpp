@@ -2,8 +2,8 @@
 
 #include <QProgressDialog>
 #include <QWidget>
-#include <cerrno>
 
+#include "files/read_calls.h"
 #include "messages.h"
 #include "shown_path.h"
 
@@ -12,11 +12,6 @@ namespace {
 constexpr int ProgressDialogDelay = 500;  // ms: shorter openings show no dialog
 constexpr int ProgressTick = 50;          // ms between two updates of the dialog
 constexpr int ProgressSteps = 1000;
-
-// The open says so: nothing of that name, or a path through a file.
-bool IsMissing(const lumivex::TOpenResult& result) {
-  return result.Error == ENOENT || result.Error == ENOTDIR;
-}
 
 }  // namespace
 
@@ -86,7 +81,8 @@ void TPointFileOpening::HandOver(const lumivex::TOpenResult& result) {
   // Copied: a handler may start the next opening.
   const std::string path = path_;
   if (result.Outcome != lumivex::TOpenOutcome::Loaded) {
-    emit Failed(result, OpenPointFileFailureMessage(result, ShownName(path), IsMissing(result)));
+    emit Failed(result, OpenPointFileFailureMessage(result, ShownName(path),
+                                                    lumivex::NamesNoFile(result.Error)));
     return;
   }
   emit Opened(path, result, table_);

@@ -11,12 +11,14 @@ namespace lumivex {
 namespace {
 
 TFileKind KindOfFailedOpen(int error) {
-  if (error == ENOENT || error == ENOTDIR) return TFileKind::NoFile;
+  if (NamesNoFile(error)) return TFileKind::NoFile;
   if (error == EISDIR) return TFileKind::NotRegular;
   return TFileKind::Failed;
 }
 
 }  // namespace
+
+bool NamesNoFile(int error) { return error == ENOENT || error == ENOTDIR; }
 
 int OpenForReading(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

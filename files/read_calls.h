@@ -30,6 +30,10 @@ struct TReadCalls {
   TFileReader Read = ReadFileAt;
 };
 
+// Whether an open's errno says that nothing of that name is there (ENOENT, or ENOTDIR: a path
+// through a file): what every reading takes for a missing file.
+bool NamesNoFile(int error);
+
 // What a path or a descriptor turned out to be.
 enum class TFileKind : std::uint8_t {
   Regular,     // a regular file, open

@@ -433,19 +433,7 @@ TEST_F(PointFilesTest, Drop_OfOneLocalFileOpensItByTheBytesOfItsName) {
   const QByteArray encodedPath = QByteArray::fromStdString(path).toPercentEncoding("/");
   const QUrl url = QUrl::fromEncoded("file://" + encodedPath, QUrl::StrictMode);
 
-  auto drop = [&](const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint at(300, 300);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.get(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    move.ignore();
-    QCoreApplication::sendEvent(window.get(), &move);
-    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.get(), &dropped);
-    return enter.isAccepted() && move.isAccepted() && dropped.isAccepted();
-  };
+  auto drop = [&](const QList<QUrl>& urls) { return Drop(urls, QPoint(300, 300)); };
   // Two files, or a file that is not local, are no opening: not even one named on another host
   // by a path that a local file has.
   const QUrl otherHost = QUrl::fromEncoded("file://otherhost" + encodedPath, QUrl::StrictMode);

@@ -1,8 +1,12 @@
 #include "window_fixture.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 
 #include "render/background.h"
 
@@ -99,4 +103,17 @@ int DifferingPixels(const QImage& a, const QImage& b) {
              << ") and (" << q.X << ", " << q.Y << ", " << q.Z << ", " << q.Hue << ")";
   }
   return ::testing::AssertionSuccess();
+}
+
+bool WindowTest::Drop(const QList<QUrl>& urls, QPoint at) const {
+  QMimeData data;
+  data.setUrls(urls);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  move.ignore();
+  QCoreApplication::sendEvent(window.get(), &move);
+  QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &dropped);
+  return enter.isAccepted() && move.isAccepted() && dropped.isAccepted();
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -60,6 +61,10 @@ class WindowTest : public ::testing::Test {
   // Puts a dark pixel into a corner no shape reaches, to see whether the next step wipes it.
   void MarkCorner();
   bool CornerStillMarked() const;
+
+  // The drag over the window and the drop of `urls` at `at`, as a file manager sends them; true
+  // when all three were accepted.
+  bool Drop(const QList<QUrl>& urls, QPoint at) const;
 
   // Writes `content` as `name` in the application directory.
   void WriteAppFile(const QString& name, const QByteArray& content) const;

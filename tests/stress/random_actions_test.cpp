@@ -725,17 +725,7 @@ class Stress : public WindowTest {
   // The drag over the window and the drop, as a file manager sends them; true when all three
   // were accepted.
   bool Drop(const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint at(window->width() / 2, window->height() / 2);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.get(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    move.ignore();
-    QCoreApplication::sendEvent(window.get(), &move);
-    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.get(), &dropped);
-    return enter.isAccepted() && move.isAccepted() && dropped.isAccepted();
+    return WindowTest::Drop(urls, QPoint(window->width() / 2, window->height() / 2));
   }
 
   QUrl UrlOf(const TPointFile& file) const {
