@@ -252,6 +252,7 @@ void TWdMain::DrawScene() {
   options.Rgb = ui.CkRGB->isChecked();
   options.Tracer = GetTracerMode();
   options.AngleIndex = AngleIndex();
+  options.Colours = colourMode_;
   lumivex::DrawScene(scene_, ui.Img->Canvas(), options);
   ui.Img->update();
 }
@@ -261,6 +262,12 @@ void TWdMain::EnableControls(bool enabled) {
   ui.GrTr->setEnabled(enabled);
   ui.GrRotations->setEnabled(enabled);
   ApplyAutoRotation({enabled ? TAutoKind::ControlsEnabled : TAutoKind::ControlsDisabled});
+}
+
+void TWdMain::SetColourMode(lumivex::TColourMode mode) {
+  if (!lumivex::ColourModeAvailable(scene_.Fields, mode)) return;
+  colourMode_ = mode;
+  lumivex::ShadeForColourMode(scene_, mode);
 }
 
 void TWdMain::ShowZoom() {
@@ -277,6 +284,8 @@ void TWdMain::ReplaceShape(const std::function<void()>& fill) {
   EnableControls(false);
   // Also what removes the previous shape while tracing keeps old pictures.
   DrawBackground();
+  // The shapes and the models come in their hues; an opening chooses its own colours.
+  SetColourMode(lumivex::TColourMode::Hues);
   fill();
   DrawScene();
   EnableControls(true);

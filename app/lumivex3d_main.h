@@ -80,6 +80,10 @@ class TWdMain : public QWidget {
   void DrawBackground();
   void DrawScene();
   lumivex::TTracerMode GetTracerMode() const;
+  lumivex::TColourMode ColourMode() const { return colourMode_; }
+  // Colours the points so from now on (shading them when it is a map); a mode the points cannot
+  // take changes nothing. Draws nothing: the caller redraws.
+  void SetColourMode(lumivex::TColourMode mode);
   // The flags follow one order: XYZ, X-, X+, Y-, Y+, Z-, Z+.
   void SetTimers(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,
                  bool zPlus);
@@ -287,7 +291,7 @@ class TWdMain : public QWidget {
   TSaveChoice AskSavePathInDialog();
   void MakePointFileOpening(TPointFileLoader::TReader reader);
   void SwapInOpenedPoints(const std::string& path, const lumivex::TOpenResult& result,
-                          std::vector<lumivex::TPoint3D>& points);
+                          lumivex::TPointTables& tables);
   void ShowStartCaption();
   QAction* AcOuvrir = nullptr;
   QAction* AcSauverSous = nullptr;
@@ -354,6 +358,7 @@ class TWdMain : public QWidget {
 
   Ui::TWdMain ui;
   lumivex::TScene scene_;
+  lumivex::TColourMode colourMode_ = lumivex::TColourMode::Hues;
   std::mt19937 generator_;
   std::string appDir_;
   lumivex::TDataFolders dataFolders_;

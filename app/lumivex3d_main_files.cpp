@@ -138,18 +138,22 @@ void TWdMain::OpenPointFile(const std::string& path) { pointOpening_->Open(path)
 void TWdMain::CancelOpening() { pointOpening_->Cancel(); }
 
 void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenResult& result,
-                                 std::vector<lumivex::TPoint3D>& points) {
-  // As a model load: the rotation stops, the old picture goes, the points come in black pixels.
+                                 lumivex::TPointTables& tables) {
+  // As a model load: the rotation stops and the old picture goes; the points come in their own
+  // colours, or coloured by their height.
   ReplaceShape([&] {
-    std::swap(scene_.Points, points);
+    std::swap(scene_.Points, tables.Points);
+    std::swap(scene_.Intensities, tables.Intensities);
     scene_.PointCount = result.PointsStored;
     scene_.CentreTaken = {};
+    scene_.Fields = result.Fields;
     scene_.ShapeKind = lumivex::skPoints;
     lumivex::CentreAndFit(scene_, AngleIndex());
     ShowZoom();
     ShowPointCount();
     setWindowTitle(startCaption_ + FileNameSeparator + ShownName(path));
-    ui.CkRGB->setChecked(false);
+    SetColourMode(lumivex::OpeningColourMode(scene_.Fields));
+    ui.CkRGB->setChecked(true);
     ui.RdP->setChecked(true);
   });
   RememberFolderOf(ShownPath(path));
@@ -179,7 +183,8 @@ void TWdMain::SavePointsAs() {
       path,
       // In the set's own coordinates: what the fit of an opened file took away goes back.
       [&](lumivex::TByteSink& sink) {
-        return lumivex::WritePointFile(sink, points, format, scene_.CentreTaken);
+        return lumivex::WritePointFile(sink, points, format, scene_.CentreTaken,
+                                       scene_.Fields.Colours);
       });
   if (result.Written()) {
     ShowMessage(PointsSavedMessage(choice.Path, static_cast<std::uint32_t>(points.size())));

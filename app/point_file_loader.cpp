@@ -13,13 +13,13 @@ TPointFileLoader::~TPointFileLoader() {
   delete thread_;
 }
 
-bool TPointFileLoader::Start(const std::string& path, std::vector<lumivex::TPoint3D>& table) {
+bool TPointFileLoader::Start(const std::string& path, lumivex::TPointTables& tables) {
   if (thread_ != nullptr) return false;
   cancel_ = false;
   done_ = 0;
   total_ = 0;
   readWaiting_ = false;
-  read_ = TRead{lumivex::TOpenResult(), std::move(table)};
+  read_ = TRead{lumivex::TOpenResult(), std::move(tables)};
   thread_ = QThread::create([this, path] {
     lumivex::TOpenControl control;
     control.Cancel = &cancel_;
@@ -28,7 +28,7 @@ bool TPointFileLoader::Start(const std::string& path, std::vector<lumivex::TPoin
       done_ = done;
     };
     // Everything the worker writes is read only after the thread has ended (wait below).
-    read_.Result = reader_(path, std::span<lumivex::TPoint3D>(read_.Table), control);
+    read_.Result = reader_(path, read_.Tables.View(), control);
   });
   thread_->setStackSize(stackSize_);
   // Queued: finished comes from the worker, the read is handed over on this object's thread.
@@ -38,7 +38,7 @@ bool TPointFileLoader::Start(const std::string& path, std::vector<lumivex::TPoin
   if (thread_->isRunning() || thread_->isFinished()) return true;
   delete thread_;
   thread_ = nullptr;
-  table = std::move(read_.Table);
+  tables = std::move(read_.Tables);
   return false;
 }
 

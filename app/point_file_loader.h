@@ -22,15 +22,14 @@ class TPointFileLoader : public QObject {
   Q_OBJECT
 
  public:
-  using TReader = std::function<lumivex::TOpenResult(const std::string& path,
-                                                     std::span<lumivex::TPoint3D> table,
-                                                     const lumivex::TOpenControl& control)>;
+  using TReader = std::function<lumivex::TOpenResult(
+      const std::string& path, lumivex::TPointTable table, const lumivex::TOpenControl& control)>;
   // What a read that has ended gives back.
   struct TRead {
     lumivex::TOpenResult Result;
-    // The table given to Start; when Loaded, its first Result.PointsStored entries are the
-    // file's points.
-    std::vector<lumivex::TPoint3D> Table;
+    // The tables given to Start; when Loaded, their first Result.PointsStored entries are the
+    // file's points (and intensities, with Result.Fields.Intensity).
+    lumivex::TPointTables Tables;
   };
 
   // `reader` reads the file on the worker (tests give a slow or failing one). `stackSize` is the
@@ -41,10 +40,10 @@ class TPointFileLoader : public QObject {
   // Cancels a read that still runs and waits for its worker.
   ~TPointFileLoader() override;
 
-  // Starts reading `path` (bytes) into `table`, which the loader then holds until TakeRead.
+  // Starts reading `path` (bytes) into `tables`, which the loader then holds until TakeRead.
   // False when a read already runs or when the worker could not be started: nothing runs then,
-  // no Finished will come, and `table` stays with the caller.
-  [[nodiscard]] bool Start(const std::string& path, std::vector<lumivex::TPoint3D>& table);
+  // no Finished will come, and `tables` stay with the caller.
+  [[nodiscard]] bool Start(const std::string& path, lumivex::TPointTables& tables);
   bool IsRunning() const { return thread_ != nullptr; }
   // Asks the running read to stop; it then ends soon, as Cancelled.
   void Cancel() { cancel_ = true; }

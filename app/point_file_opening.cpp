@@ -16,7 +16,11 @@ constexpr int ProgressSteps = 1000;
 }  // namespace
 
 TPointFileOpening::TPointFileOpening(QWidget* window, std::unique_ptr<TPointFileLoader> loader)
-    : window_(window), loader_(std::move(loader)), blocker_(window), table_(lumivex::MaxPoints) {
+    : window_(window),
+      loader_(std::move(loader)),
+      blocker_(window),
+      tables_{std::vector<lumivex::TPoint3D>(lumivex::MaxPoints),
+              std::vector<float>(lumivex::MaxPoints)} {
   dialogDelay_.setSingleShot(true);
   dialogDelay_.setInterval(ProgressDialogDelay);
   connect(&dialogDelay_, &QTimer::timeout, this, &TPointFileOpening::ShowProgress);
@@ -32,7 +36,7 @@ TPointFileOpening::~TPointFileOpening() { delete dialog_; }
 void TPointFileOpening::Open(const std::string& path) {
   if (IsRunning() || path.empty()) return;
   path_ = path;
-  if (!loader_->Start(path, table_)) {
+  if (!loader_->Start(path, tables_)) {
     // No file call failed: the system would not give a thread.
     lumivex::TOpenResult noWorker;
     noWorker.Outcome = lumivex::TOpenOutcome::CannotOpen;
@@ -71,7 +75,7 @@ void TPointFileOpening::LoaderFinished() {
   GiveWindowBack();
   std::optional<TPointFileLoader::TRead> read = loader_->TakeRead();
   if (!read) return;
-  table_ = std::move(read->Table);
+  tables_ = std::move(read->Tables);
   HandOver(read->Result);
 }
 
@@ -85,7 +89,7 @@ void TPointFileOpening::HandOver(const lumivex::TOpenResult& result) {
                                                     lumivex::NamesNoFile(result.Error)));
     return;
   }
-  emit Opened(path, result, table_);
+  emit Opened(path, result, tables_);
 }
 
 void TPointFileOpening::GiveWindowBack() {

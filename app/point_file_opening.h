@@ -41,11 +41,11 @@ class TPointFileOpening : public QObject {
   void Cancel() { loader_->Cancel(); }
 
  signals:
-  // The file at `path` was read. `points` holds its Result.PointsStored points first; swap it
-  // with a table of the same size (MaxPoints entries), which the next opening fills. It is the
-  // opening's own table: valid during the call only.
+  // The file at `path` was read. `tables` hold its Result.PointsStored points (and
+  // intensities) first; swap them with tables of the same size (MaxPoints entries), which the
+  // next opening fills. They are the opening's own: valid during the call only.
   void Opened(const std::string& path, const lumivex::TOpenResult& result,
-              std::vector<lumivex::TPoint3D>& points);
+              lumivex::TPointTables& tables);
   // The file could not be read; `message` says why, naming the file as the title would.
   void Failed(const lumivex::TOpenResult& result, const QString& message);
 
@@ -62,6 +62,6 @@ class TPointFileOpening : public QObject {
   QTimer dialogDelay_;
   QTimer progressTick_;
   QPointer<QProgressDialog> dialog_;
-  std::vector<lumivex::TPoint3D> table_;  // what the next read fills, MaxPoints entries
-  std::string path_;                      // of the running or last opening
+  lumivex::TPointTables tables_;  // what the next read fills, MaxPoints entries each
+  std::string path_;              // of the running or last opening
 };

@@ -20,16 +20,18 @@ std::uint64_t SampleIndex(std::uint64_t k, std::uint64_t pointsInFile, std::uint
   return k * q + k * r / capacity;
 }
 
-TPointCollector::TPointCollector(std::span<TPoint3D> table, std::uint64_t pointsInFile)
-    : Table(table),
+TPointCollector::TPointCollector(TPointTable table, std::uint64_t pointsInFile)
+    : Table(table.Points),
+      Intensities(table.Intensities),
       InFile(pointsInFile),
-      Target(static_cast<std::uint32_t>(std::min<std::uint64_t>(pointsInFile, CapacityOf(table)))),
+      Target(static_cast<std::uint32_t>(
+          std::min<std::uint64_t>(pointsInFile, CapacityOf(table.Points)))),
       Wanted(Target > 0 ? 0 : std::numeric_limits<std::uint64_t>::max()) {}
 
 // Told that the file holds exactly the table's capacity, the collector wants indices 0 ..
 // capacity - 1, and counts past them once complete.
-TPointCollector TPointCollector::FirstOf(std::span<TPoint3D> table) {
-  return TPointCollector(table, CapacityOf(table));
+TPointCollector TPointCollector::FirstOf(TPointTable table) {
+  return TPointCollector(table, CapacityOf(table.Points));
 }
 
 void TPointCollector::Store(double x, double y, double z) {
@@ -41,6 +43,31 @@ void TPointCollector::Store(double x, double y, double z) {
   ++Stored;
   Wanted = Stored < Target ? SampleIndex(Stored, InFile, CapacityOf(Table))
                            : std::numeric_limits<std::uint64_t>::max();
+}
+
+void TPointCollector::StoreWith(double x, double y, double z, const TPointExtras& extras,
+                                bool undecided) {
+  TPoint3D& point = Table[Stored];
+  point.Red = extras.Colour.Red;
+  point.Green = extras.Colour.Green;
+  point.Blue = extras.Colour.Blue;
+  if (Stored < Intensities.size()) Intensities[Stored] = extras.Intensity;
+  Store(x, y, z);
+  // The hue is the point's place in the table: it can wait there for DecideColours.
+  if (undecided) point.Hue = static_cast<std::int32_t>(RgbToColour(extras.UnitColour) | Undecided);
+}
+
+void TPointCollector::DecideColours(bool unitColours) {
+  for (std::uint32_t k = 0; k < Stored; ++k) {
+    TPoint3D& point = Table[k];
+    const auto waiting = static_cast<std::uint32_t>(point.Hue);
+    if ((waiting & Undecided) != 0 && unitColours) {
+      point.Red = static_cast<std::uint8_t>(waiting);
+      point.Green = static_cast<std::uint8_t>(waiting >> 8);
+      point.Blue = static_cast<std::uint8_t>(waiting >> 16);
+    }
+    point.Hue = static_cast<std::int32_t>(k % HueCycle);
+  }
 }
 
 }  // namespace lumivex

@@ -7,10 +7,38 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <vector>
 
+#include "scene/colour.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {
+
+// Where a read stores its points: the points, and beside them their intensities when the file
+// gives one (else Intensities may be empty; it is never written past its size).
+struct TPointTable {
+  TPointTable(std::span<TPoint3D> points, std::span<float> intensities = {})
+      : Points(points), Intensities(intensities) {}
+  TPointTable(std::vector<TPoint3D>& points) : Points(points) {}
+  std::span<TPoint3D> Points;
+  std::span<float> Intensities;
+};
+
+// A table and its intensities, owned: what a read on a worker fills and hands over.
+struct TPointTables {
+  std::vector<TPoint3D> Points;
+  std::vector<float> Intensities;
+  TPointTable View() { return {Points, Intensities}; }
+};
+
+// A point's colour as the file gives it, and what else it carries. A float colour is kept as
+// both of its readings (0-1 and 0-255) until the whole file is known: see
+// TPointCollector::DecideColours.
+struct TPointExtras {
+  TRgb Colour;          // the colour as stored; for float colours, the 0-255 reading
+  TRgb UnitColour;      // float colours only: the 0-1 reading
+  float Intensity = 0;  // stored when the table has room for intensities
+};
 
 // The index of the k-th stored point among N, for k < capacity (and capacity > 0): floor(k * N /
 // capacity) computed without overflow for any N. Equals k when N <= capacity.
@@ -20,10 +48,10 @@ std::uint64_t SampleIndex(std::uint64_t k, std::uint64_t pointsInFile, std::uint
 class TPointCollector {
  public:
   // `pointsInFile` as counted by a first pass.
-  TPointCollector(std::span<TPoint3D> table, std::uint64_t pointsInFile);
+  TPointCollector(TPointTable table, std::uint64_t pointsInFile);
   // Keeps the first points met, as many as the table holds, and counts every later one: a read
   // in one pass that need not know N first.
-  static TPointCollector FirstOf(std::span<TPoint3D> table);
+  static TPointCollector FirstOf(TPointTable table);
 
   // Whether the point about to be met is one to store; a reader converts only those.
   bool WantsNext() const { return Seen == Wanted; }
@@ -34,6 +62,18 @@ class TPointCollector {
   void Take(double x, double y, double z) {
     if (Seen++ == Wanted) Store(x, y, z);
   }
+  // The same with the point's colour and intensity, final as given.
+  void Take(double x, double y, double z, const TPointExtras& extras) {
+    if (Seen++ == Wanted) StoreWith(x, y, z, extras, false);
+  }
+  // The same with a float colour whose reading is not known yet. The 0-1 reading waits in the
+  // stored point's hue until DecideColours, which must follow the last point.
+  void TakeUndecided(double x, double y, double z, const TPointExtras& extras) {
+    if (Seen++ == Wanted) StoreWith(x, y, z, extras, true);
+  }
+  // After the last point: the points taken undecided keep their 0-255 colour, or with
+  // `unitColours` take their 0-1 one, and every stored point gets back its hue.
+  void DecideColours(bool unitColours);
 
   std::uint64_t PointsSeen() const { return Seen; }
   std::uint32_t PointsStored() const { return Stored; }
@@ -41,8 +81,13 @@ class TPointCollector {
 
  private:
   void Store(double x, double y, double z);
+  void StoreWith(double x, double y, double z, const TPointExtras& extras, bool undecided);
+
+  // Marks a hue that holds a 0-1 colour reading: no hue a producer gives has this bit.
+  static constexpr std::uint32_t Undecided = 1u << 24;
 
   std::span<TPoint3D> Table;
+  std::span<float> Intensities;
   std::uint64_t InFile;
   std::uint32_t Target;  // points to store: min(N, capacity)
   std::uint64_t Seen = 0;

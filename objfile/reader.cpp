@@ -22,6 +22,7 @@ TLoadResult Outcome(TLoadOutcome outcome, int error) {
 TLoadResult ReadIntoTable(TScene& scene, int fd, std::uint64_t size, const TFileReader& read) {
   scene.PointCount = 0;
   scene.CentreTaken = {};
+  scene.Fields = {};
   TOpenControl control;
   control.Calls.Read = read;
   TFileSource source(fd, size, control);
@@ -68,11 +69,13 @@ TLoadResult LoadObjectFile(TScene& scene, const std::string& path, double modelZ
     scene.PointCount = 0;
     scene.Zoom = 1.0;
     scene.CentreTaken = {};
+    scene.Fields = {};
     return LoadOpened(scene, file, modelZoom, read);
   } catch (const std::bad_alloc&) {
     scene.PointCount = 0;
     scene.Zoom = 1.0;
     scene.CentreTaken = {};
+    scene.Fields = {};
     return Outcome(TLoadOutcome::NotOpened, ENOMEM);
   }
 }

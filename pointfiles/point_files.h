@@ -36,6 +36,7 @@
 #include "files/byte_sink.h"
 #include "files/read_calls.h"
 #include "files/read_control.h"
+#include "files/sampling.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {
@@ -101,6 +102,7 @@ struct TOpenResult {
   std::uint64_t PointsInFile = 0;        // points the file holds (N)
   std::uint32_t PointsStored = 0;        // points written to the table
   bool Sampled = false;                  // true when PointsInFile > capacity
+  TPointFields Fields;                   // what the stored points carry besides coordinates
   int Error = 0;  // CannotOpen, CannotRead, NotRegularFile: the errno of the call that failed
                   // (open, fstat, read); 0 when no call failed (a file that changed, a directory
                   // found by fstat)
@@ -112,14 +114,16 @@ struct TOpenResult {
 // a file of N > capacity points stores exactly the points of 0-based index floor(k * N /
 // capacity) for k = 0 .. capacity - 1. Unless the outcome is Loaded, entries of the table may have
 // been overwritten but the result says nothing was stored: the caller keeps its own table.
-[[nodiscard]] TOpenResult ReadPointFile(const std::string& path, std::span<TPoint3D> table,
+// Colours (Fields.Colours) go to each point's Red, Green and Blue; intensities
+// (Fields.Intensity) to table.Intensities when it has room for them, and are not kept otherwise.
+[[nodiscard]] TOpenResult ReadPointFile(const std::string& path, TPointTable table,
                                         const TOpenControl& control = {});
 
 // The same on an open file descriptor (not closed here); `displayName` decides the format by
 // its extension as `path` does above. The descriptor's current offset is ignored, and
 // control.Calls.Open is not used.
 [[nodiscard]] TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName,
-                                                  std::span<TPoint3D> table,
+                                                  TPointTable table,
                                                   const TOpenControl& control = {});
 
 // ---------------------------------------------------------------------------------------------
@@ -135,8 +139,10 @@ TPointFormat SaveFormatFor(std::string_view path, TPointFormat fallback);
 //   double x", "property double y", "property double z", "end_header", each ended by LF, then
 //   X, Y and Z of each point as 8-byte little-endian IEEE doubles.
 // With a `centre` (the scene's CentreTaken), each point is written plus it, in its own
-// coordinates; a zero centre writes the points exactly as they are.
+// coordinates; a zero centre writes the points exactly as they are. With `colours` (the file's
+// own, the scene's Fields.Colours), the formats that can hold colours write them; O3d never does.
 [[nodiscard]] bool WritePointFile(TByteSink& sink, std::span<const TPoint3D> points,
-                                  TPointFormat format, const TCentreTaken& centre = {});
+                                  TPointFormat format, const TCentreTaken& centre = {},
+                                  bool colours = false);
 
 }  // namespace lumivex

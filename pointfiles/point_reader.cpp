@@ -45,7 +45,7 @@ TOpenResult InvalidPly(TPlyFault fault) {
 // The counts of a storing pass that met the points the counting pass found; a file that changed
 // in between is no longer the file counted.
 TOpenResult Loaded(bool complete, std::uint32_t stored, std::uint64_t pointsInFile,
-                   std::span<TPoint3D> table) {
+                   TPointTable table) {
   TOpenResult result;
   if (!complete) {
     result.Outcome = TOpenOutcome::CannotRead;
@@ -54,12 +54,11 @@ TOpenResult Loaded(bool complete, std::uint32_t stored, std::uint64_t pointsInFi
   result.Outcome = TOpenOutcome::Loaded;
   result.PointsInFile = pointsInFile;
   result.PointsStored = stored;
-  result.Sampled = pointsInFile > std::min<std::size_t>(table.size(), MaxPoints);
+  result.Sampled = pointsInFile > std::min<std::size_t>(table.Points.size(), MaxPoints);
   return result;
 }
 
-TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile,
-                   std::span<TPoint3D> table) {
+TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile, TPointTable table) {
   return Loaded(points.Complete(), points.PointsStored(), pointsInFile, table);
 }
 
@@ -129,11 +128,11 @@ void StoreLinePoints(TFileSource& source, TOtherLines& others, TPointCollector& 
 
 // One text format; NoPoint when no line is a point.
 template <TLineRule Rule>
-TOpenResult ReadLines(TFileSource& source, std::span<TPoint3D> table) {
+TOpenResult ReadLines(TFileSource& source, TPointTable table) {
   TOtherLines others;
   const std::uint64_t count = CountLinePoints<Rule>(source, others);
   if (source.Stopped()) return Stopped(source);
-  if (count == 0) return TOpenResult{TOpenOutcome::NoPoint};
+  if (count == 0) return Refused(TOpenOutcome::NoPoint, 0);
   TPointCollector points(table, count);
   StoreLinePoints<Rule>(source, others, points);
   if (source.Stopped()) return Stopped(source);
@@ -141,14 +140,14 @@ TOpenResult ReadLines(TFileSource& source, std::span<TPoint3D> table) {
 }
 
 // The object file reader, under the opening's rule.
-TOpenResult ReadO3d(TFileSource& source, std::span<TPoint3D> table) {
-  const TVertexRead lines = ReadVertexLines(source, table, TKeepRule::EvenlySampled);
+TOpenResult ReadO3d(TFileSource& source, TPointTable table) {
+  const TVertexRead lines = ReadVertexLines(source, table.Points, TKeepRule::EvenlySampled);
   if (source.Stopped()) return Stopped(source);
-  if (lines.VertexLines == 0) return TOpenResult{TOpenOutcome::NoPoint};
+  if (lines.VertexLines == 0) return Refused(TOpenOutcome::NoPoint, 0);
   return Loaded(lines.Complete, lines.Stored, lines.VertexLines, table);
 }
 
-TOpenResult ReadPly(TFileSource& source, std::span<TPoint3D> table) {
+TOpenResult ReadPly(TFileSource& source, TPointTable table) {
   TPlyHeader header;
   {
     const std::size_t size =
@@ -162,12 +161,12 @@ TOpenResult ReadPly(TFileSource& source, std::span<TPoint3D> table) {
   // The header's read is worth its bytes only: the two passes over the body are the rest, so the
   // bar does not reach its end a buffer before the read does.
   source.ExpectPassesFrom(2, header.BodyOffset);
-  TPointCollector counter({}, 0);
+  TPointCollector counter(TPointTable(std::span<TPoint3D>()), 0);
   TPlyFault fault = WalkPlyVertices(source, header, counter);
   if (source.Stopped()) return Stopped(source);
   if (fault != TPlyFault::None) return InvalidPly(fault);
   const std::uint64_t count = counter.PointsSeen();
-  if (count == 0) return TOpenResult{TOpenOutcome::NoPoint};
+  if (count == 0) return Refused(TOpenOutcome::NoPoint, 0);
   TPointCollector points(table, count);
   fault = WalkPlyVertices(source, header, points);
   if (source.Stopped()) return Stopped(source);
@@ -183,7 +182,7 @@ bool FirstLineIsPly(TFileSource& source) {
 
 // A descriptor whose fstat gave `check`.
 TOpenResult ReadChecked(int fd, const TFileCheck& check, std::string_view displayName,
-                        std::span<TPoint3D> table, const TOpenControl& control) {
+                        TPointTable table, const TOpenControl& control) {
   if (check.Kind == TFileKind::Failed) return Refused(TOpenOutcome::CannotRead, check.Error);
   if (check.Kind != TFileKind::Regular) return Refused(TOpenOutcome::NotRegularFile, check.Error);
   TFileSource source(fd, check.Size, control);
@@ -205,13 +204,12 @@ TOpenResult ReadChecked(int fd, const TFileCheck& check, std::string_view displa
 
 }  // namespace
 
-TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName, std::span<TPoint3D> table,
+TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName, TPointTable table,
                                     const TOpenControl& control) {
   return ReadChecked(fd, CheckDescriptor(fd), displayName, table, control);
 }
 
-TOpenResult ReadPointFile(const std::string& path, std::span<TPoint3D> table,
-                          const TOpenControl& control) {
+TOpenResult ReadPointFile(const std::string& path, TPointTable table, const TOpenControl& control) {
   const TOpenedFile file(path, control.Calls.Open);
   const TFileCheck& check = file.Check();
   if (check.Kind == TFileKind::NotRegular)

@@ -18,7 +18,8 @@ void WritePlyHeader(TBlockWriter& out, std::size_t count) {
 }  // namespace
 
 bool WritePointFile(TByteSink& sink, std::span<const TPoint3D> points, TPointFormat format,
-                    const TCentreTaken& centre) {
+                    const TCentreTaken& centre, bool colours) {
+  static_cast<void>(colours);
   // The block lives on the heap once per save: too large for a worker thread's stack.
   auto out = std::make_unique<TBlockWriter>(sink);
   if (format == TPointFormat::Ply) WritePlyHeader(*out, points.size());

@@ -6,6 +6,7 @@
 
 #include "render/background.h"
 #include "scene/colour.h"
+#include "scene/colour_map.h"
 #include "scene/geometry.h"
 
 namespace lumivex {
@@ -32,6 +33,46 @@ class TPalette {
  private:
   std::array<std::uint32_t, HueCycle> pixels_{};
 };
+
+// The pixel of each point under a colour mode. The hue's is looked up by the projected hue, the
+// others from the point itself.
+struct THueColours {
+  std::uint32_t operator()(const TPoint3D&, TScreenPoint projected) const {
+    return palette(projected.Hue);
+  }
+  const TPalette& palette;
+};
+
+struct TFileColours {
+  std::uint32_t operator()(const TPoint3D& point, TScreenPoint) const {
+    return ColourToPixel(RgbToColour({point.Red, point.Green, point.Blue}));
+  }
+};
+
+class TMapColours {
+ public:
+  TMapColours() {
+    for (std::size_t k = 0; k < ColourMapSize; ++k) pixels_[k] = ColourToPixel(ColourMap[k]);
+  }
+  std::uint32_t operator()(const TPoint3D& point, TScreenPoint) const {
+    return pixels_[point.Shade];
+  }
+
+ private:
+  std::array<std::uint32_t, ColourMapSize> pixels_{};
+};
+
+// Calls `draw` with the colour source of the options: black, whatever the mode, without RGB.
+template <typename Draw>
+void WithColours(const TDrawOptions& options, const TPalette& palette, Draw draw) {
+  if (!options.Rgb || options.Colours == TColourMode::Hues) {
+    draw(THueColours{palette});
+  } else if (options.Colours == TColourMode::FileColours) {
+    draw(TFileColours{});
+  } else {
+    draw(TMapColours{});
+  }
+}
 
 // Column and row of a projected point, in 64 bits: the offsets may be anywhere in the 32-bit
 // range and the sums must not wrap. Column X + CenterX, row MaxY - (Y + CenterY).
@@ -164,8 +205,8 @@ struct TSquareTracer {
   bool drewAny = false;
 };
 
-template <typename Tracer>
-void DrawPointsWith(TScene& scene, const TPalette& palette, Tracer& tracer) {
+template <typename Colours, typename Tracer>
+void DrawPointsWith(TScene& scene, const Colours& colours, Tracer& tracer) {
   const TProjection projection = MakeProjection(scene.SceneAngle, scene.Zoom);
   const TPoint3D* points = scene.Points.data();
   TScreenPoint* screen = scene.ScreenPoints.data();
@@ -174,11 +215,12 @@ void DrawPointsWith(TScene& scene, const TPalette& palette, Tracer& tracer) {
   for (std::uint32_t i = 0; i < count; ++i) {
     const TScreenPoint projected = Project(points[i], projection);
     Store(screen[i], projected);
-    tracer(place(projected), palette(projected.Hue));
+    tracer(place(projected), colours(points[i], projected));
   }
 }
 
-void DrawPoints(TScene& scene, TCanvas& canvas, const TPalette& palette, TTracerMode mode) {
+template <typename Colours>
+void DrawPoints(TScene& scene, TCanvas& canvas, const Colours& palette, TTracerMode mode) {
   const TPixels pixels(canvas);
   switch (mode) {
     case tmOnePoint: {
@@ -218,7 +260,8 @@ constexpr std::array<std::array<std::uint8_t, 2>, 12> CubeEdges{{
     {3, 7},
 }};
 
-void DrawCubes(TScene& scene, TCanvas& canvas, const TPalette& palette) {
+template <typename Colours>
+void DrawCubes(TScene& scene, TCanvas& canvas, const Colours& colours) {
   const TProjection projection = MakeProjection(scene.SceneAngle, scene.Zoom);
   const TPoint3D* points = scene.Points.data();
   TScreenPoint* screen = scene.ScreenPoints.data();
@@ -232,7 +275,8 @@ void DrawCubes(TScene& scene, TCanvas& canvas, const TPalette& palette) {
       Store(screen[i + k], projected);
       corner[k] = place(projected);
     }
-    canvas.SetPenColour(PixelToColour(palette(screen[i + CubeCorners - 1].Hue)));
+    const std::uint32_t last = i + CubeCorners - 1;
+    canvas.SetPenColour(PixelToColour(colours(points[last], screen[last])));
     for (const auto& edge : CubeEdges) {
       const TPixelPos from = corner[edge[0]];
       const TPixelPos to = corner[edge[1]];
@@ -255,10 +299,12 @@ TTracerMode GetTracerMode(bool onePointChecked, bool fourPointsChecked) {
 void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options) {
   if (!options.Trace) DrawBackground(scene, canvas, options.AngleIndex);
   const TPalette palette(options.Rgb, scene.Saturation, scene.Luminance);
-  switch (scene.ShapeKind) {
-    case skPoints: DrawPoints(scene, canvas, palette, options.Tracer); return;
-    case skCubes: DrawCubes(scene, canvas, palette); return;
-  }
+  WithColours(options, palette, [&](const auto& colours) {
+    switch (scene.ShapeKind) {
+      case skPoints: DrawPoints(scene, canvas, colours, options.Tracer); return;
+      case skCubes: DrawCubes(scene, canvas, colours); return;
+    }
+  });
 }
 
 }  // namespace lumivex

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "render/canvas.h"
+#include "scene/colour_modes.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {
@@ -20,6 +21,7 @@ struct TDrawOptions {
   bool Rgb = true;     // hue colours; black otherwise
   TTracerMode Tracer = tmRectangle;
   std::int32_t AngleIndex = 0;  // the angle list's selected index, read by the background
+  TColourMode Colours = TColourMode::Hues;  // what the colour of a point is, with Rgb
 };
 
 // Half the side of the square tracer, in pixels.
@@ -33,7 +35,9 @@ inline constexpr std::int32_t SquareHalfSize = 3;
 // outlined in the colour and filled white. Cubes: every complete group of eight points is one cube
 // in the colour of its eighth point, twelve edges drawn as lines; a trailing group of fewer than
 // eight draws nothing.
-// The colour is the hue under scene.Saturation and scene.Luminance, or black when !options.Rgb.
+// The colour is black when !options.Rgb; otherwise, by options.Colours, the hue under
+// scene.Saturation and scene.Luminance, the point's own Red, Green and Blue, or the colour map's
+// entry of its Shade. A cube takes the colour of its eighth point.
 // Points and cube edges off the image draw nothing. Afterwards the pen holds the last colour set.
 void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options);
 

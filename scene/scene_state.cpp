@@ -6,7 +6,7 @@
 
 namespace lumivex {
 
-TScene::TScene() : Points(MaxPoints), ScreenPoints(MaxPoints) {}
+TScene::TScene() : Points(MaxPoints), ScreenPoints(MaxPoints), Intensities(MaxPoints) {}
 
 void InitScene(TScene& scene, std::int32_t width, std::int32_t height) {
   scene.ShapeKind = skPoints;

@@ -20,12 +20,19 @@ inline constexpr std::int32_t HueCycle = LastHue + 1;
 constexpr std::int32_t NextHue(std::int32_t hue) { return hue == LastHue ? 0 : hue + 1; }
 
 // One model point: coordinates in model units, hue in whole degrees (producers give 0 to 360).
+// A point file's colour and the shade of a colour map ride in the padding of the record, which
+// stays 32 bytes.
 struct TPoint3D {
   double X = 0.0;
   double Y = 0.0;
   double Z = 0.0;
   std::int32_t Hue = 0;
+  std::uint8_t Red = 0;  // the file's own colour; 0 0 0 for a set without colours
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+  std::uint8_t Shade = 0;  // index into the colour map, set when a map is chosen
 };
+static_assert(sizeof(TPoint3D) == 32, "colours must not grow the point record");
 
 // One projected point: pixel offsets from the image centre, +X right, +Y up.
 struct TScreenPoint {
@@ -52,6 +59,14 @@ struct TCentreTaken {
   bool IsZero() const { return X == 0.0 && Y == 0.0 && Z == 0.0; }
 };
 
+// What the points of the table carry besides their coordinates and hues. Every filling of the
+// table sets it back: only an opened file brings colours or intensities.
+struct TPointFields {
+  bool Colours = false;    // Red, Green and Blue of each point are the file's
+  bool Intensity = false;  // the scene's Intensities hold one value per point
+  bool operator==(const TPointFields&) const = default;
+};
+
 struct TScene {
   TScene();
 
@@ -68,6 +83,8 @@ struct TScene {
   std::int32_t CenterX = 0;  // column of the vertical axis
   std::int32_t CenterY = 0;  // offset of the horizontal axis from the bottom row
   TCentreTaken CentreTaken;
+  std::vector<float> Intensities;  // MaxPoints entries; entry i is point i's, with Fields.Intensity
+  TPointFields Fields;
 };
 
 // Start values for a showing of the window: points drawn as points, saturation 100, luminance

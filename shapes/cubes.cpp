@@ -77,6 +77,7 @@ void FillCubes(TScene& scene, std::mt19937& generator) {
   scene.PointCount = CubeCount * CubeCorners;
   scene.ShapeKind = skCubes;
   scene.CentreTaken = {};
+  scene.Fields = {};
 }
 
 }  // namespace lumivex

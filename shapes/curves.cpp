@@ -128,6 +128,7 @@ void FillCurve(TScene& scene, TCurve curve) {
   scene.PointCount = count;
   scene.ShapeKind = skPoints;
   scene.CentreTaken = {};
+  scene.Fields = {};
 }
 
 }  // namespace lumivex

@@ -187,7 +187,7 @@ TEST_F(FailureReasonsTest, AnOpeningSaysWhyItFailed) {
     messages.clear();
     reasons.clear();
     window->SetPointFileReader(
-        [&c](const std::string&, std::span<lumivex::TPoint3D>, const lumivex::TOpenControl&) {
+        [&c](const std::string&, lumivex::TPointTable, const lumivex::TOpenControl&) {
           lumivex::TOpenResult result;
           result.Outcome = c.Outcome;
           result.Error = c.Error;

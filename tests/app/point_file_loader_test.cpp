@@ -18,9 +18,9 @@ using lumivex::TPoint3D;
 
 // Waits for `release`, then stores one point and says Loaded.
 TPointFileLoader::TReader ReleasedReader(std::atomic<bool>& release) {
-  return [&release](const std::string&, std::span<TPoint3D> table, const lumivex::TOpenControl&) {
+  return [&release](const std::string&, lumivex::TPointTable table, const lumivex::TOpenControl&) {
     while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    table[0] = TPoint3D{7, 8, 9, 0};
+    table.Points[0] = TPoint3D{7, 8, 9, 0};
     TOpenResult result;
     result.Outcome = TOpenOutcome::Loaded;
     result.PointsStored = 1;
@@ -32,14 +32,15 @@ TEST(PointFileLoader, HandsTheTableAndResultBackOnceAfterTheWorkerIsGone) {
   std::atomic<bool> release{false};
   TPointFileLoader loader(ReleasedReader(release));
   QSignalSpy finished(&loader, &TPointFileLoader::Finished);
-  std::vector<TPoint3D> table(16), other(16);
-  const TPoint3D* given = table.data();
+  lumivex::TPointTables table{std::vector<TPoint3D>(16), {}};
+  lumivex::TPointTables other{std::vector<TPoint3D>(16), {}};
+  const TPoint3D* given = table.Points.data();
   EXPECT_FALSE(loader.TakeRead().has_value());  // nothing read yet
 
   ASSERT_TRUE(loader.Start("a.xyz", table));
-  EXPECT_TRUE(table.empty());  // the loader holds it now
+  EXPECT_TRUE(table.Points.empty());  // the loader holds it now
   EXPECT_FALSE(loader.Start("b.xyz", other));
-  EXPECT_EQ(other.size(), 16u);                 // refused: still the caller's
+  EXPECT_EQ(other.Points.size(), 16u);          // refused: still the caller's
   EXPECT_FALSE(loader.TakeRead().has_value());  // the worker may still write it
 
   release = true;
@@ -48,8 +49,8 @@ TEST(PointFileLoader, HandsTheTableAndResultBackOnceAfterTheWorkerIsGone) {
   std::optional<TPointFileLoader::TRead> read = loader.TakeRead();
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->Result.Outcome, TOpenOutcome::Loaded);
-  EXPECT_EQ(read->Table.data(), given);
-  EXPECT_EQ(read->Table[0].X, 7.0);
+  EXPECT_EQ(read->Tables.Points.data(), given);
+  EXPECT_EQ(read->Tables.Points[0].X, 7.0);
   EXPECT_FALSE(loader.TakeRead().has_value());  // once
 }
 
@@ -57,12 +58,12 @@ TEST(PointFileLoader, AWorkerThatCannotStartLeavesTheTableWithTheCaller) {
   std::atomic<bool> release{true};
   TPointFileLoader loader(ReleasedReader(release), 1);  // no thread has so small a stack
   QSignalSpy finished(&loader, &TPointFileLoader::Finished);
-  std::vector<TPoint3D> table(16);
-  const TPoint3D* given = table.data();
+  lumivex::TPointTables table{std::vector<TPoint3D>(16), {}};
+  const TPoint3D* given = table.Points.data();
   EXPECT_FALSE(loader.Start("a.xyz", table));
   EXPECT_FALSE(loader.IsRunning());
-  EXPECT_EQ(table.data(), given);
-  EXPECT_EQ(table.size(), 16u);
+  EXPECT_EQ(table.Points.data(), given);
+  EXPECT_EQ(table.Points.size(), 16u);
   EXPECT_FALSE(loader.TakeRead().has_value());
   QTest::qWait(50);
   EXPECT_EQ(finished.count(), 0);

@@ -69,10 +69,10 @@ void WaitForTheEndOfTheRead(TReaderState& state, const lumivex::TOpenControl& co
   }
 }
 
-TOpenResult HeldRead(TReaderState& state, std::span<TPoint3D> table,
+TOpenResult HeldRead(TReaderState& state, lumivex::TPointTable table,
                      const lumivex::TOpenControl& control) {
   ++state.Calls;
-  state.Table = table.data();
+  state.Table = table.Points.data();
   WaitForTheEndOfTheRead(state, control);
   state.SawCancel = control.Cancel->load();
   TOpenResult result = state.Result;
@@ -80,15 +80,15 @@ TOpenResult HeldRead(TReaderState& state, std::span<TPoint3D> table,
     result = TOpenResult();
     result.Outcome = TOpenOutcome::Cancelled;
   } else if (result.Outcome == TOpenOutcome::Loaded) {
-    table[0] = First;
-    table[1] = Second;
+    table.Points[0] = First;
+    table.Points[1] = Second;
   }
   state.Returned = true;
   return result;
 }
 
 TPointFileLoader::TReader HeldReader(std::shared_ptr<TReaderState> state) {
-  return [state](const std::string&, std::span<TPoint3D> table,
+  return [state](const std::string&, lumivex::TPointTable table,
                  const lumivex::TOpenControl& control) { return HeldRead(*state, table, control); };
 }
 
@@ -106,9 +106,10 @@ class PointFileOpeningTest : public ::testing::Test {
         &window, std::make_unique<TPointFileLoader>(HeldReader(state), stackSize));
     QObject::connect(
         opening.get(), &TPointFileOpening::Opened, opening.get(),
-        [this](const std::string& path, const TOpenResult& result, std::vector<TPoint3D>& points) {
+        [this](const std::string& path, const TOpenResult& result, lumivex::TPointTables& tables) {
           openedPaths.push_back(path);
           opened = result;
+          std::vector<TPoint3D>& points = tables.Points;
           handedPoints = points.data();
           handedSize = points.size();
           if (points.size() >= 2) handedFirstTwo = {points[0], points[1]};

@@ -123,7 +123,7 @@ class PointFilesTest : public WindowTest {
 
   // A reader that waits for `release` (or a cancel) before it reads as the window would.
   void UseHeldReader() {
-    window->SetPointFileReader([this](const std::string& path, std::span<TPoint3D> table,
+    window->SetPointFileReader([this](const std::string& path, lumivex::TPointTable table,
                                       const lumivex::TOpenControl& control) {
       while (!release && !control.Cancel->load())
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -176,14 +176,18 @@ TEST_F(PointFilesTest, Open_SwapsInTheFileCentredAndFittedAndDrawnAsAModelLoadDr
   EXPECT_EQ(Text("EdZoom"), QString::fromStdString(lumivex::FormatFixed(zoom, 2)));
   EXPECT_EQ(Text("EdPts"), "3");
   EXPECT_EQ(window->windowTitle(), StartCaption + QStringLiteral(" - scan.xyz"));
-  EXPECT_FALSE(Control<QCheckBox>("CkRGB")->isChecked());
+  // A file without colours comes coloured by its height.
+  EXPECT_TRUE(Control<QCheckBox>("CkRGB")->isChecked());
   EXPECT_TRUE(Control<QRadioButton>("RdP")->isChecked());
+  EXPECT_EQ(window->ColourMode(), lumivex::TColourMode::Height);
+  const std::uint8_t shades[3] = {0, 255, 128};  // z -2, 2 and 0 over [-2, 2]
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(scene.Points[i].Shade, shades[i]) << i;
   ExpectIdle();
   EXPECT_TRUE(Control<QWidget>("GrRotations")->isEnabled());
-  lumivex::TDrawOptions blackPixels;
-  blackPixels.Rgb = false;
-  blackPixels.Tracer = lumivex::tmOnePoint;
-  EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(scene, blackPixels)), 0);
+  lumivex::TDrawOptions byHeight;
+  byHeight.Tracer = lumivex::tmOnePoint;
+  byHeight.Colours = lumivex::TColourMode::Height;
+  EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(scene, byHeight)), 0);
   EXPECT_EQ(LastUsedFolder(), appDir.path());
 
   // A shape, or a model, brings the start caption back.
@@ -291,7 +295,7 @@ TEST_F(PointFilesTest, Open_SlowReadTakesNoInputShowsProgressAndCancelGivesEvery
 
 TEST_F(PointFilesTest, Open_CancelAfterTheReadHasEndedStillGivesEverythingBack) {
   std::atomic<bool> readEnded{false};
-  window->SetPointFileReader([&](const std::string& path, std::span<TPoint3D> table,
+  window->SetPointFileReader([&](const std::string& path, lumivex::TPointTable table,
                                  const lumivex::TOpenControl& control) {
     const lumivex::TOpenResult result = lumivex::ReadPointFile(path, table, control);
     readEnded = true;
@@ -332,7 +336,7 @@ TEST_F(PointFilesTest, Open_AfterACancelTheNextOpeningLoads) {
 // The user said no while the worker was finishing: a read that still came back Loaded is
 // dropped all the same.
 TEST_F(PointFilesTest, Open_ACancelThatCrossesTheEndOfTheReadKeepsTheOldTable) {
-  window->SetPointFileReader([this](const std::string& path, std::span<TPoint3D> table,
+  window->SetPointFileReader([this](const std::string& path, lumivex::TPointTable table,
                                     const lumivex::TOpenControl& control) {
     while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     lumivex::TOpenControl deaf;  // reads to the end whatever the flag says
@@ -404,7 +408,7 @@ TEST_F(PointFilesTest, Open_RotationGoesOnThroughAFailureAndTheReadAndStopsAtThe
 TEST_F(PointFilesTest, Close_DuringAnOpeningCancelsItAndClosesTheWindow) {
   std::atomic<bool> readerSawCancel{false};
   window->SetPointFileReader(
-      [&](const std::string&, std::span<TPoint3D>, const lumivex::TOpenControl& control) {
+      [&](const std::string&, lumivex::TPointTable, const lumivex::TOpenControl& control) {
         while (!control.Cancel->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         readerSawCancel = true;
         lumivex::TOpenResult cancelled;

@@ -203,7 +203,7 @@ class Stress : public WindowTest {
     };
     window->ShowMessage = [this](const TMessage& message) { CaptureMessage(message.Text); };
     // Held only for a cancel by the progress dialog, which shows after half a second.
-    window->SetPointFileReader([this](const std::string& path, std::span<lumivex::TPoint3D> table,
+    window->SetPointFileReader([this](const std::string& path, lumivex::TPointTable table,
                                       const lumivex::TOpenControl& control) {
       while (holdReads && !control.Cancel->load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -416,6 +416,7 @@ class Stress : public WindowTest {
     model.Title = startCaption;
     expectedShapeKind = lumivex::skPoints;
     expectLoadOptions = true;
+    expectLoadRgb = false;
     // A load that found no file leaves the source of "Recharger" as it was.
     if (kind != TModelFile::Missing && kind != TModelFile::Directory)
       reloadExpectation = [this, &m](const TTable&) { ExpectModelLoad(m); };
@@ -796,6 +797,7 @@ class Stress : public WindowTest {
     expectedPointCount = file.Points;
     expectedShapeKind = lumivex::skPoints;
     expectLoadOptions = true;
+    expectLoadRgb = true;  // an opened file comes in its colours, or coloured by its height
     reloadExpectation = [this, index](const TTable& previous) {
       if (WaitForOpening()) ExpectOpening(index, previous);
     };
@@ -980,9 +982,10 @@ class Stress : public WindowTest {
     for (const char* radio : {"RdP", "Rd4P", "RdR"})
       checkedRadios += Control<QRadioButton>(radio)->isChecked() ? 1 : 0;
     if (checkedRadios != 1) problems << checkedRadios << " tracer buttons checked; ";
-    if (expectLoadOptions &&
-        (Control<QCheckBox>("CkRGB")->isChecked() || !Control<QRadioButton>("RdP")->isChecked()))
-      problems << "a load left RGB on or the one-point tracer off; ";
+    if (expectLoadOptions && (Control<QCheckBox>("CkRGB")->isChecked() != expectLoadRgb ||
+                              !Control<QRadioButton>("RdP")->isChecked()))
+      problems << "a load left RGB " << (expectLoadRgb ? "off" : "on")
+               << " or the one-point tracer off; ";
   }
 
   void CheckTable(std::ostringstream& problems) const {
@@ -1005,6 +1008,7 @@ class Stress : public WindowTest {
     options.Rgb = Control<QCheckBox>("CkRGB")->isChecked();
     options.Tracer = window->GetTracerMode();
     options.AngleIndex = ShownAngleIndex();
+    options.Colours = window->ColourMode();
     const int different = DifferingPixels(Picture(), RenderWithCore(window->Scene(), options));
     if (different != 0)
       problems << "the picture differs from the core's in " << different << " pixels; ";
@@ -1070,6 +1074,7 @@ class Stress : public WindowTest {
   std::optional<std::uint32_t> expectedPointCount;
   std::optional<lumivex::TShapeKind> expectedShapeKind;
   bool expectLoadOptions = false;
+  bool expectLoadRgb = false;  // with expectLoadOptions: RGB checked (an opening), or not (a model)
   std::string extraProblem;
   std::string detail;  // what the action drew, for the failure report
 };
