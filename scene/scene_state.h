@@ -5,6 +5,7 @@
 // Tables are indexed from 0 here: entry i of the code is the system's point i + 1.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,13 @@ struct TPointFields {
   bool operator==(const TPointFields&) const = default;
 };
 
+// A rotation of the set about the origin: the matrix M applied to a point p as M p, rows first.
+struct TRotation {
+  std::array<std::array<double, 3>, 3> M{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+  bool IsIdentity() const { return *this == TRotation(); }
+  bool operator==(const TRotation&) const = default;
+};
+
 struct TScene {
   TScene();
 
@@ -85,6 +93,13 @@ struct TScene {
   TCentreTaken CentreTaken;
   std::vector<float> Intensities;  // MaxPoints entries; entry i is point i's, with Fields.Intensity
   TPointFields Fields;
+  // Every turn since the table was filled or read, in the order applied (the identity for a
+  // table just filled). A big table that moves is not turned point by point at every step:
+  // PendingRotation holds what the table has not taken yet, and what is shown is PendingRotation
+  // applied to each point. The identity when the table is up to date, as tables of MaxPoints
+  // points and fewer always are.
+  TRotation TotalRotation;
+  TRotation PendingRotation;
 };
 
 // Start values for a showing of the window: points drawn as points, saturation 100, luminance
