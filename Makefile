@@ -74,7 +74,7 @@ fuzz:
 	  -DCMAKE_CXX_COMPILER=clang++ -DLUMIVEX_FUZZ=ON $(WERROR) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p fuzz/crashes-new
-	@for t in objfile draw pointtext ply; do \
+	@for t in objfile draw pointtext ply pcd; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && cp -n fuzz/corpus/$$t/* $(FUZZ_BUILD)/corpus/$$t/ 2>/dev/null; \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 \

@@ -24,17 +24,19 @@ namespace {
 const QString FileNameSeparator = QStringLiteral(" - ");  // the start caption, " - ", the name
 
 // The filters of the save-as dialog and the formats they stand for, in the same order.
-constexpr std::array<TSaveFilter, 6> SaveFilters = {{
+constexpr std::array<TSaveFilter, 7> SaveFilters = {{
     {"Points O3D (*.o3d)", "o3d"},
     {"Points OBJ (*.obj)", "obj"},
     {"Points XYZ (*.xyz)", "xyz"},
     {"Points texte (*.txt)", "txt"},
     {"Points CSV (*.csv)", "csv"},
     {"Points PLY (*.ply)", "ply"},
+    {"Points PCD (*.pcd)", "pcd"},
 }};
-constexpr std::array<lumivex::TPointFormat, 6> SaveFormats = {
+constexpr std::array<lumivex::TPointFormat, 7> SaveFormats = {
     lumivex::TPointFormat::O3d, lumivex::TPointFormat::Obj, lumivex::TPointFormat::Xyz,
-    lumivex::TPointFormat::Txt, lumivex::TPointFormat::Csv, lumivex::TPointFormat::Ply};
+    lumivex::TPointFormat::Txt, lumivex::TPointFormat::Csv, lumivex::TPointFormat::Ply,
+    lumivex::TPointFormat::Pcd};
 
 // The file of a drop of exactly one local file, as the bytes its URL spells after percent
 // decoding (a name need not be valid text); empty for any other drop. A decoded NUL names no
@@ -63,7 +65,7 @@ void TWdMain::SetUpPointFiles() {
   AcOuvrir->setObjectName(QStringLiteral("AcOuvrir"));
   AcOuvrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   AcOuvrir->setToolTip(
-      QStringLiteral("Ouvre un fichier de points O3D, OBJ, XYZ, CSV, TXT ou PLY (Ctrl+O)"));
+      QStringLiteral("Ouvre un fichier de points O3D, OBJ, XYZ, CSV, TXT, PLY ou PCD (Ctrl+O)"));
   connect(AcOuvrir, &QAction::triggered, this, &TWdMain::ChooseAndOpenPointFile);
   addAction(AcOuvrir);
 
@@ -93,7 +95,7 @@ QString TWdMain::AskOpenPathInDialog() {
   // Qt's own dialog, so that its texts are the translated ones on every desktop.
   return QFileDialog::getOpenFileName(
       this, QStringLiteral("Ouvrir un fichier de points"), LastUsedFolder(),
-      QStringLiteral("Fichiers de points (*.o3d *.O3D *.obj *.xyz *.txt *.csv *.ply);;"
+      QStringLiteral("Fichiers de points (*.o3d *.O3D *.obj *.xyz *.txt *.csv *.ply *.pcd);;"
                      "Tous les fichiers (*)"),
       nullptr, QFileDialog::DontUseNativeDialog);
 }

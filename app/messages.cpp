@@ -75,6 +75,21 @@ QString PlyFaultText(lumivex::TPlyFault fault) {
   return QStringLiteral("erreur inconnue");
 }
 
+QString PcdFaultText(lumivex::TPcdFault fault) {
+  switch (fault) {
+    case lumivex::TPcdFault::BadVersion: return QStringLiteral("ligne VERSION invalide");
+    case lumivex::TPcdFault::InconsistentFields:
+      return QStringLiteral("lignes FIELDS, SIZE, TYPE et COUNT incohérentes");
+    case lumivex::TPcdFault::MissingCoordinate: return QStringLiteral("champ x, y ou z absent");
+    case lumivex::TPcdFault::BadData: return QStringLiteral("ligne DATA invalide");
+    case lumivex::TPcdFault::BadPointCount: return QStringLiteral("nombre de points incohérent");
+    case lumivex::TPcdFault::BadCompressed: return QStringLiteral("données compressées invalides");
+    case lumivex::TPcdFault::TruncatedBody: return QStringLiteral("données tronquées");
+    case lumivex::TPcdFault::None: break;
+  }
+  return QStringLiteral("erreur inconnue");
+}
+
 QString TheFile(const QString& name) {
   return QStringLiteral("Le fichier \"") + name + QStringLiteral("\" ");
 }
@@ -96,6 +111,9 @@ QString OpenPointFileFailureMessage(const lumivex::TOpenResult& result, const QS
     case TOpenOutcome::InvalidPly:
       return TheFile(name) + QStringLiteral("n'est pas un fichier PLY valide : ") +
              PlyFaultText(result.PlyFault) + QStringLiteral(".");
+    case TOpenOutcome::InvalidPcd:
+      return TheFile(name) + QStringLiteral("n'est pas un fichier PCD valide : ") +
+             PcdFaultText(result.PcdFault) + QStringLiteral(".");
     case TOpenOutcome::NoPoint: return TheFile(name) + QStringLiteral("ne contient aucun point.");
     case TOpenOutcome::Loaded:
     case TOpenOutcome::Cancelled: break;

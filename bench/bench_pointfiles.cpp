@@ -1,6 +1,7 @@
 // Opening point files of the sizes users bring, through real files (read from the page cache):
 // XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, O3D text of as many lines
-// "v x y z" (as "Sauve Data" writes them), and PLY of 1,000,000 float vertices, binary and ASCII.
+// "v x y z" (as "Sauve Data" writes them), PLY of 1,000,000 float vertices, binary and ASCII, and
+// PCD of 1,000,000 float points with rgb, binary and binary_compressed (by liblzf).
 // Each is opened to its table of 120,000 points, sampled when larger. BM_OpenPlySparse opens the
 // binary PLY a hostile file could be: vertices each followed by a list of 4 MiB that no coordinate
 // needs, its items holes of a sparse file (no disk, and the page cache holds only what is read).
@@ -8,6 +9,7 @@
 // outside: medians come from --benchmark_repetitions.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <lzf.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -79,16 +81,57 @@ std::string PlyAscii(const std::vector<TPoint3D>& points) {
                              .c_str());
 }
 
+// Floats x, y, z and an rgb of 0x00RRGGBB: by point in a binary body, by field in a compressed one.
+std::string PcdFile(const std::vector<TPoint3D>& points, bool compressed) {
+  const std::string n = std::to_string(points.size());
+  std::string text =
+      "VERSION 0.7\nFIELDS x y z rgb\nSIZE 4 4 4 4\nTYPE F F F U\nCOUNT 1 1 1 1\n"
+      "WIDTH " +
+      n + "\nHEIGHT 1\nVIEWPOINT 0 0 0 1 0 0 0\nPOINTS " + n + "\nDATA " +
+      (compressed ? "binary_compressed\n" : "binary\n");
+  const auto field = [&](std::size_t point, int f) {
+    const TPoint3D& p = points[point];
+    const float xyz[3] = {static_cast<float>(p.X), static_cast<float>(p.Y),
+                          static_cast<float>(p.Z)};
+    const std::uint32_t rgb = static_cast<std::uint32_t>(point * 2654435761u) & 0xFFFFFF;
+    std::string bytes(4, '\0');
+    std::memcpy(bytes.data(), f < 3 ? static_cast<const void*>(&xyz[f]) : &rgb, 4);
+    return bytes;
+  };
+  std::string body;
+  for (std::size_t i = 0; !compressed && i < points.size(); ++i) {
+    for (int f = 0; f < 4; ++f) body += field(i, f);
+  }
+  for (int f = 0; compressed && f < 4; ++f) {
+    for (std::size_t i = 0; i < points.size(); ++i) body += field(i, f);
+  }
+  if (!compressed) return text + body;
+  std::string packed(body.size() + body.size() / 8 + 64, '\0');
+  const auto size =
+      static_cast<std::uint32_t>(lzf_compress(body.data(), static_cast<unsigned>(body.size()),
+                                              packed.data(), static_cast<unsigned>(packed.size())));
+  if (size == 0) throw std::runtime_error("lzf_compress failed");
+  const auto raw = static_cast<std::uint32_t>(body.size());
+  text.append(reinterpret_cast<const char*>(&size), 4);
+  text.append(reinterpret_cast<const char*>(&raw), 4);
+  return text.append(packed, 0, size);
+}
+
 // The file of `kind` with `count` points, written once.
 std::string FileOf(const std::string& kind, std::size_t count) {
   static std::map<std::string, std::string> made;
-  const std::string extension = kind == "xyz" ? ".xyz" : kind == "o3d" ? ".o3d" : ".ply";
+  const std::string extension = kind == "xyz"             ? ".xyz"
+                                : kind == "o3d"           ? ".o3d"
+                                : kind.starts_with("pcd") ? ".pcd"
+                                                          : ".ply";
   const std::string name = kind + "-" + std::to_string(count) + extension;
   if (made.contains(name)) return made[name];
   const std::vector<TPoint3D> points = Points(count);
   const std::string bytes = kind == "xyz"      ? XyzText(points, "")
                             : kind == "o3d"    ? XyzText(points, "", "v ", "\r\n")
                             : kind == "plybin" ? PlyBinary(points)
+                            : kind == "pcdbin" ? PcdFile(points, false)
+                            : kind == "pcdlzf" ? PcdFile(points, true)
                                                : PlyAscii(points);
   const std::string path = Folder().File(name);
   std::ofstream(path, std::ios::binary) << bytes;
@@ -154,12 +197,16 @@ void BM_OpenO3d(benchmark::State& state) { Open(state, "o3d"); }
 void BM_OpenPlyBinary(benchmark::State& state) { Open(state, "plybin"); }
 void BM_OpenPlyAscii(benchmark::State& state) { Open(state, "plyascii"); }
 void BM_OpenPlySparse(benchmark::State& state) { Open(state, "plysparse"); }
+void BM_OpenPcdBinary(benchmark::State& state) { Open(state, "pcdbin"); }
+void BM_OpenPcdCompressed(benchmark::State& state) { Open(state, "pcdlzf"); }
 
 BENCHMARK(BM_OpenXyz)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenO3d)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyAscii)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlySparse)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPcdBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPcdCompressed)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumivex

@@ -56,6 +56,7 @@ inline TOpenResult ReadAndCheck(int fd, const char* name, std::span<TPoint3D> ta
   const TOpenResult result = ReadPointFileDescriptor(fd, name, table);
   Check(result.Outcome != TOpenOutcome::CannotRead && result.Outcome != TOpenOutcome::Cancelled);
   Check((result.Outcome == TOpenOutcome::InvalidPly) == (result.PlyFault != TPlyFault::None));
+  Check((result.Outcome == TOpenOutcome::InvalidPcd) == (result.PcdFault != TPcdFault::None));
   if (result.Outcome != TOpenOutcome::Loaded) {
     Check(result.PointsStored == 0);
     return result;

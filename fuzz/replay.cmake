@@ -12,7 +12,7 @@ if(_core_libs)
   target_link_libraries(lumivex3d_core_small_buffer PUBLIC ${_core_libs})
 endif()
 
-foreach(target objfile draw pointtext ply)
+foreach(target objfile draw pointtext ply pcd)
   foreach(_core lumivex3d_core lumivex3d_core_small_buffer)
     if(_core STREQUAL lumivex3d_core)
       set(_exe replay_${target})

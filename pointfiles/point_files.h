@@ -1,9 +1,11 @@
-// Point files of any origin: reading O3D, OBJ, XYZ/CSV/TXT and PLY into a caller's fixed table,
-// evenly sampled when the file holds more points than the table; writing a table in any of
-// those formats into a byte sink.
+// Point files of any origin: reading O3D, OBJ, XYZ/CSV/TXT, PLY and PCD into a caller's fixed
+// table, evenly sampled when the file holds more points than the table; writing a table in any
+// of those formats into a byte sink.
 //
 // Reading never allocates for points and holds one fixed buffer whatever the file: no whole
-// line and no whole file is ever in memory. A file is opened without blocking, must be a regular
+// line and no whole file is ever in memory. The one exception is the compressed body of a PCD
+// file, which can only be decompressed whole; what it holds is bounded by the file's size
+// (pointfiles/pcd_compressed_body.h). A file is opened without blocking, must be a regular
 // file, and is read no further than the size it had when it was opened. The reader is
 // single-threaded, but may run on any thread: it reports progress through a callback called on
 // that thread and stops soon after a cancel flag is raised. Nothing here knows the window's
@@ -17,6 +19,8 @@
 // - .xyz, .csv: a line holding ";" is split at ";" (blanks around a field ignored) and its
 //   commas are decimal commas; any other line is split at runs of blanks, tabs and commas; the
 //   first three fields make a point when they are all numbers, any other line is skipped;
+// - .pcd: PCD, versions 0.6 and 0.7, its body ASCII, binary or binary_compressed (see
+//   pointfiles/pcd_header.h for the header's rules, pcd_reader.h for the bodies');
 // - .txt and any other extension: as .xyz, and read as .o3d when no line makes a point.
 // Numbers (OBJ, XYZ, ASCII PLY): an optional sign, digits with an optional fraction (at least one
 // digit: "5.", ".5"), an optional exponent "e" or "E" with optional sign and digits; no "inf",
@@ -49,6 +53,7 @@ enum class TPointFormat : std::uint8_t {
   Txt,  // .txt: written as .xyz; read as .xyz, then as .o3d when it holds no XYZ point
   Csv,  // .csv: read as .xyz; written with ";" between the coordinates
   Ply,  // .ply
+  Pcd,  // .pcd
 };
 
 // The format of the path's extension (the part after the last "." of the last path component,
@@ -67,6 +72,7 @@ enum class TOpenOutcome : std::uint8_t {
   UnknownFormat,   // never returned by the current rules (every extension has a reading); kept
                    // so that the window can name it should a rule ever refuse a file
   InvalidPly,      // a PLY file whose header or body is broken: see TOpenResult::PlyFault
+  InvalidPcd,      // a PCD file whose header or body is broken: see TOpenResult::PcdFault
   NoPoint,         // readable, but no line or vertex made a point
 };
 
@@ -90,6 +96,30 @@ enum class TPlyFault : std::uint8_t {
   BadBodyValue,       // ASCII body: a value that is not a number, or a bad list count
 };
 
+// Which fault made a PCD file invalid. A header line out of its place (repeated, or after a
+// line that comes after it) is the fault of its own line, and so is a missing one; a line the
+// format does not know is the fault of the DATA line that the header does not reach.
+enum class TPcdFault : std::uint8_t {
+  None,
+  BadVersion,          // the first line that is no comment is not "VERSION" 0.6, .6, 0.7 or .7
+                       // (a file of no header line at all, say)
+  InconsistentFields,  // FIELDS, SIZE, TYPE and COUNT missing, out of order, of different
+                       // lengths, or naming an unknown type or size; x, y, z not F of SIZE 4 or 8;
+                       // rgb or rgba not of SIZE 4; a field the reader takes of COUNT other than 1
+  MissingCoordinate,   // no field x, y or z
+  BadData,             // no DATA line (ascii, binary or binary_compressed) where the header ends,
+                       // an unknown header line, a VIEWPOINT out of its place, or a header longer
+                       // than ReadBufferSize
+  BadPointCount,       // WIDTH, HEIGHT or POINTS malformed or missing, or WIDTH x HEIGHT is not
+                       // POINTS
+  BadCompressed,       // binary_compressed: an uncompressed size that is not POINTS x the record
+                       // size or more than the compressed bytes can give, or data that are not
+                       // LZF of that size
+  TruncatedBody,       // the body ends before the last point (ASCII: a line holds fewer values
+                       // than a point has); binary_compressed: the compressed bytes end past the
+                       // file's end
+};
+
 inline constexpr std::size_t MaxPlyElements = 64;
 inline constexpr std::size_t MaxPlyProperties = 256;  // in all elements together
 
@@ -99,6 +129,7 @@ inline constexpr std::size_t MaxPlyProperties = 256;  // in all elements togethe
 struct TOpenResult {
   TOpenOutcome Outcome = TOpenOutcome::CannotOpen;
   TPlyFault PlyFault = TPlyFault::None;  // set only with InvalidPly
+  TPcdFault PcdFault = TPcdFault::None;  // set only with InvalidPcd
   std::uint64_t PointsInFile = 0;        // points the file holds (N)
   std::uint32_t PointsStored = 0;        // points written to the table
   bool Sampled = false;                  // true when PointsInFile > capacity
@@ -137,7 +168,10 @@ TPointFormat SaveFormatFor(std::string_view path, TPointFormat fallback);
 // - Obj: "v X Y Z" LF; Xyz and Txt: "X Y Z" LF; Csv: "X;Y;Z" LF, six decimals each;
 // - Ply: the header "ply", "format binary_little_endian 1.0", "element vertex N", "property
 //   double x", "property double y", "property double z", "end_header", each ended by LF, then
-//   X, Y and Z of each point as 8-byte little-endian IEEE doubles.
+//   X, Y and Z of each point as 8-byte little-endian IEEE doubles;
+// - Pcd: VERSION 0.7, FIELDS x y z (and rgb with colours), SIZE 8 8 8 (4), TYPE F F F (F),
+//   DATA binary: each point's doubles, then its colour as a little-endian 0x00RRGGBB
+//   (pointfiles/pcd_writer.h).
 // With a `centre` (the scene's CentreTaken), each point is written plus it, in its own
 // coordinates; a zero centre writes the points exactly as they are. With `colours` (the file's
 // own, the scene's Fields.Colours), the formats that can hold colours write them; O3d never does.

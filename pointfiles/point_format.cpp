@@ -13,13 +13,14 @@ std::optional<TPointFormat> FormatOfExtension(std::string_view path) {
   const std::size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return std::nullopt;
   const std::string_view extension = name.substr(dot + 1);
-  static constexpr std::array<std::pair<std::string_view, TPointFormat>, 6> Known{{
+  static constexpr std::array<std::pair<std::string_view, TPointFormat>, 7> Known{{
       {"o3d", TPointFormat::O3d},
       {"obj", TPointFormat::Obj},
       {"xyz", TPointFormat::Xyz},
       {"txt", TPointFormat::Txt},
       {"csv", TPointFormat::Csv},
       {"ply", TPointFormat::Ply},
+      {"pcd", TPointFormat::Pcd},
   }};
   for (const auto& [text, format] : Known) {
     const bool same = std::ranges::equal(extension, text, [](char a, char b) {

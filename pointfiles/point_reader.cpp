@@ -9,6 +9,7 @@
 #include "files/read_calls.h"
 #include "files/sampling.h"
 #include "objfile/vertex_reader.h"
+#include "pointfiles/pcd_reader.h"
 #include "pointfiles/ply_body.h"
 #include "pointfiles/ply_header.h"
 #include "pointfiles/point_files.h"
@@ -190,6 +191,7 @@ TOpenResult ReadChecked(int fd, const TFileCheck& check, std::string_view displa
   if (source.Stopped()) return Stopped(source);
   switch (FormatOfExtension(displayName).value_or(TPointFormat::Txt)) {
     case TPointFormat::Ply: return InvalidPly(TPlyFault::NotPly);
+    case TPointFormat::Pcd: return ReadPcdFile(source, table);
     case TPointFormat::O3d: return ReadO3d(source, table);
     case TPointFormat::Obj: return ReadLines<ObjLinePoint>(source, table);
     case TPointFormat::Xyz:

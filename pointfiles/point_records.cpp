@@ -37,7 +37,8 @@ char* AppendPointRecord(char* out, const TPoint3D& point, TPointFormat format) {
     case TPointFormat::Xyz:
     case TPointFormat::Txt: return AppendTextPoint(out, point, ' ', "\n");
     case TPointFormat::Csv: return AppendTextPoint(out, point, ';', "\n");
-    case TPointFormat::Ply: break;
+    case TPointFormat::Ply:
+    case TPointFormat::Pcd: break;
   }
   out = AppendLittleEndianDouble(out, point.X);
   out = AppendLittleEndianDouble(out, point.Y);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "files/block_writer.h"
+#include "pointfiles/pcd_writer.h"
 #include "pointfiles/point_files.h"
 #include "pointfiles/point_records.h"
 
@@ -19,6 +20,7 @@ void WritePlyHeader(TBlockWriter& out, std::size_t count) {
 
 bool WritePointFile(TByteSink& sink, std::span<const TPoint3D> points, TPointFormat format,
                     const TCentreTaken& centre, bool colours) {
+  if (format == TPointFormat::Pcd) return WritePcdFile(sink, points, centre, colours);
   static_cast<void>(colours);
   // The block lives on the heap once per save: too large for a worker thread's stack.
   auto out = std::make_unique<TBlockWriter>(sink);

@@ -32,6 +32,7 @@
 
 #include "files/byte_sink.h"
 #include "last_folder.h"
+#include "messages.h"
 #include "qt_french.h"
 #include "scene/fit.h"
 #include "window_fixture.h"
@@ -239,6 +240,12 @@ TEST_F(PointFilesTest, Open_EveryFailureNamesTheFileAndChangesNothing) {
                  "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
                  "property float z\nend_header\n1 2 3\n"),
        "Le fichier \"short.ply\" n'est pas un fichier PLY valide : données tronquées."},
+      {WriteFile("old.pcd", "VERSION 0.5\nFIELDS x y z\n"),
+       "Le fichier \"old.pcd\" n'est pas un fichier PCD valide : ligne VERSION invalide."},
+      {WriteFile("short.pcd",
+                 "VERSION .7\nFIELDS x y z\nSIZE 4 4 4\nTYPE F F F\nCOUNT 1 1 1\nWIDTH 2\n"
+                 "HEIGHT 1\nPOINTS 2\nDATA binary\n123456789012"),
+       "Le fichier \"short.pcd\" n'est pas un fichier PCD valide : données tronquées."},
       {WriteFile("empty.csv", "x;y;z\n# nothing\n"),
        "Le fichier \"empty.csv\" ne contient aucun point."},
   };
@@ -505,7 +512,7 @@ TEST_F(PointFilesTest, CtrlO_OpensWhatTheDialogGivesAndTheDialogIsQtsStartingInT
   EXPECT_EQ(title, QStringLiteral("Ouvrir un fichier de points"));
   EXPECT_EQ(folder, QDir(appDir.path()).absolutePath());
   EXPECT_EQ(filters, (QStringList{QStringLiteral("Fichiers de points (*.o3d *.O3D *.obj *.xyz "
-                                                 "*.txt *.csv *.ply)"),
+                                                 "*.txt *.csv *.ply *.pcd)"),
                                   QStringLiteral("Tous les fichiers (*)")}));
   EXPECT_FALSE(window->IsOpening());
 }
@@ -529,6 +536,8 @@ TEST_F(PointFilesTest, SaveAs_WritesTheFormatOfTheExtensionElseOfTheFilter) {
       {"a.o3d", TPointFormat::Ply, TPointFormat::O3d},
       {"plain", TPointFormat::Csv, TPointFormat::Csv},
       {"a.dat", TPointFormat::Ply, TPointFormat::Ply},
+      {"a.pcd", TPointFormat::O3d, TPointFormat::Pcd},
+      {"pcd", TPointFormat::Pcd, TPointFormat::Pcd},
   };
   for (const TCase& c : cases) {
     messages.clear();
@@ -634,6 +643,7 @@ TEST_F(PointFilesTest, SaveDialogs_ANameWithoutExtensionGetsTheFiltersOneBeforeT
       {"AcSauverSous", "Points texte (*.txt)", "txt"},
       {"AcSauverSous", "Points CSV (*.csv)", "csv"},
       {"AcSauverSous", "Points PLY (*.ply)", "ply"},
+      {"AcSauverSous", "Points PCD (*.pcd)", "pcd"},
   };
   RememberFolderOf(appDir.filePath(QStringLiteral("start")));
   for (const TCase& c : cases) {
@@ -691,6 +701,28 @@ TEST_F(PointFilesTest, SaveDialogs_ANameWithoutExtensionGetsTheFiltersOneBeforeT
     EXPECT_TRUE(QFileInfo::exists(fresh)) << c.Filter;
     EXPECT_FALSE(QFileInfo::exists(appDir.filePath(QStringLiteral("precious")))) << c.Filter;
     EXPECT_FALSE(QFileInfo::exists(appDir.filePath(QStringLiteral("fresh")))) << c.Filter;
+  }
+}
+
+// Each fault of a PCD file has its own words, after the file's name as the PLY faults have.
+TEST(OpenFailureMessage, NamesEachFaultOfAPcdFile) {
+  using lumivex::TPcdFault;
+  const std::pair<TPcdFault, const char*> cases[] = {
+      {TPcdFault::BadVersion, "ligne VERSION invalide"},
+      {TPcdFault::InconsistentFields, "lignes FIELDS, SIZE, TYPE et COUNT incohérentes"},
+      {TPcdFault::MissingCoordinate, "champ x, y ou z absent"},
+      {TPcdFault::BadData, "ligne DATA invalide"},
+      {TPcdFault::BadPointCount, "nombre de points incohérent"},
+      {TPcdFault::BadCompressed, "données compressées invalides"},
+      {TPcdFault::TruncatedBody, "données tronquées"},
+  };
+  for (const auto& [fault, text] : cases) {
+    lumivex::TOpenResult result;
+    result.Outcome = lumivex::TOpenOutcome::InvalidPcd;
+    result.PcdFault = fault;
+    EXPECT_EQ(OpenPointFileFailureMessage(result, QStringLiteral("scan.pcd"), false),
+              QStringLiteral("Le fichier \"scan.pcd\" n'est pas un fichier PCD valide : ") +
+                  QString::fromUtf8(text) + QStringLiteral("."));
   }
 }
 

@@ -1,0 +1,126 @@
+#include "pointfiles/pcd_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "pointfiles/pcd_ascii_body.h"
+#include "pointfiles/pcd_binary_body.h"
+#include "pointfiles/pcd_compressed_body.h"
+#include "pointfiles/pcd_header.h"
+
+namespace lumivex {
+
+namespace {
+
+TOpenResult Refused(TOpenOutcome outcome, int error = 0) {
+  TOpenResult result;
+  result.Outcome = outcome;
+  result.Error = error;
+  return result;
+}
+
+// The outcome of a pass the source stopped.
+TOpenResult Stopped(const TFileSource& source) {
+  return Refused(source.Cancelled() ? TOpenOutcome::Cancelled : TOpenOutcome::CannotRead,
+                 source.Error());
+}
+
+TOpenResult Invalid(TPcdFault fault) {
+  TOpenResult result;
+  result.Outcome = TOpenOutcome::InvalidPcd;
+  result.PcdFault = fault;
+  return result;
+}
+
+// The counts of a storing pass that met the points the counting pass found; a file that changed
+// in between is no longer the file counted.
+TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile, TPointTable table,
+                   const TPcdHeader& header) {
+  if (!points.Complete()) return Refused(TOpenOutcome::CannotRead);
+  TOpenResult result;
+  result.Outcome = TOpenOutcome::Loaded;
+  result.PointsInFile = pointsInFile;
+  result.PointsStored = points.PointsStored();
+  result.Sampled = pointsInFile > std::min<std::size_t>(table.Points.size(), MaxPoints);
+  result.Fields.Colours = header.HasColour;
+  result.Fields.Intensity = header.HasIntensity;
+  return result;
+}
+
+TPcdFault ReadHeader(TFileSource& source, TPcdHeader& header) {
+  const auto size =
+      static_cast<std::size_t>(std::min<std::uint64_t>(source.Size(), ReadBufferSize));
+  const std::unique_ptr<char[]> start(new char[size]);
+  const std::size_t got = source.ReadAt(0, start.get(), size);
+  return ParsePcdHeader(std::string_view(start.get(), got), got == source.Size(), header);
+}
+
+// A body read through the file twice: `walk(points)` hands every point to a collector.
+template <typename TWalk>
+TOpenResult ReadInTwoPasses(TFileSource& source, const TPcdHeader& header, TPointTable table,
+                            TWalk walk) {
+  // The header's read is worth its bytes only: the two passes over the body are the rest.
+  source.ExpectPassesFrom(2, header.BodyOffset);
+  TPointCollector counter(TPointTable(std::span<TPoint3D>()), 0);
+  TPcdFault fault = walk(counter);
+  if (source.Stopped()) return Stopped(source);
+  if (fault != TPcdFault::None) return Invalid(fault);
+  const std::uint64_t count = counter.PointsSeen();
+  if (count == 0) return Refused(TOpenOutcome::NoPoint);
+  TPointCollector points(table, count);
+  fault = walk(points);
+  if (source.Stopped()) return Stopped(source);
+  if (fault != TPcdFault::None) return Invalid(fault);
+  return Loaded(points, count, table, header);
+}
+
+// Records of a binary body that would run past the file's end are a body cut short, told before
+// any pass.
+bool BinaryBodyFits(const TFileSource& source, const TPcdHeader& header) {
+  std::uint64_t length = 0;
+  return !__builtin_mul_overflow(header.Points, header.RecordSize, &length) &&
+         header.BodyOffset <= source.Size() && length <= source.Size() - header.BodyOffset;
+}
+
+// The compressed body is read once, and both passes walk it in memory.
+TOpenResult ReadCompressed(TFileSource& source, const TPcdHeader& header, TPointTable table) {
+  source.ExpectPassesFrom(1, header.BodyOffset);
+  TPcdCompressedBody body;
+  const TPcdFault fault = body.Load(source, header);
+  if (source.Stopped()) return Stopped(source);
+  if (body.OutOfMemory()) return Refused(TOpenOutcome::CannotRead, ENOMEM);
+  if (fault != TPcdFault::None) return Invalid(fault);
+  TPointCollector counter(TPointTable(std::span<TPoint3D>()), 0);
+  body.Walk(header, counter);
+  const std::uint64_t count = counter.PointsSeen();
+  if (count == 0) return Refused(TOpenOutcome::NoPoint);
+  TPointCollector points(table, count);
+  body.Walk(header, points);
+  return Loaded(points, count, table, header);
+}
+
+}  // namespace
+
+TOpenResult ReadPcdFile(TFileSource& source, TPointTable table) {
+  TPcdHeader header;
+  const TPcdFault fault = ReadHeader(source, header);
+  if (source.Stopped()) return Stopped(source);
+  if (fault != TPcdFault::None) return Invalid(fault);
+  if (header.Points == 0) return Refused(TOpenOutcome::NoPoint);
+  switch (header.Encoding) {
+    case TPcdEncoding::Ascii:
+      return ReadInTwoPasses(source, header, table, [&](TPointCollector& points) {
+        return WalkPcdAscii(source, header, points);
+      });
+    case TPcdEncoding::Binary:
+      if (!BinaryBodyFits(source, header)) return Invalid(TPcdFault::TruncatedBody);
+      return ReadInTwoPasses(source, header, table, [&](TPointCollector& points) {
+        return WalkPcdBinary(source, header, points);
+      });
+    case TPcdEncoding::BinaryCompressed: break;
+  }
+  return ReadCompressed(source, header, table);
+}
+
+}  // namespace lumivex
