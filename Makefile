@@ -57,6 +57,7 @@ bench:
 	$(BUILD)/bench/bench_render
 	$(BUILD)/bench/bench_objfile
 	$(BUILD)/bench/bench_pointfiles
+	$(BUILD)/bench/bench_scene
 
 sanitize:
 	@./tools/install-deps.sh test

@@ -21,8 +21,7 @@ TLoadResult Outcome(TLoadOutcome outcome, int error) {
 // Reads a checked regular file of `size` bytes into the table.
 TLoadResult ReadIntoTable(TScene& scene, int fd, std::uint64_t size, const TFileReader& read) {
   scene.PointCount = 0;
-  scene.CentreTaken = {};
-  scene.Fields = {};
+  ResetTableFacts(scene);
   TOpenControl control;
   control.Calls.Read = read;
   TFileSource source(fd, size, control);
@@ -68,14 +67,12 @@ TLoadResult LoadObjectFile(TScene& scene, const std::string& path, double modelZ
     if (IsMissing(file.Check().Kind)) return Outcome(TLoadOutcome::Missing, file.Check().Error);
     scene.PointCount = 0;
     scene.Zoom = 1.0;
-    scene.CentreTaken = {};
-    scene.Fields = {};
+    ResetTableFacts(scene);
     return LoadOpened(scene, file, modelZoom, read);
   } catch (const std::bad_alloc&) {
     scene.PointCount = 0;
     scene.Zoom = 1.0;
-    scene.CentreTaken = {};
-    scene.Fields = {};
+    ResetTableFacts(scene);
     return Outcome(TLoadOutcome::NotOpened, ENOMEM);
   }
 }

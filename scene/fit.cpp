@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "scene/scene_angle.h"
+#include "scene/set_rotation.h"
 #include "scene/view_rules.h"
 
 namespace lumivex {
@@ -61,6 +62,9 @@ double FitZoom(std::span<const TPoint3D> points, double angle, std::int32_t cent
 }
 
 double CentreAndFit(TScene& scene, std::int32_t angleIndex) {
+  // The box is the box of the set as shown, so the turns a moving big table has not taken yet
+  // come first.
+  SettlePendingRotation(scene);
   const std::size_t count = std::min<std::size_t>(scene.PointCount, scene.Points.size());
   if (count == 0) return scene.Zoom;
   const std::span<TPoint3D> points(scene.Points.data(), count);

@@ -26,6 +26,7 @@ double FitZoom(std::span<const TPoint3D> points, double angle, std::int32_t cent
 // the table plus it stays the set in its own coordinates), and sets scene.Zoom to the fitting zoom
 // for the angle list's item `angleIndex` (as the background reads it: SceneAngleForIndex) and the
 // scene's CenterX and CenterY; returns the zoom. With no point it changes nothing and returns Zoom.
+// A pending rotation is settled first; TotalRotation stays, as centring turns nothing.
 double CentreAndFit(TScene& scene, std::int32_t angleIndex);
 
 }  // namespace lumivex

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "scene/rotation_matrix.h"
+#include "scene/set_rotation.h"
+#include "scene/table_walk.h"
+
 namespace lumivex {
 
 namespace {
@@ -54,10 +58,22 @@ TXYZ RotatePoint(double x, double y, double z, double angle) {
   return {x, y, z};
 }
 
+// Each point is turned on its own, so a big table shared out on every core gets bit for bit what
+// one core would give it.
 template <TTurn Turn>
 void TurnTable(TPoint3D* points, std::uint32_t count, double s, double c) {
-  for (std::uint32_t i = 0; i < count; ++i) {
-    TurnIfFinite<Turn>(points[i].X, points[i].Y, points[i].Z, s, c);
+  WalkTable(count, [=](std::uint32_t begin, std::uint32_t end) {
+    for (std::uint32_t i = begin; i < end; ++i) {
+      TurnIfFinite<Turn>(points[i].X, points[i].Y, points[i].Z, s, c);
+    }
+  });
+}
+
+void TurnTableAbout(TAxis axis, TPoint3D* points, std::uint32_t count, double s, double c) {
+  switch (axis) {
+    case axX: TurnTable<TurnX>(points, count, s, c); return;
+    case axY: TurnTable<TurnY>(points, count, s, c); return;
+    case axZ: TurnTable<TurnZ>(points, count, s, c); return;
   }
 }
 
@@ -76,15 +92,12 @@ TXYZ RotateZ(double x, double y, double z, double angle) {
 }
 
 void RotateTable(TScene& scene, TAxis axis, double angle) {
+  // The turns a moving big table has not taken yet come before this one.
+  SettlePendingRotation(scene);
   const double s = std::sin(angle);
   const double c = std::cos(angle);
-  TPoint3D* points = scene.Points.data();
-  const std::uint32_t count = scene.PointCount;
-  switch (axis) {
-    case axX: TurnTable<TurnX>(points, count, s, c); return;
-    case axY: TurnTable<TurnY>(points, count, s, c); return;
-    case axZ: TurnTable<TurnZ>(points, count, s, c); return;
-  }
+  TurnTableAbout(axis, scene.Points.data(), scene.PointCount, s, c);
+  scene.TotalRotation = Compose(AxisRotation(axis, s, c), scene.TotalRotation);
 }
 
 TProjection MakeProjection(double angle, double zoom) {

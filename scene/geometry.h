@@ -44,7 +44,9 @@ TXYZ RotateZ(double x, double y, double z, double angle);
 // Turns points 0 .. PointCount-1 in place about `axis`; hues and PointCount stay. The sine and
 // cosine are taken once for the table; the turned values are the new model, so turns and their
 // rounding drift accumulate. A point whose turn would not be finite stays where it was, as with
-// RotateX/Y/Z, so that a table of finite coordinates stays finite.
+// RotateX/Y/Z, so that a table of finite coordinates stays finite. A pending rotation is settled
+// first (set_rotation.h), and the turn's matrix is composed into TotalRotation. A table of more
+// than MaxPoints points is turned on every core, each point as one core would turn it.
 void RotateTable(TScene& scene, TAxis axis, double angle);
 
 // Rounds to the nearest integer in the current rounding mode (halves to even by default), after

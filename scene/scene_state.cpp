@@ -19,6 +19,13 @@ void InitScene(TScene& scene, std::int32_t width, std::int32_t height) {
   scene.CenterY = scene.MaxY / 2;
 }
 
+void ResetTableFacts(TScene& scene) {
+  scene.CentreTaken = {};
+  scene.Fields = {};
+  scene.TotalRotation = {};
+  scene.PendingRotation = {};
+}
+
 std::string FormatFixed(double value, std::uint8_t decimals) {
   // The largest double has 309 integer digits; 255 decimals more still fit.
   std::array<char, 640> buffer{};

@@ -102,6 +102,11 @@ struct TScene {
   TRotation PendingRotation;
 };
 
+// What every filling of the table sets back, whatever fills it: no centre taken, no field
+// carried, and no turn since (TotalRotation and PendingRotation the identity). A filling that
+// brings fields (an opened file) sets its own Fields after.
+void ResetTableFacts(TScene& scene);
+
 // Start values for a showing of the window: points drawn as points, saturation 100, luminance
 // 50, and the geometry of an image of width x height pixels: MaxX = width - 1, CenterX = MaxX div
 // 2 (towards zero); a size of 0 or less counts as 0 (MaxX -1, CenterX 0). Leaves the table,

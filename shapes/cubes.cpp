@@ -76,8 +76,7 @@ void FillCubes(TScene& scene, std::mt19937& generator) {
   }
   scene.PointCount = CubeCount * CubeCorners;
   scene.ShapeKind = skCubes;
-  scene.CentreTaken = {};
-  scene.Fields = {};
+  ResetTableFacts(scene);
 }
 
 }  // namespace lumivex

@@ -127,8 +127,7 @@ void FillCurve(TScene& scene, TCurve curve) {
   } while (t <= run.Limit && count < MaxPoints);
   scene.PointCount = count;
   scene.ShapeKind = skPoints;
-  scene.CentreTaken = {};
-  scene.Fields = {};
+  ResetTableFacts(scene);
 }
 
 }  // namespace lumivex
