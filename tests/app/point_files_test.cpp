@@ -258,9 +258,10 @@ TEST_F(PointFilesTest, Open_MoreThanTheTableHoldsIsSampledAndSaidSo) {
   QByteArray content;
   for (int i = 0; i < 120001; ++i) content += QByteArray::number(i) + " 0 0\n";
   OpenAndWait(WriteFile("big.xyz", content));
-  EXPECT_EQ(messages, QStringList{QStringLiteral(
-                          "Le fichier \"big.xyz\" contient 120001 points : 120000 points "
-                          "répartis sur tout le fichier sont affichés.")});
+  EXPECT_EQ(messages,
+            QStringList{QStringLiteral(
+                "Le fichier \"big.xyz\" contient 120\u202F001 points : 120\u202F000 points "
+                "répartis sur tout le fichier sont affichés.")});
   EXPECT_EQ(Text("EdPts"), "120000");
   EXPECT_EQ(window->Scene().PointCount, 120000u);
 }
@@ -541,7 +542,7 @@ TEST_F(PointFilesTest, SaveAs_WritesTheFormatOfTheExtensionElseOfTheFilter) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.Name;
     EXPECT_TRUE(file.readAll().toStdString() == expected.Bytes) << c.Name;
     EXPECT_EQ(messages, QStringList{QStringLiteral("Points sauvés dans le fichier : \"") + path +
-                                    QStringLiteral("\"\n\r6284 points sauvegardés.")})
+                                    QStringLiteral("\"\n\r6\u202F284 points sauvegardés.")})
         << c.Name;
   }
   // .o3d is exactly what "Sauve Data" writes.

@@ -59,6 +59,7 @@
 #include "last_folder.h"
 #include "pointfiles/point_files.h"
 #include "render/background.h"
+#include "scene/count_text.h"
 #include "scene/fit.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
@@ -903,9 +904,9 @@ class Stress : public WindowTest {
       model.LastFolder = QDir::homePath();  // the folder kept is not there
       return;
     }
-    expectedMessages = {QStringLiteral("Points sauvés dans le fichier : \"") + path +
-                        QStringLiteral("\"\n\r") + QString::number(count) +
-                        QStringLiteral(" points sauvegardés.")};
+    expectedMessages = {
+        QStringLiteral("Points sauvés dans le fichier : \"") + path + QStringLiteral("\"\n\r") +
+        QString::fromStdString(lumivex::CountText(count)) + QStringLiteral(" points sauvegardés.")};
     model.LastFolder = savedFolder;
     // From now on the openings may pick what was saved: it must give the same number of points.
     const std::string bytes = QFile::encodeName(path).toStdString();
