@@ -268,6 +268,7 @@ void TWdMain::SetColourMode(lumivex::TColourMode mode) {
   if (!lumivex::ColourModeAvailable(scene_.Fields, mode)) return;
   colourMode_ = mode;
   lumivex::ShadeForColourMode(scene_, mode);
+  ShowColourModes();
 }
 
 void TWdMain::ShowZoom() {
@@ -287,6 +288,8 @@ void TWdMain::ReplaceShape(const std::function<void()>& fill) {
   // The shapes and the models come in their hues; an opening chooses its own colours.
   SetColourMode(lumivex::TColourMode::Hues);
   fill();
+  // The table may carry other fields now: the entries follow them.
+  ShowColourModes();
   DrawScene();
   EnableControls(true);
 }
