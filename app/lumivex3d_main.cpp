@@ -1,5 +1,6 @@
 #include "lumivex3d_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFont>
@@ -79,6 +80,9 @@ void TWdMain::SetUpFonts() {
   standard.setFamilies(
       {QString::fromLatin1(DefaultFamilies[0]), QString::fromLatin1(DefaultFamilies[1])});
   standard.setPixelSize(12);
+  // The application's too: menus, tooltips and dialogs are windows of their own, which take the
+  // application's font and not their parent's.
+  QApplication::setFont(standard);
   setFont(standard);
   // A style sheet fixes the font of its widget when it is applied, and the form applied the
   // tracer captions' before this font was set.
