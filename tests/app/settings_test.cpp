@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <climits>
 
+#include "last_folder.h"
+
 namespace {
 
 class SettingsTest : public ::testing::Test {
@@ -141,6 +143,28 @@ TEST_F(SettingsTest, AFileThatCannotBeReadGivesEveryDefault) {
   EXPECT_EQ(ReadInteger("Five", 0, 10, 2), 2);
   EXPECT_TRUE(ReadBool("True", true));
   EXPECT_FALSE(ReadBool("True", false));
+}
+
+TEST_F(SettingsTest, ASpoiltLastFolderSendsTheDialogsHome) {
+  const QByteArray spoilt[] = {
+      "[General]\nLastFolder=/no/such/folder\n",
+      "[General]\nLastFolder=/tmp, /home\n",  // a list, not one folder
+      "[General]\nLastFolder=\n",
+      "[General]\nLastFolder=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1)\n",
+      "\xff\xfe garbage \0\n[[[\n",
+  };
+  for (const QByteArray& content : spoilt) {
+    // A new file each time: the settings keep what they read of a file they have seen.
+    QTemporaryDir fresh;
+    ASSERT_TRUE(fresh.isValid());
+    ASSERT_TRUE(QDir(fresh.path()).mkdir(QStringLiteral("lumivex3d")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, fresh.path());
+    QFile file(fresh.filePath(QStringLiteral("lumivex3d/lumivex3d.conf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+    file.close();
+    EXPECT_EQ(LastUsedFolder(), QDir::homePath()) << content.toStdString();
+  }
 }
 
 TEST(Settings, LiveInTheProgramsFileOfTheUsersConfigurationFolder) {
