@@ -2,18 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
-#include "program_name.h"
-
-namespace {
-const QString FolderKey = QStringLiteral("LastFolder");
-
-QSettings Settings() { return QSettings(ProgramName(), ProgramName()); }
-}  // namespace
+#include "settings.h"
 
 QString LastUsedFolder() {
-  const QString kept = Settings().value(FolderKey).toString();
+  const QString kept = ReadString(SettingKey::LastFolder);
   // A folder removed or unmounted since would leave the dialog in a place that is not there.
   if (!kept.isEmpty() && QFileInfo(kept).isDir()) return kept;
   return QDir::homePath();
@@ -21,5 +14,5 @@ QString LastUsedFolder() {
 
 void RememberFolderOf(const QString& filePath) {
   if (filePath.isEmpty()) return;
-  Settings().setValue(FolderKey, QFileInfo(filePath).absolutePath());
+  WriteSetting(SettingKey::LastFolder, QFileInfo(filePath).absolutePath());
 }

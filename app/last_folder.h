@@ -1,6 +1,5 @@
 // The folder the point-file dialogs start in: the one last used by any of them (open, save-as,
-// export), kept between runs as one key of QSettings("lumivex3d", "lumivex3d"), that is
-// ~/.config/lumivex3d/lumivex3d.conf.
+// export), kept between runs as the setting LastFolder (settings.h).
 #pragma once
 
 #include <QString>

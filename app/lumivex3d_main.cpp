@@ -1,5 +1,6 @@
 #include "lumivex3d_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFont>
@@ -79,6 +80,9 @@ void TWdMain::SetUpFonts() {
   standard.setFamilies(
       {QString::fromLatin1(DefaultFamilies[0]), QString::fromLatin1(DefaultFamilies[1])});
   standard.setPixelSize(12);
+  // The application's too: menus, tooltips and dialogs are windows of their own, which take the
+  // application's font and not their parent's.
+  QApplication::setFont(standard);
   setFont(standard);
   // A style sheet fixes the font of its widget when it is applied, and the form applied the
   // tracer captions' before this font was set.
@@ -268,6 +272,7 @@ void TWdMain::SetColourMode(lumivex::TColourMode mode) {
   if (!lumivex::ColourModeAvailable(scene_.Fields, mode)) return;
   colourMode_ = mode;
   lumivex::ShadeForColourMode(scene_, mode);
+  ShowColourModes();
 }
 
 void TWdMain::ShowZoom() {
@@ -287,6 +292,8 @@ void TWdMain::ReplaceShape(const std::function<void()>& fill) {
   // The shapes and the models come in their hues; an opening chooses its own colours.
   SetColourMode(lumivex::TColourMode::Hues);
   fill();
+  // The table may carry other fields now: the entries follow them.
+  ShowColourModes();
   DrawScene();
   EnableControls(true);
 }

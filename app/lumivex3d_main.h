@@ -81,8 +81,9 @@ class TWdMain : public QWidget {
   void DrawScene();
   lumivex::TTracerMode GetTracerMode() const;
   lumivex::TColourMode ColourMode() const { return colourMode_; }
-  // Colours the points so from now on (shading them when it is a map); a mode the points cannot
-  // take changes nothing. Draws nothing: the caller redraws.
+  // Colours the points so from now on (shading them when it is a map), and checks its entry in
+  // the « Couleurs » submenu; a mode the points cannot take changes nothing. Draws nothing: the
+  // caller redraws.
   void SetColourMode(lumivex::TColourMode mode);
   // The flags follow one order: XYZ, X-, X+, Y-, Y+, Z-, Z+.
   void SetTimers(bool xyz, bool xMoins, bool xPlus, bool yMoins, bool yPlus, bool zMoins,
@@ -337,9 +338,16 @@ class TWdMain : public QWidget {
 
   // The picture by hand. Its context menu lists `fileCommands` first.
   void SetUpPicture(const QList<QAction*>& fileCommands);
-  // A command of AddCommand, named for tests and listed in the picture's context menu.
-  QAction* AddPictureAction(const QString& name, TKeyScope scope, const QString& text,
-                            const QList<QKeySequence>& keys, void (TWdMain::*handler)());
+  // The groups of the picture's context menu, in their order, a line between two: the files
+  // (open, save, export, copy), the view (fit, reload, zoom), the look (the colours).
+  enum class TMenuGroup { Files, View, Look };
+  void MakePictureMenu();
+  // `action` at the end of its group.
+  void AddToPictureMenu(TMenuGroup group, QAction* action);
+  // A command of AddCommand, named for tests and listed in that group of the picture's menu.
+  QAction* AddPictureAction(TMenuGroup group, const QString& name, TKeyScope scope,
+                            const QString& text, const QList<QKeySequence>& keys,
+                            void (TWdMain::*handler)());
   void ReloadCubes(const lumivex::TCubeLayout& layout);
   QString AskImagePathInDialog();
   void ImgDragStarted(QPoint position);
@@ -350,11 +358,25 @@ class TWdMain : public QWidget {
   void ShowPictureMenu(QPoint globalPosition);
   std::function<void()> reload_;
   QMenu* pictureMenu_ = nullptr;
+  // The line that ends each group but the last.
+  std::array<QAction*, 2> pictureMenuGroupEnds_{};
   QTimer* dragStep_ = nullptr;  // fires the next coalesced turn
   bool dragging_ = false;
   QPoint dragLast_;                  // where the pointer was at the last move taken in
   lumivex::TDragMotion dragMotion_;  // movement not yet turned
   QElapsedTimer sinceDragStep_;
+
+  // ---- The « Couleurs » submenu (lumivex3d_main_colours.cpp) ---------------------------------
+  // One entry per colour mode, one checked at a time: always colourMode_. Each is enabled when
+  // the points can take it, as the last filling of the table left them.
+  void SetUpColourMenu();
+  // What choosing an entry does: the mode (shaded anew for a map, from the points as they stand),
+  // then one redraw, as a change of "RGB" redraws.
+  void ChooseColourMode(lumivex::TColourMode mode);
+  // The entries as the scene stands: checked by colourMode_, enabled by scene_.Fields.
+  void ShowColourModes();
+  QMenu* colourMenu_ = nullptr;
+  std::array<QAction*, 4> colourActions_{};  // in the order of lumivex::TColourMode
 
   Ui::TWdMain ui;
   lumivex::TScene scene_;

@@ -147,7 +147,7 @@ void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenRe
     std::swap(scene_.Points, tables.Points);
     std::swap(scene_.Intensities, tables.Intensities);
     scene_.PointCount = result.PointsStored;
-    scene_.CentreTaken = {};
+    lumivex::ResetTableFacts(scene_);
     scene_.Fields = result.Fields;
     scene_.ShapeKind = lumivex::skPoints;
     lumivex::CentreAndFit(scene_, AngleIndex());

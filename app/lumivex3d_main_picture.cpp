@@ -74,29 +74,29 @@ void TWdMain::SetUpPicture(const QList<QAction*>& fileCommands) {
 
   // Every command without a button, in the menu with its keys. Keys meant at the picture act
   // while it has the focus; the others anywhere in the window.
-  pictureMenu_ = new QMenu(this);
-  pictureMenu_->setObjectName(QStringLiteral("MenuImage"));
+  MakePictureMenu();
   for (QAction* files : fileCommands) {
     files->setShortcutVisibleInContextMenu(true);
-    pictureMenu_->addAction(files);
+    AddToPictureMenu(TMenuGroup::Files, files);
   }
-  AddPictureAction(QStringLiteral("AcEnregistrerImage"), TKeyScope::Window,
+  AddPictureAction(TMenuGroup::Files, QStringLiteral("AcEnregistrerImage"), TKeyScope::Window,
                    QStringLiteral("Enregistrer l'image…"), {QKeySequence(Qt::CTRL | Qt::Key_E)},
                    &TWdMain::ExportPicture);
-  AddPictureAction(QStringLiteral("AcCopierImage"), TKeyScope::Window,
+  AddPictureAction(TMenuGroup::Files, QStringLiteral("AcCopierImage"), TKeyScope::Window,
                    QStringLiteral("Copier l'image"), {QKeySequence::Copy}, &TWdMain::CopyPicture);
-  AddPictureAction(QStringLiteral("AcAjuster"), TKeyScope::Picture,
+  AddPictureAction(TMenuGroup::View, QStringLiteral("AcAjuster"), TKeyScope::Picture,
                    QStringLiteral("Ajuster à la fenêtre"), {QKeySequence(Qt::Key_F)},
                    &TWdMain::FitToWindow);
-  AddPictureAction(QStringLiteral("AcRecharger"), TKeyScope::Window, QStringLiteral("Recharger"),
-                   {QKeySequence(Qt::Key_F5)}, &TWdMain::Reload);
-  pictureMenu_->addSeparator();
-  AddPictureAction(QStringLiteral("AcZoomAvant"), TKeyScope::Window, QStringLiteral("Zoom avant"),
+  AddPictureAction(TMenuGroup::View, QStringLiteral("AcRecharger"), TKeyScope::Window,
+                   QStringLiteral("Recharger"), {QKeySequence(Qt::Key_F5)}, &TWdMain::Reload);
+  AddPictureAction(TMenuGroup::View, QStringLiteral("AcZoomAvant"), TKeyScope::Window,
+                   QStringLiteral("Zoom avant"),
                    {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
                    &TWdMain::ZoomInProportionally);
-  AddPictureAction(QStringLiteral("AcZoomArriere"), TKeyScope::Window,
+  AddPictureAction(TMenuGroup::View, QStringLiteral("AcZoomArriere"), TKeyScope::Window,
                    QStringLiteral("Zoom arrière"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                    &TWdMain::ZoomOutProportionally);
+  SetUpColourMenu();
 
   // Shift+F10 opens the menu from the keyboard as the Menu key does.
   auto* menuKey = new QAction(this);
@@ -107,13 +107,29 @@ void TWdMain::SetUpPicture(const QList<QAction*>& fileCommands) {
   ui.Img->addAction(menuKey);
 }
 
-QAction* TWdMain::AddPictureAction(const QString& name, TKeyScope scope, const QString& text,
-                                   const QList<QKeySequence>& keys, void (TWdMain::*handler)()) {
+void TWdMain::MakePictureMenu() {
+  pictureMenu_ = new QMenu(this);
+  pictureMenu_->setObjectName(QStringLiteral("MenuImage"));
+  // The lines first: each group's entries then go in before the line that ends it, whatever
+  // order the set-up adds them in.
+  for (QAction*& end : pictureMenuGroupEnds_) end = pictureMenu_->addSeparator();
+}
+
+void TWdMain::AddToPictureMenu(TMenuGroup group, QAction* action) {
+  const auto index = static_cast<std::size_t>(group);
+  // The last group has no line after it: its entries go at the end.
+  QAction* before = index < pictureMenuGroupEnds_.size() ? pictureMenuGroupEnds_[index] : nullptr;
+  pictureMenu_->insertAction(before, action);
+}
+
+QAction* TWdMain::AddPictureAction(TMenuGroup group, const QString& name, TKeyScope scope,
+                                   const QString& text, const QList<QKeySequence>& keys,
+                                   void (TWdMain::*handler)()) {
   QAction* action = AddCommand(scope, text, keys, [this, handler] { (this->*handler)(); });
   action->setObjectName(name);
   action->setToolTip(ToolTipWithKeys(text, scope, keys));
   action->setShortcutVisibleInContextMenu(true);
-  pictureMenu_->addAction(action);
+  AddToPictureMenu(group, action);
   return action;
 }
 

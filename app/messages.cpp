@@ -2,9 +2,14 @@
 
 #include <cerrno>
 
+#include "scene/count_text.h"
+
 namespace {
 const QString LineBreak = QStringLiteral("\n\r");  // LF then CR, as the save report has always had
-}
+
+// A count of the texts that came with point files, its thousands apart: "5 000 000".
+QString Count(std::uint64_t count) { return QString::fromStdString(lumivex::CountText(count)); }
+}  // namespace
 
 QString FailureReason(int error, TFailureKind kind) {
   switch (error) {
@@ -122,14 +127,14 @@ QString OpenPointFileFailureMessage(const lumivex::TOpenResult& result, const QS
 }
 
 QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile) {
-  return TheFile(name) + QStringLiteral("contient ") + QString::number(pointsInFile) +
-         QStringLiteral(" points : ") + QString::number(lumivex::MaxPoints) +
+  return TheFile(name) + QStringLiteral("contient ") + Count(pointsInFile) +
+         QStringLiteral(" points : ") + Count(lumivex::MaxPoints) +
          QStringLiteral(" points répartis sur tout le fichier sont affichés.");
 }
 
 QString PointsSavedMessage(const QString& path, std::uint32_t points) {
   return QStringLiteral("Points sauvés dans le fichier : \"") + path + QStringLiteral("\"") +
-         LineBreak + QString::number(points) + QStringLiteral(" points sauvegardés.");
+         LineBreak + Count(points) + QStringLiteral(" points sauvegardés.");
 }
 
 QString ImageSaveErrorMessage(const QString& name) {

@@ -42,14 +42,16 @@ QString SaveErrorMessage();
 QString SavedMessage(std::uint32_t linesWritten, const QString& file = QStringLiteral("Objet.O3D"));
 
 // ---- Point files opened and saved as ----
-// Every message names the file by its name without its folder, as the title bar shows it.
+// Every message names the file by its name without its folder, as the title bar shows it, and
+// writes its counts with their thousands apart (lumivex::CountText): "120 000". The texts above
+// keep their plain digits.
 
 // Why an opening failed (any outcome but Loaded and Cancelled), e.g. "Le fichier \"scan.ply\"
 // n'est pas un fichier PLY valide : en-tête incomplet."; `missing` tells a file that is not
 // there from one that cannot be opened.
 QString OpenPointFileFailureMessage(const lumivex::TOpenResult& result, const QString& name,
                                     bool missing);
-// "Le fichier \"NOM\" contient N points : 120000 points répartis sur tout le fichier sont
+// "Le fichier \"NOM\" contient N points : 120 000 points répartis sur tout le fichier sont
 // affichés."
 QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile);
 // "Points sauvés dans le fichier : \"CHEMIN\"" + LF CR + N + " points sauvegardés."

@@ -53,8 +53,11 @@ TColourMode OpeningColourMode(const TPointFields& fields) {
 std::uint8_t ShadeIndex(double value, double low, double high) {
   if (std::isnan(value)) return 0;
   if (!(high > low)) return 128;
-  // Halved, so that neither difference overflows for bounds of opposite signs near the limits.
-  const double share = (value / 2 - low / 2) / (high / 2 - low / 2);
+  // Halved only where the span is past the largest double (bounds of opposite signs near the
+  // limits): halving bounds a few subnormals apart would lose them.
+  const double span = high - low;
+  const double share =
+      std::isfinite(span) ? (value - low) / span : (value / 2 - low / 2) / (high / 2 - low / 2);
   const double index = std::floor(256.0 * share);
   if (!(index > 0.0)) return 0;
   return index >= 255.0 ? 255 : static_cast<std::uint8_t>(index);

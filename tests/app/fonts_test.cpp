@@ -1,15 +1,21 @@
 // The captions of the laid-out window in the fonts that this machine really gives it: each must
 // come from an intended family and fit inside its control. A machine without the fonts the
 // set-up installs fails here rather than showing cut captions.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "window_fixture.h"
 
@@ -68,6 +74,35 @@ TEST_F(WindowTest, Fonts_EveryCaptionFitsInTheFamilyActuallyResolved) {
   }
   // 5 labels, 7 panels, 20 captioned buttons, 3 radio buttons and 2 check boxes.
   EXPECT_EQ(measured, 37);
+}
+
+// Menus, tooltips and dialogs are windows of their own: they take the application's font, which
+// must be the window's.
+TEST_F(WindowTest, Fonts_MenusTooltipsAndDialogsTakeTheWindowsFont) {
+  const QFontInfo standard(window->font());
+  ASSERT_TRUE(Families(TWdMain::DefaultFamilies).contains(standard.family()))
+      << standard.family().toStdString();
+  ASSERT_EQ(standard.pixelSize(), 12);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Lumivex 3D"), QStringLiteral("Texte"),
+                  QMessageBox::Ok, window.get());
+  QFileDialog dialog(window.get());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  QProgressDialog progress(window.get());
+  const std::pair<const char*, QFont> fonts[] = {
+      {"the application", QApplication::font()},
+      {"the picture's menu", window->PictureMenu()->font()},
+      {"the colours' submenu", Control<QMenu>("MnCouleurs")->font()},
+      {"tooltips", QToolTip::font()},
+      {"a message box", box.font()},
+      {"a message box's text", box.findChild<QLabel*>()->font()},
+      {"the file dialog", dialog.font()},
+      {"the progress dialog", progress.font()},
+  };
+  for (const auto& [what, font] : fonts) {
+    const QFontInfo resolved(font);
+    EXPECT_EQ(resolved.family(), standard.family()) << what;
+    EXPECT_EQ(resolved.pixelSize(), standard.pixelSize()) << what;
+  }
 }
 
 // A machine that already had the fonts would hide a set-up that forgot them.

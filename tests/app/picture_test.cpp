@@ -1,6 +1,7 @@
 // The picture by hand: drag to turn, proportional zoom, fit, reload, export, copy and the
 // picture's context menu, through the real window.
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -361,11 +362,61 @@ TEST_F(PictureTest, Copy_PutsAPictureOnTheClipboardThatLaterDrawingsLeaveAlone) 
   EXPECT_EQ(QApplication::clipboard()->text(), zoom->text());
 }
 
+// The entries by object name, a line as "|", the submenu's entries after it in brackets.
+QStringList MenuLayout(const QMenu* menu) {
+  QStringList layout;
+  for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) {
+      layout << QStringLiteral("|");
+      continue;
+    }
+    layout << action->objectName();
+    if (const QMenu* sub = QMenu::menuInAction(action))
+      layout << QStringLiteral("[") + MenuLayout(sub).join(QLatin1Char(' ')) + QStringLiteral("]");
+  }
+  return layout;
+}
+
+TEST_F(PictureTest, ContextMenu_HoldsTheFilesTheViewAndTheLookInThreeGroupsOfNamedActions) {
+  EXPECT_EQ(
+      MenuLayout(window->PictureMenu()),
+      (QStringList{"AcOuvrir", "AcSauverSous", "AcEnregistrerImage", "AcCopierImage", "|",
+                   "AcAjuster", "AcRecharger", "AcZoomAvant", "AcZoomArriere", "|", "AcCouleurs",
+                   "[AcTeintes AcCouleursFichier AcSelonHauteur AcSelonIntensite]"}));
+  const auto* colours = Control<QMenu>("MnCouleurs");
+  EXPECT_EQ(colours->title(), QStringLiteral("Couleurs"));
+  EXPECT_EQ(colours->menuAction()->text(), QStringLiteral("Couleurs"));
+  QStringList texts;
+  for (const QAction* action : colours->actions()) {
+    texts << action->text();
+    EXPECT_TRUE(action->isCheckable()) << action->objectName().toStdString();
+    ASSERT_NE(action->actionGroup(), nullptr) << action->objectName().toStdString();
+    EXPECT_EQ(action->actionGroup()->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+    EXPECT_EQ(action->actionGroup(), colours->actions().first()->actionGroup());
+  }
+  EXPECT_EQ(texts, (QStringList{"Teintes", "Couleurs du fichier", "Selon la hauteur",
+                                QString::fromUtf8("Selon l'intensité")}));
+  // The keys of the menu's commands are those they always had.
+  const std::pair<const char*, QKeySequence> keys[] = {
+      {"AcOuvrir", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {"AcSauverSous", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {"AcEnregistrerImage", QKeySequence(Qt::CTRL | Qt::Key_E)},
+      {"AcCopierImage", QKeySequence(QKeySequence::Copy)},
+      {"AcAjuster", QKeySequence(Qt::Key_F)},
+      {"AcRecharger", QKeySequence(Qt::Key_F5)},
+      {"AcZoomAvant", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+      {"AcZoomArriere", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+  };
+  for (const auto& [name, key] : keys) EXPECT_EQ(Action(name)->shortcut(), key) << name;
+}
+
 TEST_F(PictureTest, ContextMenu_ListsTheCommandsWithoutButtonsWithTheirKeys) {
   QStringList texts;
   for (const QAction* action : window->PictureMenu()->actions()) {
     if (action->isSeparator()) continue;
     texts << action->text();
+    // A submenu is no command: its entries are.
+    if (QMenu::menuInAction(action) != nullptr) continue;
     EXPECT_FALSE(action->shortcut().isEmpty()) << action->text().toStdString();
     EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
   }

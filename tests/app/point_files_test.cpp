@@ -158,8 +158,11 @@ class PointFilesTest : public WindowTest {
 
 TEST_F(PointFilesTest, Open_SwapsInTheFileCentredAndFittedAndDrawnAsAModelLoadDrawsIt) {
   const std::string path = WriteFile("scan.xyz", "x y z\n10 20 30\n12 24 34\n# end\n14 22 32\n");
+  Control<QToolButton>("SpX90")->click();  // the start curve's turns are not the file's
+  ASSERT_FALSE(window->Scene().TotalRotation.IsIdentity());
   window->PaAutoXMoinsClick();
   OpenAndWait(path);
+  EXPECT_TRUE(window->Scene().TotalRotation.IsIdentity());
   EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 
   // The bounding box runs from (10, 20, 30) to (14, 24, 34): its middle (12, 22, 32) is the origin.
@@ -265,9 +268,10 @@ TEST_F(PointFilesTest, Open_MoreThanTheTableHoldsIsSampledAndSaidSo) {
   QByteArray content;
   for (int i = 0; i < 120001; ++i) content += QByteArray::number(i) + " 0 0\n";
   OpenAndWait(WriteFile("big.xyz", content));
-  EXPECT_EQ(messages, QStringList{QStringLiteral(
-                          "Le fichier \"big.xyz\" contient 120001 points : 120000 points "
-                          "répartis sur tout le fichier sont affichés.")});
+  EXPECT_EQ(messages,
+            QStringList{QStringLiteral(
+                "Le fichier \"big.xyz\" contient 120\u202F001 points : 120\u202F000 points "
+                "répartis sur tout le fichier sont affichés.")});
   EXPECT_EQ(Text("EdPts"), "120000");
   EXPECT_EQ(window->Scene().PointCount, 120000u);
 }
@@ -550,7 +554,7 @@ TEST_F(PointFilesTest, SaveAs_WritesTheFormatOfTheExtensionElseOfTheFilter) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.Name;
     EXPECT_TRUE(file.readAll().toStdString() == expected.Bytes) << c.Name;
     EXPECT_EQ(messages, QStringList{QStringLiteral("Points sauvés dans le fichier : \"") + path +
-                                    QStringLiteral("\"\n\r6284 points sauvegardés.")})
+                                    QStringLiteral("\"\n\r6\u202F284 points sauvegardés.")})
         << c.Name;
   }
   // .o3d is exactly what "Sauve Data" writes.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -10,6 +11,7 @@
 
 #include "render/background.h"
 #include "scene/colour.h"
+#include "scene/colour_map.h"
 #include "scene/geometry.h"
 
 namespace lumivex {
@@ -364,6 +366,149 @@ TEST_F(DrawSceneTest, NeverReadsPastTheTables) {
   SetPoints(lonely);
   Draw();
   EXPECT_EQ(pixels_, Background());
+}
+
+// The colour modes on a 7 x 5 picture: origin at column 3, row 2. Drawn while tracing, so the
+// picture is a plain ground plus the points, and every pixel of it can be written down.
+class ColourModeTest : public testing::Test {
+ protected:
+  static constexpr std::int32_t W = 7;
+  static constexpr std::int32_t H = 5;
+  static constexpr TColour Ground = 0x102030;
+
+  ColourModeTest() : pixels_(W * H, ColourToPixel(Ground)), canvas_(pixels_.data(), W, H, W) {
+    InitScene(scene_, W, H);
+    scene_.Zoom = 1.0;
+  }
+  void SetPoints(const std::vector<TPoint3D>& points) {
+    for (std::size_t i = 0; i < points.size(); ++i) scene_.Points[i] = points[i];
+    scene_.PointCount = static_cast<std::uint32_t>(points.size());
+  }
+  std::vector<std::uint32_t> Draw(TColourMode mode, bool rgb = true) {
+    std::fill(pixels_.begin(), pixels_.end(), ColourToPixel(Ground));
+    TDrawOptions options;
+    options.Trace = true;
+    options.Rgb = rgb;
+    options.Tracer = tmOnePoint;
+    options.Colours = mode;
+    DrawScene(scene_, canvas_, options);
+    return pixels_;
+  }
+  // The ground with these pixels, each at offset (x, y) from the origin.
+  struct TPixel {
+    std::int32_t X, Y;
+    TColour Colour;
+  };
+  static std::vector<std::uint32_t> Picture(const std::vector<TPixel>& set) {
+    std::vector<std::uint32_t> pixels(W * H, ColourToPixel(Ground));
+    for (const TPixel& p : set)
+      pixels[static_cast<std::size_t>(2 - p.Y) * W + static_cast<std::size_t>(3 + p.X)] =
+          ColourToPixel(p.Colour);
+    return pixels;
+  }
+
+  std::vector<std::uint32_t> pixels_;
+  TCanvas canvas_;
+  TScene scene_;
+};
+
+// Three points, each with a hue, a file colour and a shade of its own.
+const std::vector<TPoint3D> ThreePoints = {
+    {-2, 1, 0, 0, 0xFF, 0x00, 0x00, 0},
+    {0, 0, 0, 120, 0x12, 0x34, 0x56, 128},
+    {3, -2, 0, 240, 0xFE, 0xFD, 0xFC, 255},
+};
+
+TEST_F(ColourModeTest, FileColoursAreEachPointsOwnWhateverTheSaturationAndLuminance) {
+  SetPoints(ThreePoints);
+  const std::vector<std::uint32_t> expected =
+      Picture({{-2, 1, 0x0000FF}, {0, 0, 0x563412}, {3, -2, 0xFCFDFE}});
+  EXPECT_EQ(Draw(TColourMode::FileColours), expected);
+  scene_.Saturation = 20;
+  scene_.Luminance = 85;
+  EXPECT_EQ(Draw(TColourMode::FileColours), expected);
+}
+
+TEST_F(ColourModeTest, MapModesTakeTheMapsEntryOfEachPointsShade) {
+  SetPoints(ThreePoints);
+  const std::vector<std::uint32_t> expected =
+      Picture({{-2, 1, ColourMap[0]}, {0, 0, ColourMap[128]}, {3, -2, ColourMap[255]}});
+  for (const TColourMode mode : {TColourMode::Height, TColourMode::Intensity}) {
+    EXPECT_EQ(Draw(mode), expected) << static_cast<int>(mode);
+    scene_.Saturation = 5;
+    EXPECT_EQ(Draw(mode), expected) << static_cast<int>(mode);
+    scene_.Saturation = 100;
+  }
+  // The map's two ends are not the same colour, nor is the middle either end.
+  EXPECT_NE(ColourMap[0], ColourMap[255]);
+  EXPECT_NE(ColourMap[128], ColourMap[0]);
+}
+
+TEST_F(ColourModeTest, HuesFollowTheSaturationAndLuminanceAsEver) {
+  SetPoints(ThreePoints);
+  const auto hue = [&](std::int32_t h) {
+    return RgbToColour(HslToRgb(h, scene_.Saturation, scene_.Luminance));
+  };
+  EXPECT_EQ(Draw(TColourMode::Hues),
+            Picture({{-2, 1, hue(0)}, {0, 0, hue(120)}, {3, -2, hue(240)}}));
+  scene_.Saturation = 40;
+  EXPECT_EQ(Draw(TColourMode::Hues),
+            Picture({{-2, 1, hue(0)}, {0, 0, hue(120)}, {3, -2, hue(240)}}));
+}
+
+TEST_F(ColourModeTest, WithoutRgbEveryModeDrawsBlack) {
+  SetPoints(ThreePoints);
+  const std::vector<std::uint32_t> black =
+      Picture({{-2, 1, clBlack}, {0, 0, clBlack}, {3, -2, clBlack}});
+  for (const TColourMode mode :
+       {TColourMode::Hues, TColourMode::FileColours, TColourMode::Height, TColourMode::Intensity})
+    EXPECT_EQ(Draw(mode, false), black) << static_cast<int>(mode);
+}
+
+TEST_F(ColourModeTest, ACubeIsDrawnInItsEighthCornersColourInEveryMode) {
+  // A cube that fits the picture (z = 0, so every corner lands at its own x, y): corners 0-6
+  // differ from corner 7 in everything, so that a corner other than the eighth would show.
+  std::vector<TPoint3D> corners = {{-2, -1, 0}, {2, -1, 0}, {2, 1, 0}, {-2, 1, 0},
+                                   {-1, -2, 0}, {1, -2, 0}, {1, 2, 0}, {-1, 2, 0}};
+  const TPoint3D eighth{0, 0, 0, 200, 0x0A, 0xB0, 0x0C, 60};
+  for (std::size_t k = 0; k < 7; ++k) {
+    corners[k].Hue = 10 * static_cast<std::int32_t>(k);
+    corners[k].Red = static_cast<std::uint8_t>(k);
+    corners[k].Shade = static_cast<std::uint8_t>(200 + k);
+  }
+  corners[7].Hue = eighth.Hue;
+  corners[7].Red = eighth.Red;
+  corners[7].Green = eighth.Green;
+  corners[7].Blue = eighth.Blue;
+  corners[7].Shade = eighth.Shade;
+  std::vector<TPoint3D> alike = corners;
+  for (TPoint3D& p : alike) {
+    p.Hue = eighth.Hue;
+    p.Red = eighth.Red;
+    p.Green = eighth.Green;
+    p.Blue = eighth.Blue;
+    p.Shade = eighth.Shade;
+  }
+  scene_.ShapeKind = skCubes;
+  struct TCase {
+    TColourMode Mode;
+    TColour Colour;
+  };
+  const TCase cases[] = {
+      {TColourMode::Hues, RgbToColour(HslToRgb(200, 100, 50))},
+      {TColourMode::FileColours, 0x0CB00A},
+      {TColourMode::Height, ColourMap[60]},
+      {TColourMode::Intensity, ColourMap[60]},
+  };
+  for (const TCase& c : cases) {
+    SetPoints(alike);
+    const std::vector<std::uint32_t> expected = Draw(c.Mode);
+    SetPoints(corners);
+    EXPECT_EQ(Draw(c.Mode), expected) << static_cast<int>(c.Mode);
+    EXPECT_EQ(canvas_.PenColour(), c.Colour) << static_cast<int>(c.Mode);
+    // The edges pass through the corners: the eighth's own pixel has its colour.
+    EXPECT_EQ(canvas_.Pixel(3 - 1, 2 - 2), c.Colour) << static_cast<int>(c.Mode);
+  }
 }
 
 }  // namespace

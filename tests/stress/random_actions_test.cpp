@@ -1,11 +1,13 @@
 // A long random run over every control of the real window and the ways in by hand: point files
 // opened by call and by drop (now and then cancelled, at once or by the progress dialog's
 // "Annuler"), drags on the picture, Ctrl + wheel, "Ajuster à la fenêtre", "Recharger", the
-// picture exported and copied, the points saved as. After each action the window must show the
-// state it holds: the point count and the zoom in their fields, saturation and luminance on their
-// grid, the option groups usable, at most one automatic rotation with its panel the only lime
-// one, the title naming the file shown, the last folder where the last file went, no opening
-// left running, and, now and then, a picture equal to what the core draws alone.
+// entries of « Couleurs », the picture exported and copied, the points saved as. After each
+// action the window must show the state it holds: the point count and the zoom in their fields,
+// saturation and luminance on their grid, the option groups usable, at most one automatic
+// rotation with its panel the only lime one, the colour mode last chosen checked alone among
+// the entries that the points can take, the title naming the file shown, the last folder where
+// the last file went, no opening left running, and, now and then, a picture equal to what the
+// core draws alone.
 //
 // An opening reads on a worker: each action that starts one waits for its end before the checks,
 // so that they always meet a settled window.
@@ -13,6 +15,7 @@
 // The run is drawn from a fixed seed; LUMIVEX_STRESS_SEED replaces it and LUMIVEX_STRESS_ACTIONS
 // the number of actions. A failure names the seed, the action and the actions before it. Real
 // timer ticks, which come by the clock, are the one part a seed does not replay exactly.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -59,6 +62,8 @@
 #include "last_folder.h"
 #include "pointfiles/point_files.h"
 #include "render/background.h"
+#include "scene/colour_modes.h"
+#include "scene/count_text.h"
 #include "scene/fit.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
@@ -151,6 +156,31 @@ constexpr lumivex::TPointFormat SaveFilters[] = {
     lumivex::TPointFormat::O3d, lumivex::TPointFormat::Obj, lumivex::TPointFormat::Xyz,
     lumivex::TPointFormat::Txt, lumivex::TPointFormat::Csv, lumivex::TPointFormat::Ply};
 
+// The entries of the picture's « Couleurs » submenu and the modes they choose.
+constexpr std::pair<const char*, lumivex::TColourMode> ColourEntries[] = {
+    {"AcTeintes", lumivex::TColourMode::Hues},
+    {"AcCouleursFichier", lumivex::TColourMode::FileColours},
+    {"AcSelonHauteur", lumivex::TColourMode::Height},
+    {"AcSelonIntensite", lumivex::TColourMode::Intensity}};
+
+// Two of the sets come as scans do, with colours and intensities (given by the test's reader),
+// so that every entry of « Couleurs » is chosen now and then.
+bool GivesColours(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  return name == "helix.txt" || name == "helix.ply";
+}
+
+void PaintColours(lumivex::TOpenResult& result, lumivex::TPointTable table) {
+  for (std::uint32_t i = 0; i < result.PointsStored; ++i) {
+    lumivex::TPoint3D& p = table.Points[i];
+    p.Red = static_cast<std::uint8_t>(i);
+    p.Green = static_cast<std::uint8_t>(3 * i);
+    p.Blue = static_cast<std::uint8_t>(255 - i);
+    if (i < table.Intensities.size()) table.Intensities[i] = static_cast<float>(i % 97);
+  }
+  result.Fields = {true, !table.Intensities.empty()};
+}
+
 QString NoPointMessage(const QString& name) {
   return QStringLiteral("Le fichier \"") + name + QStringLiteral("\" ne contient aucun point.");
 }
@@ -184,6 +214,7 @@ class Stress : public WindowTest {
     std::int32_t Luminance = 50;
     QString Title;
     QString LastFolder;
+    lumivex::TColourMode Colours = lumivex::TColourMode::Hues;
   };
 
   // The table before an action that may have to give it back.
@@ -207,7 +238,10 @@ class Stress : public WindowTest {
                                       const lumivex::TOpenControl& control) {
       while (holdReads && !control.Cancel->load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      return lumivex::ReadPointFile(path, table, control);
+      lumivex::TOpenResult result = lumivex::ReadPointFile(path, table, control);
+      if (result.Outcome == lumivex::TOpenOutcome::Loaded && GivesColours(path))
+        PaintColours(result, table);
+      return result;
     });
     for (const char* name : TimerNames)
       QObject::connect(Control<QTimer>(name), &QTimer::timeout, [this] { ++realTicks; });
@@ -377,6 +411,7 @@ class Stress : public WindowTest {
     model.PointsFieldBlank = false;
     model.Zoom = window->Scene().Zoom;  // each shape's own zoom; checked for its form only
     model.Title = startCaption;
+    model.Colours = lumivex::TColourMode::Hues;
     expectedShapeKind = kind;
     reloadExpectation = [this, kind](const TTable&) { AfterNewShape(kind); };
   }
@@ -414,6 +449,8 @@ class Stress : public WindowTest {
     const QString name = QString::fromLatin1(m.FileName);
     model.Running = NoRotation;
     model.Title = startCaption;
+    // Whether or not a file was there: the bracket of every filling chooses the hues first.
+    model.Colours = lumivex::TColourMode::Hues;
     expectedShapeKind = lumivex::skPoints;
     expectLoadOptions = true;
     expectLoadRgb = false;
@@ -530,6 +567,17 @@ class Stress : public WindowTest {
       Click("SpLumMoins");
       down(model.Luminance);
     });
+    // The entries of « Couleurs », enabled or not: a disabled one chooses nothing.
+    for (const auto& [name, mode] : ColourEntries) {
+      Add(name, weight / 2, [this, name = name, mode = mode] {
+        QAction* entry = Control<QAction>(name);
+        const bool enabled = entry->isEnabled();
+        detail = enabled ? "enabled" : "disabled";
+        ++handActions[enabled ? "colour modes chosen" : "disabled colour entries"];
+        entry->trigger();
+        if (enabled) model.Colours = mode;
+      });
+    }
   }
 
   void AddRotationActions(int weight) {
@@ -798,6 +846,7 @@ class Stress : public WindowTest {
     expectedShapeKind = lumivex::skPoints;
     expectLoadOptions = true;
     expectLoadRgb = true;  // an opened file comes in its colours, or coloured by its height
+    model.Colours = lumivex::OpeningColourMode(window->Scene().Fields);
     reloadExpectation = [this, index](const TTable& previous) {
       if (WaitForOpening()) ExpectOpening(index, previous);
     };
@@ -903,9 +952,9 @@ class Stress : public WindowTest {
       model.LastFolder = QDir::homePath();  // the folder kept is not there
       return;
     }
-    expectedMessages = {QStringLiteral("Points sauvés dans le fichier : \"") + path +
-                        QStringLiteral("\"\n\r") + QString::number(count) +
-                        QStringLiteral(" points sauvegardés.")};
+    expectedMessages = {
+        QStringLiteral("Points sauvés dans le fichier : \"") + path + QStringLiteral("\"\n\r") +
+        QString::fromStdString(lumivex::CountText(count)) + QStringLiteral(" points sauvegardés.")};
     model.LastFolder = savedFolder;
     // From now on the openings may pick what was saved: it must give the same number of points.
     const std::string bytes = QFile::encodeName(path).toStdString();
@@ -988,6 +1037,21 @@ class Stress : public WindowTest {
                << " or the one-point tracer off; ";
   }
 
+  // The window's mode is the one last chosen, the entries show it checked alone, and each is
+  // enabled when the points can take it.
+  void CheckColours(std::ostringstream& problems) const {
+    if (window->ColourMode() != model.Colours)
+      problems << "colour mode " << static_cast<int>(window->ColourMode()) << ", expected "
+               << static_cast<int>(model.Colours) << "; ";
+    for (const auto& [name, mode] : ColourEntries) {
+      const QAction* entry = Control<QAction>(name);
+      if (entry->isChecked() != (mode == window->ColourMode()))
+        problems << name << (entry->isChecked() ? " is checked; " : " is not checked; ");
+      if (entry->isEnabled() != lumivex::ColourModeAvailable(window->Scene().Fields, mode))
+        problems << name << (entry->isEnabled() ? " is enabled; " : " is disabled; ");
+    }
+  }
+
   void CheckTable(std::ostringstream& problems) const {
     const lumivex::TScene& scene = window->Scene();
     if (scene.PointCount > lumivex::MaxPoints) problems << "more points than the table holds; ";
@@ -1031,6 +1095,7 @@ class Stress : public WindowTest {
     CheckRotations(problems);
     CheckFields(problems);
     CheckOptions(problems);
+    CheckColours(problems);
     CheckTable(problems);
     CheckFiles(problems);
     if (index % PictureCheckInterval == 0) CheckPicture(problems);

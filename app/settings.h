@@ -1,0 +1,33 @@
+// The user's settings: one file, $XDG_CONFIG_HOME/lumivex3d/lumivex3d.conf (by default
+// ~/.config/lumivex3d/lumivex3d.conf), in QSettings' INI form, the store of
+// QSettings("lumivex3d", "lumivex3d"). This unit alone opens it. Its keys are named here and
+// documented, each with what it holds and its default, in the manual page's FILES section.
+//
+// Every read names its default, and for a number its range: a missing key, a value of another
+// kind, out of range or unreadable, and a file that cannot be read all read as the default. So a
+// fresh or hand-spoilt file gives the window as laid out, never a state it cannot show; where
+// the command line says otherwise, the command line wins.
+#pragma once
+
+#include <QAnyStringView>
+#include <QString>
+#include <QVariant>
+
+// The keys.
+namespace SettingKey {
+// The folder the point-file and picture dialogs start in; by default the home folder.
+inline constexpr char LastFolder[] = "LastFolder";
+}  // namespace SettingKey
+
+// The file the settings live in, as a path.
+QString SettingsFile();
+
+// "true" or "false" (as the settings write them, in any case), or "1" or "0"; else `fallback`.
+bool ReadBool(QAnyStringView key, bool fallback);
+// A whole number in decimal digits, with an optional sign, within [min, max]; else `fallback`.
+int ReadInteger(QAnyStringView key, int min, int max, int fallback);
+// The text kept; `fallback` when there is none or the value is no single text (a list).
+QString ReadString(QAnyStringView key, const QString& fallback = QString());
+
+// Keeps `value` under `key` for the next reads and the next runs.
+void WriteSetting(QAnyStringView key, const QVariant& value);
