@@ -160,8 +160,14 @@ TPointFormat SaveFormatFor(std::string_view path, TPointFormat fallback);
 //   double x", "property double y", "property double z", "end_header", each ended by LF, then
 //   X, Y and Z of each point as 8-byte little-endian IEEE doubles.
 // With a `centre` (the scene's CentreTaken), each point is written plus it, in its own
-// coordinates; a zero centre writes the points exactly as they are. With `colours` (the file's
-// own, the scene's Fields.Colours), the formats that can hold colours write them; O3d never does.
+// coordinates; a zero centre writes the points exactly as they are.
+// With `colours` (the file's own, the scene's Fields.Colours; never hues or a map's shades), each
+// point's Red, Green and Blue follow its Z: Xyz and Txt "X Y Z R G B" and Csv "X;Y;Z;R;G;B"
+// with the channels as integers, Csv after a first line "x;y;z;r;g;b"; Obj "v X Y Z r g b" with
+// r = R / 255 and so on, six decimals, which read back as the same bytes; Ply with "property
+// uchar red", "property uchar green" and "property uchar blue" after the doubles' properties and
+// three bytes after each point's doubles. O3d never writes colours. Without `colours`, no
+// format writes any.
 [[nodiscard]] bool WritePointFile(TByteSink& sink, std::span<const TPoint3D> points,
                                   TPointFormat format, const TCentreTaken& centre = {},
                                   bool colours = false);
