@@ -1,7 +1,9 @@
 // Opening point files of the sizes users bring, through real files (read from the page cache):
-// XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, O3D text of as many lines
-// "v x y z" (as "Sauve Data" writes them), PLY of 1,000,000 float vertices, binary and ASCII, and
-// PCD of 1,000,000 float points with rgb, binary and binary_compressed (by liblzf).
+// XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, as many lines "x y z r g b"
+// with colours 0-255 (BM_OpenXyzColours) and "x y z nx ny nz" with normals, whose negative
+// values make them no colours (BM_OpenXyzNormals), O3D text of as many lines "v x y z" (as
+// "Sauve Data" writes them), PLY of 1,000,000 float vertices, binary and ASCII, and PCD of
+// 1,000,000 float points with rgb, binary and binary_compressed (by liblzf).
 // Each is opened to its table of 120,000 points, sampled when larger. BM_OpenPlySparse opens the
 // binary PLY a hostile file could be: vertices each followed by a list of 4 MiB that no coordinate
 // needs, its items holes of a sparse file (no disk, and the page cache holds only what is read).
@@ -12,6 +14,7 @@
 #include <lzf.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -59,6 +62,33 @@ std::string XyzText(const std::vector<TPoint3D>& points, const char* before,
     out = AppendFixed6(out, p.Z);
     text.append(line, out);
     text += end;
+  }
+  return text;
+}
+
+// "x y z" and three more columns per line: colours 0-255, or normals of six decimals.
+std::string XyzExtrasText(const std::vector<TPoint3D>& points, bool colours) {
+  std::mt19937 random(20240614);
+  std::uniform_int_distribution<int> channel(0, 255);
+  std::uniform_real_distribution<double> normal(-1.0, 1.0);
+  std::string text;
+  char line[6 * MaxFixed6Length + 6];
+  for (const TPoint3D& p : points) {
+    char* out = line;
+    for (const double coordinate : {p.X, p.Y, p.Z}) {
+      out = AppendFixed6(out, coordinate);
+      *out++ = ' ';
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (colours) {
+        const std::string value = std::to_string(channel(random));
+        out = std::copy(value.begin(), value.end(), out);
+      } else {
+        out = AppendFixed6(out, normal(random));
+      }
+      *out++ = i < 2 ? ' ' : '\n';
+    }
+    text.append(line, out);
   }
   return text;
 }
@@ -120,19 +150,21 @@ std::string PcdFile(const std::vector<TPoint3D>& points, bool compressed) {
 // The file of `kind` with `count` points, written once.
 std::string FileOf(const std::string& kind, std::size_t count) {
   static std::map<std::string, std::string> made;
-  const std::string extension = kind == "xyz"             ? ".xyz"
+  const std::string extension = kind.starts_with("xyz")   ? ".xyz"
                                 : kind == "o3d"           ? ".o3d"
                                 : kind.starts_with("pcd") ? ".pcd"
                                                           : ".ply";
   const std::string name = kind + "-" + std::to_string(count) + extension;
   if (made.contains(name)) return made[name];
   const std::vector<TPoint3D> points = Points(count);
-  const std::string bytes = kind == "xyz"      ? XyzText(points, "")
-                            : kind == "o3d"    ? XyzText(points, "", "v ", "\r\n")
-                            : kind == "plybin" ? PlyBinary(points)
-                            : kind == "pcdbin" ? PcdFile(points, false)
-                            : kind == "pcdlzf" ? PcdFile(points, true)
-                                               : PlyAscii(points);
+  const std::string bytes = kind == "xyz"          ? XyzText(points, "")
+                            : kind == "xyzcolours" ? XyzExtrasText(points, true)
+                            : kind == "xyznormals" ? XyzExtrasText(points, false)
+                            : kind == "o3d"        ? XyzText(points, "", "v ", "\r\n")
+                            : kind == "plybin"     ? PlyBinary(points)
+                            : kind == "pcdbin"     ? PcdFile(points, false)
+                            : kind == "pcdlzf"     ? PcdFile(points, true)
+                                                   : PlyAscii(points);
   const std::string path = Folder().File(name);
   std::ofstream(path, std::ios::binary) << bytes;
   return made[name] = path;
@@ -193,6 +225,8 @@ void Open(benchmark::State& state, const std::string& kind) {
 }
 
 void BM_OpenXyz(benchmark::State& state) { Open(state, "xyz"); }
+void BM_OpenXyzColours(benchmark::State& state) { Open(state, "xyzcolours"); }
+void BM_OpenXyzNormals(benchmark::State& state) { Open(state, "xyznormals"); }
 void BM_OpenO3d(benchmark::State& state) { Open(state, "o3d"); }
 void BM_OpenPlyBinary(benchmark::State& state) { Open(state, "plybin"); }
 void BM_OpenPlyAscii(benchmark::State& state) { Open(state, "plyascii"); }
@@ -201,6 +235,8 @@ void BM_OpenPcdBinary(benchmark::State& state) { Open(state, "pcdbin"); }
 void BM_OpenPcdCompressed(benchmark::State& state) { Open(state, "pcdlzf"); }
 
 BENCHMARK(BM_OpenXyz)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenXyzColours)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenXyzNormals)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenO3d)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyAscii)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -15,20 +15,40 @@
 // - a file whose first line is "ply" (LF or CR LF) is PLY, whatever its extension;
 // - .o3d: read by the object file reader (objfile/vertex_reader.h), every vertex line a point;
 // - .obj: a vertex is a line "v", after optional blanks, then a blank or tab and at least three
-//   numbers separated by blanks or tabs; a fourth value and colours are ignored;
-// - .xyz, .csv: a line holding ";" is split at ";" (blanks around a field ignored) and its
-//   commas are decimal commas; any other line is split at runs of blanks, tabs and commas; the
-//   first three fields make a point when they are all numbers, any other line is skipped;
+//   numbers separated by blanks or tabs. "v x y z r g b", exactly six values after the "v", the
+//   last three numbers, has a colour of fractions of full intensity (0-1); any other count ("v x
+//   y z w") has none. A file with one coloured vertex at least has colours, and its vertices
+//   without one are black (0 0 0);
+// - .xyz, .csv: a line holding ";" is split at ";" (blanks around a field ignored, and the empty
+//   field after a closing ";" is none) and its commas are decimal commas; any other line is split
+//   at runs of blanks, tabs and commas. The columns are decided once for the file:
+//   - when the first non-empty line is all names and names x, y and z, the names place the
+//     columns: x, y, z; r, red, diffuse_red; g, green, diffuse_green; b, blue, diffuse_blue; i,
+//     intensity; case ignored, each name perhaps in quotes, the line perhaps opened by "//" or
+//     "#". Other names (nx, ...) are skipped columns, and so are the colours unless all three are
+//     named;
+//   - else the first line that makes a point decides by its count of fields: 3 are x y z; 4 x y z
+//     i; 6 x y z r g b; 7 x y z i r g b; any other count x y z only.
+//   A line makes a point when its x, y and z fields are finite numbers; any other line is
+//   skipped. The three colour columns are colours only when, on every line that makes a point,
+//   they hold numbers within 0-255, and then fractions of full intensity (0-1) when none of them
+//   is above 1 and one at least is written with a decimal point or an exponent, else bytes
+//   (0-255): a negative value (as normals have), one above 255 or one that is no number leaves
+//   the file without colours. A point line that lacks one of the colour fields is black. The
+//   intensity column is an intensity when it holds a number on every point line (a line without
+//   it gives 0); a value beyond a float's range is kept as the largest float of its sign;
 // - .pcd: PCD, versions 0.6 and 0.7, its body ASCII, binary or binary_compressed (see
 //   pointfiles/pcd_header.h for the header's rules, pcd_reader.h for the bodies');
 // - .txt and any other extension: as .xyz, and read as .o3d when no line makes a point.
 // Numbers (OBJ, XYZ, ASCII PLY): an optional sign, digits with an optional fraction (at least one
 // digit: "5.", ".5"), an optional exponent "e" or "E" with optional sign and digits; no "inf",
 // "nan" nor hexadecimal. A vertex with a coordinate that is not finite ("1e999", a PLY NaN) is
-// no point. Lines end at LF, CR or CR LF.
+// no point. Lines end at LF, CR or CR LF. A colour channel becomes its byte as
+// pointfiles/colour_values.h rounds it: to nearest, halves to even.
 //
-// The fields that make a point must lie within the first ReadBufferSize bytes of their line; the
-// rest of a longer line is only scanned for its ";" and its end.
+// The fields that make a point, and its colour and intensity, must lie within the first
+// ReadBufferSize bytes of their line; the rest of a longer line is only scanned for its ";" and
+// its end, and such an OBJ vertex has no colour.
 #pragma once
 
 #include <cstdint>
@@ -146,7 +166,8 @@ struct TOpenResult {
 // capacity) for k = 0 .. capacity - 1. Unless the outcome is Loaded, entries of the table may have
 // been overwritten but the result says nothing was stored: the caller keeps its own table.
 // Colours (Fields.Colours) go to each point's Red, Green and Blue; intensities
-// (Fields.Intensity) to table.Intensities when it has room for them, and are not kept otherwise.
+// (Fields.Intensity) to table.Intensities when it has room for them, and are not kept otherwise:
+// the text formats then leave Fields.Intensity false.
 [[nodiscard]] TOpenResult ReadPointFile(const std::string& path, TPointTable table,
                                         const TOpenControl& control = {});
 
@@ -173,8 +194,14 @@ TPointFormat SaveFormatFor(std::string_view path, TPointFormat fallback);
 //   DATA binary: each point's doubles, then its colour as a little-endian 0x00RRGGBB
 //   (pointfiles/pcd_writer.h).
 // With a `centre` (the scene's CentreTaken), each point is written plus it, in its own
-// coordinates; a zero centre writes the points exactly as they are. With `colours` (the file's
-// own, the scene's Fields.Colours), the formats that can hold colours write them; O3d never does.
+// coordinates; a zero centre writes the points exactly as they are.
+// With `colours` (the file's own, the scene's Fields.Colours; never hues or a map's shades), each
+// point's Red, Green and Blue follow its Z: Xyz and Txt "X Y Z R G B" and Csv "X;Y;Z;R;G;B"
+// with the channels as integers, Csv after a first line "x;y;z;r;g;b"; Obj "v X Y Z r g b" with
+// r = R / 255 and so on, six decimals, which read back as the same bytes; Ply with "property
+// uchar red", "property uchar green" and "property uchar blue" after the doubles' properties and
+// three bytes after each point's doubles. O3d never writes colours. Without `colours`, no
+// format writes any.
 [[nodiscard]] bool WritePointFile(TByteSink& sink, std::span<const TPoint3D> points,
                                   TPointFormat format, const TCentreTaken& centre = {},
                                   bool colours = false);

@@ -1,11 +1,9 @@
 // Opening a point file: the format from its first line and its extension, then a counting pass
 // and a storing pass, so that a file of any size is sampled evenly in one fixed table.
 #include <algorithm>
-#include <array>
 #include <memory>
 
 #include "files/file_source.h"
-#include "files/line_scanner.h"
 #include "files/read_calls.h"
 #include "files/sampling.h"
 #include "objfile/vertex_reader.h"
@@ -13,13 +11,11 @@
 #include "pointfiles/ply_body.h"
 #include "pointfiles/ply_header.h"
 #include "pointfiles/point_files.h"
-#include "pointfiles/text_formats.h"
+#include "pointfiles/text_passes.h"
 
 namespace lumivex {
 
 namespace {
-
-using TLineRule = bool (*)(TLine&, double*);
 
 // The outcome of a pass the source stopped.
 TOpenResult Stopped(const TFileSource& source) {
@@ -63,81 +59,25 @@ TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile, TP
   return Loaded(points.Complete(), points.PointsStored(), pointsInFile, table);
 }
 
-// The non-empty lines of a file that are not points, noted by the counting pass while they are
-// few (a header, a comment or two), so that the storing pass need not judge every other line
-// again: it then only finds line ends and converts the lines it keeps. Empty lines (also those
-// between the CR and LF of a CR LF end) are never points, and not numbered.
-class TOtherLines {
- public:
-  void Note(std::uint64_t line) {
-    if (Count < Lines.size()) Lines[Count] = line;
-    ++Count;
-  }
-  bool Known() const { return Count <= Lines.size(); }
-  // Whether non-empty line `line` was a point; asked for lines in increasing order.
-  bool WasPoint(std::uint64_t line) {
-    while (Next < Count && Lines[Next] < line) ++Next;
-    return Next == Count || Lines[Next] != line;
-  }
+using TTextCounter = TTextCount (*)(TFileSource&);
+using TTextStorer = void (*)(TFileSource&, TTextCount&, TPointCollector&);
 
- private:
-  std::array<std::uint64_t, 64> Lines{};
-  std::uint64_t Count = 0;
-  std::uint64_t Next = 0;
-};
-
-template <TLineRule Rule>
-std::uint64_t CountLinePoints(TFileSource& source, TOtherLines& others) {
-  TLineScanner lines(source);
-  TLine line;
-  std::uint64_t count = 0;
-  for (std::uint64_t index = 0; lines.Next(line);) {
-    if (line.Begin == line.End) continue;
-    if (Rule(line, nullptr)) {
-      ++count;
-    } else {
-      others.Note(index);
-    }
-    ++index;
-  }
-  return count;
-}
-
-// A wanted line that is no longer a point means that the file changed since it was counted: the
-// pass stops short, and the read fails.
-template <TLineRule Rule>
-void StoreLinePoints(TFileSource& source, TOtherLines& others, TPointCollector& points) {
-  TLineScanner lines(source);
-  TLine line;
-  for (std::uint64_t index = 0; !points.Complete() && lines.Next(line);) {
-    if (line.Begin == line.End) continue;
-    const bool known = others.Known();
-    const bool wasPoint = known && others.WasPoint(index++);
-    if (known && !wasPoint) continue;
-    if (!points.WantsNext()) {
-      if (known || Rule(line, nullptr)) points.Skip();
-      continue;
-    }
-    double xyz[3];
-    if (Rule(line, xyz)) {
-      points.Take(xyz[0], xyz[1], xyz[2]);
-    } else if (known) {
-      return;
-    }
-  }
-}
-
-// One text format; NoPoint when no line is a point.
-template <TLineRule Rule>
+// One text format; NoPoint when no line is a point. The intensities count as carried only when
+// the table had room for every one stored.
+template <TTextCounter Count, TTextStorer Store>
 TOpenResult ReadLines(TFileSource& source, TPointTable table) {
-  TOtherLines others;
-  const std::uint64_t count = CountLinePoints<Rule>(source, others);
+  TTextCount count = Count(source);
   if (source.Stopped()) return Stopped(source);
-  if (count == 0) return Refused(TOpenOutcome::NoPoint, 0);
-  TPointCollector points(table, count);
-  StoreLinePoints<Rule>(source, others, points);
+  if (count.Points == 0) return Refused(TOpenOutcome::NoPoint, 0);
+  TPointCollector points(table, count.Points);
+  Store(source, count, points);
   if (source.Stopped()) return Stopped(source);
-  return Loaded(points, count, table);
+  TOpenResult result = Loaded(points, count.Points, table);
+  if (result.Outcome != TOpenOutcome::Loaded) return result;
+  result.Fields = count.Fields;
+  result.Fields.Intensity =
+      count.Fields.Intensity && table.Intensities.size() >= result.PointsStored;
+  return result;
 }
 
 // The object file reader, under the opening's rule.
@@ -193,12 +133,12 @@ TOpenResult ReadChecked(int fd, const TFileCheck& check, std::string_view displa
     case TPointFormat::Ply: return InvalidPly(TPlyFault::NotPly);
     case TPointFormat::Pcd: return ReadPcdFile(source, table);
     case TPointFormat::O3d: return ReadO3d(source, table);
-    case TPointFormat::Obj: return ReadLines<ObjLinePoint>(source, table);
+    case TPointFormat::Obj: return ReadLines<CountObjPoints, StoreObjPoints>(source, table);
     case TPointFormat::Xyz:
-    case TPointFormat::Csv: return ReadLines<XyzLinePoint>(source, table);
+    case TPointFormat::Csv: return ReadLines<CountXyzPoints, StoreXyzPoints>(source, table);
     case TPointFormat::Txt: break;
   }
-  const TOpenResult asXyz = ReadLines<XyzLinePoint>(source, table);
+  const TOpenResult asXyz = ReadLines<CountXyzPoints, StoreXyzPoints>(source, table);
   if (asXyz.Outcome != TOpenOutcome::NoPoint) return asXyz;
   source.ExpectPasses(3);
   return ReadO3d(source, table);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pointfiles/numbers.h"
+#include "pointfiles/text_fields.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,21 +15,6 @@
 namespace lumivex {
 
 namespace {
-
-// Every scan below stops at a line's End without looking at it: the byte there (CR, LF or NUL)
-// is no blank, separator, digit or ";".
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsXyzSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
-
-char* SkipBlanks(char* p) {
-  while (IsBlank(*p)) ++p;
-  return p;
-}
-
-char* SkipXyzSeparators(char* p) {
-  while (IsXyzSeparator(*p)) ++p;
-  return p;
-}
 
 // Three numbers, each followed by a separator or the end of the line; the last one must end
 // inside a truncated line's start, so that it is whole. Returns the end of the third number, or
@@ -66,13 +52,17 @@ bool SemicolonPoint(const TLine& line, double* values) {
   return true;
 }
 
-bool HasSemicolon(const TLine& line, char* from) {
-  return line.RestHasSemicolon || FindByte(from, line.End, ';') != line.End;
-}
+// Where the fields of a plain line lie: a bit per byte of the line.
+struct TPlainFields {
+  std::uint64_t Starts = 0;  // the first byte of each field
+  std::uint64_t Ends = 0;    // the last byte of each field
+  std::uint64_t Points = 0;  // every "."
+};
 
-}  // namespace
-
-bool PlainNumberFields(const TLine& line, bool commaSeparates, int fields, bool orMore) {
+// Whether a line of at most 64 bytes holds only numbers without exponents between blanks and
+// tabs (and commas, with `commaSeparates`), and where its fields lie.
+[[gnu::always_inline]] inline bool ClassifyPlainFields(const TLine& line, bool commaSeparates,
+                                                       TPlainFields& plain) {
 #if defined(__SSE2__)
   const std::size_t length = static_cast<std::size_t>(line.End - line.Begin);
   if (length > 64 || length == 0) return false;
@@ -108,13 +98,6 @@ bool PlainNumberFields(const TLine& line, bool commaSeparates, int fields, bool 
   if ((field | (separators & inLine)) != inLine) return false;  // some other byte
   const std::uint64_t starts = field & ~(field << 1);
   const std::uint64_t ends = field & ~(field >> 1);
-  // The number of fields, without a popcount (the baseline instruction set has none).
-  std::uint64_t left = starts;
-  for (int i = 0; i < fields; ++i) {
-    if (left == 0) return false;
-    left &= left - 1;
-  }
-  if (left != 0 && !orMore) return false;
   // A sign only first in its field, and a digit in every field: no field ends in its sign, or
   // in a point that is first or follows the sign.
   if ((signs & ~starts) != 0 || (ends & signs) != 0) return false;
@@ -125,11 +108,26 @@ bool PlainNumberFields(const TLine& line, bool commaSeparates, int fields, bool 
   const std::uint64_t afterPoints = (points << 1) & digits;
   const std::uint64_t pastRuns = (digits + afterPoints) & ~digits;
   if (((points << 1) & points) != 0 || (pastRuns & points) != 0) return false;
+  plain = {starts, ends, points};
   return true;
 #else
-  (void)line, (void)commaSeparates, (void)fields, (void)orMore;
+  (void)line, (void)commaSeparates, (void)plain;
   return false;
 #endif
+}
+
+}  // namespace
+
+bool PlainNumberFields(const TLine& line, bool commaSeparates, int fields, bool orMore) {
+  TPlainFields plain;
+  if (!ClassifyPlainFields(line, commaSeparates, plain)) return false;
+  // The number of fields, without a popcount (the baseline instruction set has none).
+  std::uint64_t left = plain.Starts;
+  for (int i = 0; i < fields; ++i) {
+    if (left == 0) return false;
+    left &= left - 1;
+  }
+  return left == 0 || orMore;
 }
 
 // Most lines are plain "x y z": they are taken by the blank rule and only their rest is searched
@@ -150,6 +148,161 @@ bool ObjLinePoint(TLine& line, double* values) {
   if (!IsBlank(*p)) return false;
   bool finite = false;
   return ThreeSeparatedNumbers<IsBlank, SkipBlanks>(line, p, values, finite) != nullptr && finite;
+}
+
+namespace {
+
+bool IsCoordinate(TTextRole role) {
+  return role == TTextRole::X || role == TTextRole::Y || role == TTextRole::Z;
+}
+
+// Whether a number holds more than a sign and digits.
+bool WrittenWithPointOrExponent(const TTextField& field) {
+  for (const char* p = field.Begin; p != field.End; ++p) {
+    if (!IsDecimalDigit(*p) && *p != '-' && *p != '+') return true;
+  }
+  return false;
+}
+
+// The value of a number field. Colours are mostly written as one to three digits: their value
+// is that integer, exact, worked out without a loop whose length changes from field to field
+// (the bytes read past a short field lie in its line or in the eight readable bytes after it).
+inline double ValueOfExtra(const TTextField& field) {
+  // The weight of each of the three bytes read, by length: those past the field weigh nothing.
+  static constexpr unsigned Weights[4][3] = {{0, 0, 0}, {1, 0, 0}, {10, 1, 0}, {100, 10, 1}};
+  const std::ptrdiff_t length = field.End - field.Begin;
+  if (length >= 1 && length <= 3) {
+    const auto digit = [&field](int i) {
+      return static_cast<unsigned>(static_cast<unsigned char>(field.Begin[i])) - '0';
+    };
+    const unsigned a = digit(0), b = digit(1), c = digit(2);
+    const bool digits = (a < 10) & ((length < 2) | (b < 10)) & ((length < 3) | (c < 10));
+    const unsigned* const weight = Weights[length];
+    if (digits) return a * weight[0] + b * weight[1] + c * weight[2];
+  }
+  return ConvertNumber(field.Begin, field.End);
+}
+
+void TakeExtra(const TTextField& field, const TNumberText& number, TTextRole role,
+               TTextValues& extras) {
+  const std::uint8_t bit = RoleBit(role);
+  extras.Present |= bit;
+  if (number.End == nullptr) return;
+  extras.Numbers |= bit;
+  extras.Values[static_cast<std::size_t>(role)] = ValueOfExtra(field);
+  if ((bit & ColourRoles) != 0 && WrittenWithPointOrExponent(field)) extras.ColourDecimal = true;
+}
+
+// Steps over the fields before field `wanted` and reads that one; false when the line has no
+// such whole field.
+bool ReadFieldAt(TTextFields& fields, std::uint32_t& next, std::uint32_t wanted, TTextField& field,
+                 TNumberText& number) {
+  for (; next < wanted; ++next) {
+    if (!fields.Next(field)) return false;
+  }
+  ++next;
+  return fields.NextValue(field, number);
+}
+
+// A plain line (ClassifyPlainFields) under the columns, judged on its field masks: its x, y and
+// z are finite numbers if it has their fields, and the fields of the other roles are found
+// without a walk along the line. False says nothing: the full rule decides, and agrees wherever
+// this says yes.
+bool PlainColumnsPoint(const TLine& line, const TTextColumns& columns, TTextValues* extras) {
+  TPlainFields plain;
+  if (!ClassifyPlainFields(line, true, plain)) return false;
+  std::uint64_t starts = plain.Starts;  // from the field of `index` on
+  std::uint64_t ends = plain.Ends;
+  std::uint32_t index = 0;
+  int coordinatesLeft = 3;
+  for (const TTextRole role : columns.InFieldOrder()) {
+    const bool coordinate = IsCoordinate(role);
+    if (!coordinate && extras == nullptr) {
+      if (coordinatesLeft == 0) break;
+      continue;
+    }
+    for (const std::uint32_t wanted = columns.FieldOf(role); index < wanted && starts != 0;
+         ++index) {
+      starts &= starts - 1;
+      ends &= ends - 1;
+    }
+    if (starts == 0) return coordinatesLeft == 0;
+    if (coordinate) {
+      --coordinatesLeft;
+      continue;
+    }
+    const std::uint64_t first = starts & (~starts + 1);
+    const std::uint64_t last = ends & (~ends + 1);
+    const std::uint64_t inField = (last << 1) - first;  // wraps to the top bits for a last byte 63
+    const TTextField field{line.Begin + __builtin_ctzll(starts),
+                           line.Begin + __builtin_ctzll(ends) + 1};
+    const std::uint8_t bit = RoleBit(role);
+    extras->Present |= bit;
+    extras->Numbers |= bit;
+    extras->Values[static_cast<std::size_t>(role)] = ValueOfExtra(field);
+    if ((bit & ColourRoles) != 0 && (plain.Points & inField) != 0) extras->ColourDecimal = true;
+  }
+  return coordinatesLeft == 0;
+}
+
+}  // namespace
+
+// A counting pass, which wants no coordinates, takes most lines on their field masks.
+bool ColumnsLinePoint(TLine& line, const TTextColumns& columns, double* values,
+                      TTextValues* extras) {
+  if (values == nullptr && PlainColumnsPoint(line, columns, extras)) return true;
+  if (extras != nullptr) *extras = {};
+  TTextFields fields(line);
+  TTextField field;
+  TNumberText number;
+  std::uint32_t next = 0;  // the index of the field Next gives
+  int coordinatesLeft = 3;
+  for (const TTextRole role : columns.InFieldOrder()) {
+    const bool coordinate = IsCoordinate(role);
+    // Without extras, nothing after the last coordinate matters.
+    if (!coordinate && extras == nullptr) {
+      if (coordinatesLeft == 0) break;
+      continue;
+    }
+    // Every later role's field is missing too.
+    if (!ReadFieldAt(fields, next, columns.FieldOf(role), field, number)) {
+      return coordinatesLeft == 0;
+    }
+    if (!coordinate) {
+      TakeExtra(field, number, role, *extras);
+      continue;
+    }
+    if (number.End == nullptr || !number.Finite) return false;
+    if (values != nullptr) {
+      values[static_cast<std::size_t>(role)] = ConvertNumber(field.Begin, field.End);
+    }
+    --coordinatesLeft;
+  }
+  return coordinatesLeft == 0;
+}
+
+TObjVertex ObjLineVertex(TLine& line, double* values, double* colour) {
+  char* p = SkipBlanks(line.Begin);
+  if (*p != 'v' || p == line.End) return TObjVertex::None;
+  ++p;
+  if (!IsBlank(*p)) return TObjVertex::None;
+  bool finite = false;
+  p = ThreeSeparatedNumbers<IsBlank, SkipBlanks>(line, p, values, finite);
+  if (p == nullptr || !finite) return TObjVertex::None;
+  // The values past a long line's start are not seen: how many there are is not known.
+  if (line.Truncated) return TObjVertex::Point;
+  int count = 0;
+  for (p = SkipBlanks(p); p != line.End; p = SkipBlanks(p)) {
+    if (++count > 3) return TObjVertex::Point;
+    const TNumberText number = ScanNumber(p, false);
+    char* const numberEnd = const_cast<char*>(number.End);
+    if (numberEnd == nullptr || (numberEnd != line.End && !IsBlank(*numberEnd))) {
+      return TObjVertex::Point;
+    }
+    if (colour != nullptr) colour[count - 1] = ConvertNumber(p, numberEnd);
+    p = numberEnd;
+  }
+  return count == 3 ? TObjVertex::ColouredPoint : TObjVertex::Point;
 }
 
 }  // namespace lumivex

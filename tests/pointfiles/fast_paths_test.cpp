@@ -1,15 +1,20 @@
 // The quick ways of the readers against their plain counterparts, on many random texts: the
-// byte-mask judgement of plain lines against the full line rule, and the short-decimal
-// conversion against from_chars.
+// byte-mask judgement of plain lines against the full line rule, the quick rule of "x y z" files
+// against the rule of any columns, plain lines under any columns judged on their field masks
+// against the full rule, and the short-decimal conversion against from_chars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pointfiles/numbers.h"
+#include "pointfiles/text_columns.h"
 #include "pointfiles/text_formats.h"
 
 namespace lumivex {
@@ -19,7 +24,7 @@ namespace {
 class TLineBuffer {
  public:
   explicit TLineBuffer(const std::string& text) : Bytes(text.size() + 80, '\0') {
-    std::memcpy(Bytes.data(), text.data(), text.size());
+    std::copy(text.begin(), text.end(), Bytes.begin());
     Bytes[text.size()] = '\n';
     Line.Begin = Bytes.data();
     Line.End = Bytes.data() + text.size();
@@ -72,6 +77,121 @@ TEST(FastPaths, PlainLineJudgementAgreesWithTheFullRule) {
     }
   }
   EXPECT_GT(plain, 1000);  // the random lines reach the quick path often enough to mean something
+}
+
+// A line of fields that are mostly numbers: what a file of columns holds, with now and then a
+// byte that makes the line no plain one.
+std::string RandomFieldsLine(std::mt19937& random) {
+  static const std::string Separators[] = {" ", "\t", ",", "  ", " ,", ";", " ; "};
+  static const std::string Odd = "eE.-+x;";
+  std::uniform_int_distribution<int> count(0, 9);
+  std::uniform_int_distribution<int> digits(0, 4);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_int_distribution<std::size_t> separator(0, std::size(Separators) - 1);
+  std::uniform_int_distribution<std::size_t> odd(0, Odd.size() - 1);
+  std::string line = percent(random) < 20 ? " " : "";
+  for (int field = count(random); field > 0; --field) {
+    if (percent(random) < 15) line += percent(random) < 50 ? "-" : "+";
+    for (int d = digits(random); d > 0; --d) line += static_cast<char>('0' + digit(random));
+    if (percent(random) < 40) line += '.';
+    for (int d = digits(random) / 2; d > 0; --d) line += static_cast<char>('0' + digit(random));
+    if (percent(random) < 3) line += Odd[odd(random)];
+    // Separators other than blanks, tabs and commas now and then, a ";" line rarely.
+    const std::size_t s = separator(random);
+    line += s < 5 || percent(random) < 5 ? Separators[s % 5] : Separators[s];
+  }
+  return line;
+}
+
+// Columns placed as a line of names can place them.
+TTextColumns NamedColumns(std::initializer_list<std::pair<TTextRole, std::uint32_t>> places) {
+  TTextColumns columns;
+  for (const auto& [role, field] : places) columns.Place(role, field);
+  return columns;
+}
+
+// Without coordinates wanted (a counting pass), the rule of columns may judge a plain line on its
+// field masks; with them it never does. Both must find the same points and the same values in
+// the other columns, bit for bit.
+TEST(FastPaths, PlainLinesUnderColumnsAgreeWithTheFullRule) {
+  std::mt19937 random(20240615);
+  const TTextColumns layouts[] = {
+      ColumnsOfFieldCount(4),
+      ColumnsOfFieldCount(6),
+      ColumnsOfFieldCount(7),
+      NamedColumns({{TTextRole::Red, 0},
+                    {TTextRole::Green, 1},
+                    {TTextRole::Blue, 2},
+                    {TTextRole::X, 3},
+                    {TTextRole::Y, 4},
+                    {TTextRole::Z, 5}}),
+      NamedColumns({{TTextRole::Y, 0},
+                    {TTextRole::Intensity, 1},
+                    {TTextRole::X, 2},
+                    {TTextRole::Z, 4},
+                    {TTextRole::Red, 6},
+                    {TTextRole::Green, 7},
+                    {TTextRole::Blue, 9}}),
+  };
+  int quick = 0;
+  for (int i = 0; i < 300000; ++i) {
+    const std::string text = i % 2 == 0 ? RandomFieldsLine(random) : RandomLine(random);
+    for (const TTextColumns& columns : layouts) {
+      TLineBuffer judged(text);
+      TLineBuffer converted(text);
+      TTextValues fromMasks;
+      TTextValues fromFields;
+      double values[3];
+      const bool isPoint = ColumnsLinePoint(judged.Line, columns, nullptr, &fromMasks);
+      ASSERT_EQ(isPoint, ColumnsLinePoint(converted.Line, columns, values, &fromFields))
+          << "[" << text << "]";
+      if (!isPoint) continue;
+      quick += PlainNumberFields(judged.Line, true, 1, true) ? 1 : 0;
+      ASSERT_EQ(fromMasks.Present, fromFields.Present) << "[" << text << "]";
+      ASSERT_EQ(fromMasks.Numbers, fromFields.Numbers) << "[" << text << "]";
+      ASSERT_EQ(fromMasks.ColourDecimal, fromFields.ColourDecimal) << "[" << text << "]";
+      ASSERT_EQ(std::memcmp(fromMasks.Values, fromFields.Values, sizeof fromMasks.Values), 0)
+          << "[" << text << "]";
+    }
+  }
+  EXPECT_GT(quick, 10000);  // plain point lines come often enough to mean something
+}
+
+// A file of three columns is read by XyzLinePoint; under any columns with x y z first, the rule
+// of columns must find the same points with the same values, bit for bit.
+TEST(FastPaths, QuickXyzRuleAgreesWithTheRuleOfColumns) {
+  std::mt19937 random(20240613);
+  const TTextColumns layouts[] = {ColumnsOfFieldCount(3), ColumnsOfFieldCount(4),
+                                  ColumnsOfFieldCount(6), ColumnsOfFieldCount(7)};
+  int points = 0;
+  for (int i = 0; i < 300000; ++i) {
+    const std::string text = RandomLine(random);
+    // Some lines as the start of a longer one, whose rest may hold a ";".
+    const bool truncated = i % 4 == 0;
+    const bool restHasSemicolon = truncated && i % 8 == 0;
+    const auto cut = [&](TLineBuffer& buffer) {
+      buffer.Line.Truncated = truncated;
+      buffer.Line.RestHasSemicolon = restHasSemicolon;
+    };
+    TLineBuffer quick(text);
+    cut(quick);
+    double expected[3] = {};
+    const bool isPoint = XyzLinePoint(quick.Line, expected);
+    points += isPoint ? 1 : 0;
+    for (const TTextColumns& columns : layouts) {
+      TLineBuffer full(text);
+      cut(full);
+      double values[3] = {};
+      TTextValues extras;
+      ASSERT_EQ(ColumnsLinePoint(full.Line, columns, values, &extras), isPoint)
+          << "[" << text << "]";
+      if (isPoint) {
+        ASSERT_EQ(std::memcmp(values, expected, sizeof values), 0) << "[" << text << "]";
+      }
+    }
+  }
+  EXPECT_GT(points, 1000);  // enough of the random lines are points to mean something
 }
 
 TEST(FastPaths, ShortDecimalsConvertAsFromChars) {
