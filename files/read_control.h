@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "files/read_calls.h"
+#include "scene/scene_state.h"
 
 namespace lumivex {
 
@@ -27,6 +28,9 @@ struct TOpenControl {
   const std::atomic<bool>* Cancel = nullptr;  // polled at each read; null: never cancelled
   TOpenProgress Progress;                     // may be empty
   TReadCalls Calls;                           // the system's, unless a test makes one fail
+  // The most points the read stores, whatever room its table has: a file of more is sampled
+  // evenly down to it. The shapes' and models' table size unless the caller says otherwise.
+  std::uint32_t PointLimit = MaxPoints;
 };
 
 }  // namespace lumivex

@@ -7,7 +7,8 @@ namespace lumivex {
 namespace {
 
 std::uint32_t CapacityOf(std::span<TPoint3D> table) {
-  return static_cast<std::uint32_t>(std::min<std::size_t>(table.size(), MaxPoints));
+  return static_cast<std::uint32_t>(
+      std::min<std::size_t>(table.size(), std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 
 namespace lumivex {
 
-// Where a read stores its points: the points, and beside them their intensities when the file
+// Where a read stores its points. Its capacity is its size: the reader cuts it to the read's
+// point limit first.: the points, and beside them their intensities when the file
 // gives one (else Intensities may be empty; it is never written past its size).
 struct TPointTable {
   TPointTable(std::span<TPoint3D> points, std::span<float> intensities = {})

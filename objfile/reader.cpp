@@ -26,7 +26,10 @@ TLoadResult ReadIntoTable(TScene& scene, int fd, std::uint64_t size, const TFile
   control.Calls.Read = read;
   TFileSource source(fd, size, control);
   const TVertexRead lines =
-      ReadVertexLines(source, std::span<TPoint3D>(scene.Points), TKeepRule::FirstPoints);
+      ReadVertexLines(source,
+                      std::span<TPoint3D>(scene.Points)
+                          .first(std::min<std::size_t>(scene.Points.size(), MaxPoints)),
+                      TKeepRule::FirstPoints);
   scene.PointCount = lines.Stored;
   TLoadResult result;
   if (source.Failed()) result = Outcome(TLoadOutcome::CutShort, source.Error());

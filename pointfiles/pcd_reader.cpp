@@ -42,7 +42,7 @@ TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile, TP
   result.Outcome = TOpenOutcome::Loaded;
   result.PointsInFile = pointsInFile;
   result.PointsStored = points.PointsStored();
-  result.Sampled = pointsInFile > std::min<std::size_t>(table.Points.size(), MaxPoints);
+  result.Sampled = pointsInFile > table.Points.size();
   result.Fields.Colours = header.HasColour;
   result.Fields.Intensity = header.HasIntensity;
   return result;

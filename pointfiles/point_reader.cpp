@@ -51,7 +51,7 @@ TOpenResult Loaded(bool complete, std::uint32_t stored, std::uint64_t pointsInFi
   result.Outcome = TOpenOutcome::Loaded;
   result.PointsInFile = pointsInFile;
   result.PointsStored = stored;
-  result.Sampled = pointsInFile > std::min<std::size_t>(table.Points.size(), MaxPoints);
+  result.Sampled = pointsInFile > table.Points.size();
   return result;
 }
 
@@ -122,8 +122,17 @@ bool FirstLineIsPly(TFileSource& source) {
 }
 
 // A descriptor whose fstat gave `check`.
+// The table cut to the read's point limit: its size is then the capacity every format samples to.
+TPointTable Limited(TPointTable table, std::uint32_t limit) {
+  const auto cut = [limit](auto span) {
+    return span.first(std::min<std::size_t>(span.size(), limit));
+  };
+  return {cut(table.Points), cut(table.Intensities)};
+}
+
 TOpenResult ReadChecked(int fd, const TFileCheck& check, std::string_view displayName,
-                        TPointTable table, const TOpenControl& control) {
+                        TPointTable whole, const TOpenControl& control) {
+  const TPointTable table = Limited(whole, control.PointLimit);
   if (check.Kind == TFileKind::Failed) return Refused(TOpenOutcome::CannotRead, check.Error);
   if (check.Kind != TFileKind::Regular) return Refused(TOpenOutcome::NotRegularFile, check.Error);
   TFileSource source(fd, check.Size, control);
