@@ -225,7 +225,7 @@ TPlyFault TBinaryWalk::VariableVertices(const TPlyElement& element, TPointCollec
           xyz[axis] = DecodeScalar(Cursor.Data(), property.Type, Swap);
         }
       }
-      const std::size_t slot = Extras.SlotOf(i);
+      const std::size_t slot = Extras.Any() ? Extras.SlotOf(i) : PlyExtraSlots;
       if (slot < PlyExtraSlots) values[slot] = DecodeScalar(Cursor.Data(), property.Type, Swap);
       Cursor.Advance(size);
     }
