@@ -1,7 +1,10 @@
 // Opening point files of the sizes users bring, through real files (read from the page cache):
 // XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, O3D text of as many lines
-// "v x y z" (as "Sauve Data" writes them), and PLY of 1,000,000 float vertices, binary and ASCII.
-// Each is opened to its table of 120,000 points, sampled when larger. BM_OpenPlySparse opens the
+// "v x y z" (as "Sauve Data" writes them), and PLY of 1,000,000 float vertices, binary and ASCII,
+// and binary with a colour per vertex as scanners write them: uchar red, green and blue with a
+// float intensity (BM_OpenPlyColoured), or float channels in 0-1, whose scale the counting pass
+// must learn from every point (BM_OpenPlyFloatColoured). Each is opened to its table of 120,000
+// points (with room for intensities), sampled when larger. BM_OpenPlySparse opens the
 // binary PLY a hostile file could be: vertices each followed by a list of 4 MiB that no coordinate
 // needs, its items holes of a sparse file (no disk, and the page cache holds only what is read).
 // The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be compared from
@@ -10,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +77,36 @@ std::string PlyBinary(const std::vector<TPoint3D>& points) {
   return text;
 }
 
+// A channel in 0-1 from a coordinate, the same on every run: what it holds below its hundredths.
+double Channel(double coordinate) { return std::fmod(std::fabs(coordinate) * 100.0, 1.0); }
+
+std::string PlyColouredBinary(const std::vector<TPoint3D>& points, bool floatChannels) {
+  const std::string channel = floatChannels ? "float" : "uchar";
+  std::string text = "ply\nformat binary_little_endian 1.0\nelement vertex " +
+                     std::to_string(points.size()) +
+                     "\nproperty float x\nproperty float y\nproperty float z\nproperty " + channel +
+                     " red\nproperty " + channel + " green\nproperty " + channel + " blue\n" +
+                     (floatChannels ? "" : "property float intensity\n") + "end_header\n";
+  for (const TPoint3D& p : points) {
+    const float xyz[3] = {static_cast<float>(p.X), static_cast<float>(p.Y),
+                          static_cast<float>(p.Z)};
+    text.append(reinterpret_cast<const char*>(xyz), sizeof xyz);
+    if (floatChannels) {
+      const float rgb[3] = {static_cast<float>(Channel(p.X)), static_cast<float>(Channel(p.Y)),
+                            static_cast<float>(Channel(p.Z))};
+      text.append(reinterpret_cast<const char*>(rgb), sizeof rgb);
+    } else {
+      const unsigned char rgb[3] = {static_cast<unsigned char>(Channel(p.X) * 255),
+                                    static_cast<unsigned char>(Channel(p.Y) * 255),
+                                    static_cast<unsigned char>(Channel(p.Z) * 255)};
+      const float intensity = static_cast<float>(p.X + p.Y);
+      text.append(reinterpret_cast<const char*>(rgb), sizeof rgb);
+      text.append(reinterpret_cast<const char*>(&intensity), sizeof intensity);
+    }
+  }
+  return text;
+}
+
 std::string PlyAscii(const std::vector<TPoint3D>& points) {
   return XyzText(points, ("ply\nformat ascii 1.0\nelement vertex " + std::to_string(points.size()) +
                           "\nproperty float x\nproperty float y\nproperty float z\nend_header\n")
@@ -86,10 +120,12 @@ std::string FileOf(const std::string& kind, std::size_t count) {
   const std::string name = kind + "-" + std::to_string(count) + extension;
   if (made.contains(name)) return made[name];
   const std::vector<TPoint3D> points = Points(count);
-  const std::string bytes = kind == "xyz"      ? XyzText(points, "")
-                            : kind == "o3d"    ? XyzText(points, "", "v ", "\r\n")
-                            : kind == "plybin" ? PlyBinary(points)
-                                               : PlyAscii(points);
+  const std::string bytes = kind == "xyz"           ? XyzText(points, "")
+                            : kind == "o3d"         ? XyzText(points, "", "v ", "\r\n")
+                            : kind == "plybin"      ? PlyBinary(points)
+                            : kind == "plyrgb"      ? PlyColouredBinary(points, false)
+                            : kind == "plyfloatrgb" ? PlyColouredBinary(points, true)
+                                                    : PlyAscii(points);
   const std::string path = Folder().File(name);
   std::ofstream(path, std::ios::binary) << bytes;
   return made[name] = path;
@@ -141,8 +177,9 @@ void Open(benchmark::State& state, const std::string& kind) {
     return state.SkipWithError(error.what());
   }
   std::vector<TPoint3D> table(MaxPoints);
+  std::vector<float> intensities(MaxPoints);
   for (auto _ : state) {
-    const TOpenResult result = ReadPointFile(path, table);
+    const TOpenResult result = ReadPointFile(path, TPointTable(table, intensities));
     if (result.Outcome != TOpenOutcome::Loaded) state.SkipWithError("the file did not open");
     benchmark::DoNotOptimize(table.data());
   }
@@ -154,12 +191,16 @@ void BM_OpenO3d(benchmark::State& state) { Open(state, "o3d"); }
 void BM_OpenPlyBinary(benchmark::State& state) { Open(state, "plybin"); }
 void BM_OpenPlyAscii(benchmark::State& state) { Open(state, "plyascii"); }
 void BM_OpenPlySparse(benchmark::State& state) { Open(state, "plysparse"); }
+void BM_OpenPlyColoured(benchmark::State& state) { Open(state, "plyrgb"); }
+void BM_OpenPlyFloatColoured(benchmark::State& state) { Open(state, "plyfloatrgb"); }
 
 BENCHMARK(BM_OpenXyz)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenO3d)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlyAscii)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlySparse)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlyColoured)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlyFloatColoured)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumivex
