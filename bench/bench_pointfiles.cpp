@@ -2,9 +2,12 @@
 // XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, as many lines "x y z r g b"
 // with colours 0-255 (BM_OpenXyzColours) and "x y z nx ny nz" with normals, whose negative
 // values make them no colours (BM_OpenXyzNormals), O3D text of as many lines "v x y z" (as
-// "Sauve Data" writes them), PLY of 1,000,000 float vertices, binary and ASCII, and PCD of
-// 1,000,000 float points with rgb, binary and binary_compressed (by liblzf).
-// Each is opened to its table of 120,000 points, sampled when larger. BM_OpenPlySparse opens the
+// "Sauve Data" writes them), PLY of 1,000,000 float vertices, binary and ASCII, and binary with a
+// colour per vertex as scanners write them: uchar red, green and blue with a float intensity
+// (BM_OpenPlyColoured), or float channels in 0-1, whose scale the counting pass must learn from
+// every point (BM_OpenPlyFloatColoured), and PCD of 1,000,000 float points with rgb, binary and
+// binary_compressed (by liblzf). Each is opened to its table of 120,000 points (with room for
+// intensities), sampled when larger. BM_OpenPlySparse opens the
 // binary PLY a hostile file could be: vertices each followed by a list of 4 MiB that no coordinate
 // needs, its items holes of a sparse file (no disk, and the page cache holds only what is read).
 // The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be compared from
@@ -15,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +109,36 @@ std::string PlyBinary(const std::vector<TPoint3D>& points) {
   return text;
 }
 
+// A channel in 0-1 from a coordinate, the same on every run: what it holds below its hundredths.
+double Channel(double coordinate) { return std::fmod(std::fabs(coordinate) * 100.0, 1.0); }
+
+std::string PlyColouredBinary(const std::vector<TPoint3D>& points, bool floatChannels) {
+  const std::string channel = floatChannels ? "float" : "uchar";
+  std::string text = "ply\nformat binary_little_endian 1.0\nelement vertex " +
+                     std::to_string(points.size()) +
+                     "\nproperty float x\nproperty float y\nproperty float z\nproperty " + channel +
+                     " red\nproperty " + channel + " green\nproperty " + channel + " blue\n" +
+                     (floatChannels ? "" : "property float intensity\n") + "end_header\n";
+  for (const TPoint3D& p : points) {
+    const float xyz[3] = {static_cast<float>(p.X), static_cast<float>(p.Y),
+                          static_cast<float>(p.Z)};
+    text.append(reinterpret_cast<const char*>(xyz), sizeof xyz);
+    if (floatChannels) {
+      const float rgb[3] = {static_cast<float>(Channel(p.X)), static_cast<float>(Channel(p.Y)),
+                            static_cast<float>(Channel(p.Z))};
+      text.append(reinterpret_cast<const char*>(rgb), sizeof rgb);
+    } else {
+      const unsigned char rgb[3] = {static_cast<unsigned char>(Channel(p.X) * 255),
+                                    static_cast<unsigned char>(Channel(p.Y) * 255),
+                                    static_cast<unsigned char>(Channel(p.Z) * 255)};
+      const float intensity = static_cast<float>(p.X + p.Y);
+      text.append(reinterpret_cast<const char*>(rgb), sizeof rgb);
+      text.append(reinterpret_cast<const char*>(&intensity), sizeof intensity);
+    }
+  }
+  return text;
+}
+
 std::string PlyAscii(const std::vector<TPoint3D>& points) {
   return XyzText(points, ("ply\nformat ascii 1.0\nelement vertex " + std::to_string(points.size()) +
                           "\nproperty float x\nproperty float y\nproperty float z\nend_header\n")
@@ -157,14 +191,16 @@ std::string FileOf(const std::string& kind, std::size_t count) {
   const std::string name = kind + "-" + std::to_string(count) + extension;
   if (made.contains(name)) return made[name];
   const std::vector<TPoint3D> points = Points(count);
-  const std::string bytes = kind == "xyz"          ? XyzText(points, "")
-                            : kind == "xyzcolours" ? XyzExtrasText(points, true)
-                            : kind == "xyznormals" ? XyzExtrasText(points, false)
-                            : kind == "o3d"        ? XyzText(points, "", "v ", "\r\n")
-                            : kind == "plybin"     ? PlyBinary(points)
-                            : kind == "pcdbin"     ? PcdFile(points, false)
-                            : kind == "pcdlzf"     ? PcdFile(points, true)
-                                                   : PlyAscii(points);
+  const std::string bytes = kind == "xyz"           ? XyzText(points, "")
+                            : kind == "xyzcolours"  ? XyzExtrasText(points, true)
+                            : kind == "xyznormals"  ? XyzExtrasText(points, false)
+                            : kind == "o3d"         ? XyzText(points, "", "v ", "\r\n")
+                            : kind == "plybin"      ? PlyBinary(points)
+                            : kind == "plyrgb"      ? PlyColouredBinary(points, false)
+                            : kind == "plyfloatrgb" ? PlyColouredBinary(points, true)
+                            : kind == "pcdbin"      ? PcdFile(points, false)
+                            : kind == "pcdlzf"      ? PcdFile(points, true)
+                                                    : PlyAscii(points);
   const std::string path = Folder().File(name);
   std::ofstream(path, std::ios::binary) << bytes;
   return made[name] = path;
@@ -216,8 +252,9 @@ void Open(benchmark::State& state, const std::string& kind) {
     return state.SkipWithError(error.what());
   }
   std::vector<TPoint3D> table(MaxPoints);
+  std::vector<float> intensities(MaxPoints);
   for (auto _ : state) {
-    const TOpenResult result = ReadPointFile(path, table);
+    const TOpenResult result = ReadPointFile(path, TPointTable(table, intensities));
     if (result.Outcome != TOpenOutcome::Loaded) state.SkipWithError("the file did not open");
     benchmark::DoNotOptimize(table.data());
   }
@@ -233,6 +270,8 @@ void BM_OpenPlyAscii(benchmark::State& state) { Open(state, "plyascii"); }
 void BM_OpenPlySparse(benchmark::State& state) { Open(state, "plysparse"); }
 void BM_OpenPcdBinary(benchmark::State& state) { Open(state, "pcdbin"); }
 void BM_OpenPcdCompressed(benchmark::State& state) { Open(state, "pcdlzf"); }
+void BM_OpenPlyColoured(benchmark::State& state) { Open(state, "plyrgb"); }
+void BM_OpenPlyFloatColoured(benchmark::State& state) { Open(state, "plyfloatrgb"); }
 
 BENCHMARK(BM_OpenXyz)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenXyzColours)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
@@ -243,6 +282,8 @@ BENCHMARK(BM_OpenPlyAscii)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPlySparse)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPcdBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPcdCompressed)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlyColoured)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlyFloatColoured)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumivex

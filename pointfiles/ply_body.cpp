@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <type_traits>
 
 #include "files/line_scanner.h"
 #include "pointfiles/byte_cursor.h"
 #include "pointfiles/numbers.h"
+#include "pointfiles/ply_extras.h"
+#include "pointfiles/ply_scalars.h"
 #include "pointfiles/text_formats.h"
 
 namespace lumivex {
@@ -17,38 +17,6 @@ namespace lumivex {
 namespace {
 
 constexpr std::uint64_t NoLength = std::numeric_limits<std::uint64_t>::max();
-
-inline std::uint16_t ByteSwap(std::uint16_t v) { return __builtin_bswap16(v); }
-inline std::uint32_t ByteSwap(std::uint32_t v) { return __builtin_bswap32(v); }
-inline std::uint64_t ByteSwap(std::uint64_t v) { return __builtin_bswap64(v); }
-
-template <typename T>
-T Load(const char* p, bool swap) {
-  using TBits = std::conditional_t<
-      sizeof(T) == 1, std::uint8_t,
-      std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                         std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
-  TBits bits;
-  std::memcpy(&bits, p, sizeof bits);
-  if constexpr (sizeof(T) > 1) {
-    if (swap) bits = ByteSwap(bits);
-  }
-  return std::bit_cast<T>(bits);
-}
-
-double DecodeScalar(const char* p, TPlyType type, bool swap) {
-  switch (type) {
-    case TPlyType::Int8: return Load<std::int8_t>(p, swap);
-    case TPlyType::UInt8: return Load<std::uint8_t>(p, swap);
-    case TPlyType::Int16: return Load<std::int16_t>(p, swap);
-    case TPlyType::UInt16: return Load<std::uint16_t>(p, swap);
-    case TPlyType::Int32: return Load<std::int32_t>(p, swap);
-    case TPlyType::UInt32: return Load<std::uint32_t>(p, swap);
-    case TPlyType::Float32: return Load<float>(p, swap);
-    case TPlyType::Float64: return Load<double>(p, swap);
-  }
-  return 0.0;
-}
 
 // A list's length; NoLength for a negative count.
 std::uint64_t DecodeCount(const char* p, TPlyType type, bool swap) {
@@ -65,11 +33,12 @@ bool AllFinite(double x, double y, double z) {
 
 class TBinaryWalk {
  public:
-  TBinaryWalk(TFileSource& source, const TPlyHeader& header)
+  TBinaryWalk(TFileSource& source, const TPlyHeader& header, TPlyVertexExtras& extras)
       : Header(header),
         Cursor(source, header.BodyOffset),
         Swap((header.Encoding == TPlyEncoding::BinaryBigEndian) !=
-             (std::endian::native == std::endian::big)) {}
+             (std::endian::native == std::endian::big)),
+        Extras(extras) {}
 
   TPlyFault Run(TPointCollector& points);
 
@@ -79,6 +48,8 @@ class TBinaryWalk {
   }
   // The size of every record of the element, or NoLength when it holds a list.
   std::uint64_t RecordSize(const TPlyElement& element) const;
+  // Where property `i` starts in a record of fixed size.
+  std::size_t OffsetOf(const TPlyElement& element, std::uint32_t i) const;
   TPlyFault SkipElement(const TPlyElement& element);
   TPlyFault SkipList(const TPlyProperty& property);
   TPlyFault FixedVertices(const TPlyElement& element, std::size_t recordSize,
@@ -88,6 +59,7 @@ class TBinaryWalk {
   const TPlyHeader& Header;
   TByteCursor Cursor;
   bool Swap;
+  TPlyVertexExtras& Extras;
 };
 
 std::uint64_t TBinaryWalk::RecordSize(const TPlyElement& element) const {
@@ -98,6 +70,14 @@ std::uint64_t TBinaryWalk::RecordSize(const TPlyElement& element) const {
     size += PlyTypeSize(property.Type);
   }
   return size;
+}
+
+std::size_t TBinaryWalk::OffsetOf(const TPlyElement& element, std::uint32_t i) const {
+  std::size_t offset = 0;
+  for (std::uint32_t before = 0; before < i; ++before) {
+    offset += PlyTypeSize(Property(element, before).Type);
+  }
+  return offset;
 }
 
 TPlyFault TBinaryWalk::SkipList(const TPlyProperty& property) {
@@ -129,65 +109,98 @@ TPlyFault TBinaryWalk::SkipElement(const TPlyElement& element) {
   return TPlyFault::None;
 }
 
+// Where x, y and z lie in a record of fixed size, and their types.
+struct TCoordinateLayout {
+  std::array<std::size_t, 3> Offset{};
+  std::array<TPlyType, 3> Type{};
+};
+
 // The vertices in the buffer when x, y and z share one type: decoded without a switch per value.
-template <typename T, bool Swap>
-void TakeUniformRecords(const char* record, std::uint64_t count, std::size_t recordSize,
-                        const std::array<std::size_t, 3>& offset, TPointCollector& points) {
+// Each record with finite coordinates goes to onPoint(record, x, y, z), inlined.
+template <typename T, bool Swap, typename TOnPoint>
+void UniformRecords(const char* record, std::uint64_t count, std::size_t recordSize,
+                    const std::array<std::size_t, 3>& offset, TOnPoint& onPoint) {
   for (std::uint64_t r = 0; r < count; ++r, record += recordSize) {
     const double x = Load<T>(record + offset[0], Swap);
     const double y = Load<T>(record + offset[1], Swap);
     const double z = Load<T>(record + offset[2], Swap);
-    if (AllFinite(x, y, z)) points.Take(x, y, z);
+    if (AllFinite(x, y, z)) onPoint(record, x, y, z);
   }
 }
 
-template <typename T>
-void TakeUniformRecords(const char* record, std::uint64_t count, std::size_t recordSize,
-                        const std::array<std::size_t, 3>& offset, bool swap,
-                        TPointCollector& points) {
+template <typename T, typename TOnPoint>
+void UniformRecords(const char* record, std::uint64_t count, std::size_t recordSize,
+                    const std::array<std::size_t, 3>& offset, bool swap, TOnPoint& onPoint) {
   if (swap) {
-    TakeUniformRecords<T, true>(record, count, recordSize, offset, points);
+    UniformRecords<T, true>(record, count, recordSize, offset, onPoint);
   } else {
-    TakeUniformRecords<T, false>(record, count, recordSize, offset, points);
+    UniformRecords<T, false>(record, count, recordSize, offset, onPoint);
   }
 }
 
-void TakeRecords(const char* record, std::uint64_t count, std::size_t recordSize,
-                 const std::array<std::size_t, 3>& offset, const std::array<TPlyType, 3>& type,
-                 bool swap, TPointCollector& points) {
+// Each of `count` records with finite coordinates, to onPoint(record, x, y, z).
+template <typename TOnPoint>
+void ForEachPoint(const char* record, std::uint64_t count, std::size_t recordSize,
+                  const TCoordinateLayout& layout, bool swap, TOnPoint& onPoint) {
+  const std::array<TPlyType, 3>& type = layout.Type;
   if (type[0] == type[1] && type[1] == type[2]) {
     switch (type[0]) {
       case TPlyType::Float32:
-        return TakeUniformRecords<float>(record, count, recordSize, offset, swap, points);
+        return UniformRecords<float>(record, count, recordSize, layout.Offset, swap, onPoint);
       case TPlyType::Float64:
-        return TakeUniformRecords<double>(record, count, recordSize, offset, swap, points);
+        return UniformRecords<double>(record, count, recordSize, layout.Offset, swap, onPoint);
       default: break;
     }
   }
   for (std::uint64_t r = 0; r < count; ++r, record += recordSize) {
-    const double x = DecodeScalar(record + offset[0], type[0], swap);
-    const double y = DecodeScalar(record + offset[1], type[1], swap);
-    const double z = DecodeScalar(record + offset[2], type[2], swap);
-    if (AllFinite(x, y, z)) points.Take(x, y, z);
+    const double x = DecodeScalar(record + layout.Offset[0], type[0], swap);
+    const double y = DecodeScalar(record + layout.Offset[1], type[1], swap);
+    const double z = DecodeScalar(record + layout.Offset[2], type[2], swap);
+    if (AllFinite(x, y, z)) onPoint(record, x, y, z);
   }
 }
 
 TPlyFault TBinaryWalk::FixedVertices(const TPlyElement& element, std::size_t recordSize,
                                      TPointCollector& points) {
-  std::array<std::size_t, 3> offset{};
-  std::array<TPlyType, 3> type{};
+  TCoordinateLayout layout;
   for (std::size_t axis = 0; axis < 3; ++axis) {
-    for (std::uint32_t i = 0; i < Header.Coordinates[axis]; ++i) {
-      offset[axis] += PlyTypeSize(Property(element, i).Type);
-    }
-    type[axis] = Property(element, Header.Coordinates[axis]).Type;
+    layout.Offset[axis] = OffsetOf(element, Header.Coordinates[axis]);
+    layout.Type[axis] = Property(element, Header.Coordinates[axis]).Type;
   }
+  std::array<std::size_t, PlyExtraSlots> extraOffset{};
+  for (std::size_t slot = 0; slot < PlyExtraSlots; ++slot) {
+    if (Extras.Property(slot) != NoPlyProperty) {
+      extraOffset[slot] = OffsetOf(element, Extras.Property(slot));
+    }
+  }
+  auto take = [&points](const char*, double x, double y, double z) { points.Take(x, y, z); };
+  auto valuesAt = [&](const char* record) {
+    TPlyExtraValues values{};
+    for (std::size_t slot = 0; slot < PlyExtraSlots; ++slot) {
+      if (Extras.Property(slot) == NoPlyProperty) continue;
+      values[slot] = DecodeScalar(record + extraOffset[slot], Extras.Type(slot), Swap);
+    }
+    return values;
+  };
+  // The colour and intensity are read at their offsets only for the points that need them.
+  auto takeWithExtras = [&](const char* record, double x, double y, double z) {
+    if (points.WantsNext()) {
+      Extras.Take(points, x, y, z, valuesAt(record));
+      return;
+    }
+    if (Extras.Looks()) Extras.Look(valuesAt(record));
+    points.Skip();
+  };
   std::uint64_t remaining = element.Count;
   while (remaining > 0) {
     if (!Cursor.Ensure(recordSize)) return TPlyFault::TruncatedBody;
     const std::uint64_t inBuffer =
         std::min<std::uint64_t>(remaining, Cursor.Available() / recordSize);
-    TakeRecords(Cursor.Data(), inBuffer, recordSize, offset, type, Swap, points);
+    if (Extras.Any()) {
+      ForEachPoint(Cursor.Data(), inBuffer, recordSize, layout, Swap, takeWithExtras);
+    } else {
+      ForEachPoint(Cursor.Data(), inBuffer, recordSize, layout, Swap, take);
+    }
     Cursor.Advance(static_cast<std::size_t>(inBuffer * recordSize));
     remaining -= inBuffer;
   }
@@ -197,6 +210,7 @@ TPlyFault TBinaryWalk::FixedVertices(const TPlyElement& element, std::size_t rec
 TPlyFault TBinaryWalk::VariableVertices(const TPlyElement& element, TPointCollector& points) {
   for (std::uint64_t r = 0; r < element.Count; ++r) {
     std::array<double, 3> xyz{};
+    TPlyExtraValues values{};
     for (std::uint32_t i = 0; i < element.PropertyCount; ++i) {
       const TPlyProperty& property = Property(element, i);
       if (property.IsList) {
@@ -211,9 +225,16 @@ TPlyFault TBinaryWalk::VariableVertices(const TPlyElement& element, TPointCollec
           xyz[axis] = DecodeScalar(Cursor.Data(), property.Type, Swap);
         }
       }
+      const std::size_t slot = Extras.Any() ? Extras.SlotOf(i) : PlyExtraSlots;
+      if (slot < PlyExtraSlots) values[slot] = DecodeScalar(Cursor.Data(), property.Type, Swap);
       Cursor.Advance(size);
     }
-    if (AllFinite(xyz[0], xyz[1], xyz[2])) points.Take(xyz[0], xyz[1], xyz[2]);
+    if (!AllFinite(xyz[0], xyz[1], xyz[2])) continue;
+    if (Extras.Any()) {
+      Extras.Take(points, xyz[0], xyz[1], xyz[2], values);
+    } else {
+      points.Take(xyz[0], xyz[1], xyz[2]);
+    }
   }
   return TPlyFault::None;
 }
@@ -282,13 +303,23 @@ class TWordReader {
 
 class TAsciiWalk {
  public:
-  TAsciiWalk(TFileSource& source, const TPlyHeader& header)
-      : Header(header), Words(source, header.BodyOffset), VertexIsScalar(AllScalar(header)) {}
+  TAsciiWalk(TFileSource& source, const TPlyHeader& header, TPlyVertexExtras& extras)
+      : Header(header),
+        Words(source, header.BodyOffset),
+        VertexIsScalar(AllScalar(header)),
+        Extras(extras) {}
 
-  TPlyFault Run(TPointCollector& points);
+  TPlyFault Run(TPointCollector& points) {
+    return Extras.Any() ? Walk<true>(points) : Walk<false>(points);
+  }
 
  private:
+  // A file without colours or intensity is walked by code without a branch for them: as fast
+  // as a file of coordinates alone can be.
+  template <bool WithExtras>
+  TPlyFault Walk(TPointCollector& points);
   TPlyFault SkipList();
+  template <bool WithExtras>
   TPlyFault Record(const TPlyElement& element, bool isVertex, TPointCollector& points);
 
   static bool AllScalar(const TPlyHeader& header) {
@@ -302,7 +333,14 @@ class TAsciiWalk {
   const TPlyHeader& Header;
   TWordReader Words;
   bool VertexIsScalar;  // one line per vertex may then be judged whole
+  TPlyVertexExtras& Extras;
 };
+
+// The value of a word that is no coordinate; NaN when it is no number.
+double WordValue(char* begin, char* end) {
+  const TNumberText number = ScanNumber(begin, false);
+  return number.End == end ? ConvertNumber(begin, end) : std::numeric_limits<double>::quiet_NaN();
+}
 
 TPlyFault TAsciiWalk::SkipList() {
   char* begin = nullptr;
@@ -320,17 +358,22 @@ TPlyFault TAsciiWalk::SkipList() {
 }
 
 // A vertex whose coordinate is not a number, or not finite, is no point; the other values are
-// only counted off. A wanted coordinate is converted at once: the next word may move the line
-// buffer.
+// only counted off, unless they are the colour or intensity of a point the pass needs (a word
+// that is no number there is NaN). A wanted value is converted at once: the next word may move
+// the line buffer.
+template <bool WithExtras>
 TPlyFault TAsciiWalk::Record(const TPlyElement& element, bool isVertex, TPointCollector& points) {
   const bool wanted = isVertex && points.WantsNext();
+  const bool looking = WithExtras && isVertex && Extras.Looks();
   TLine line;
-  if (isVertex && !wanted && VertexIsScalar &&
+  if (isVertex && !wanted && !looking && VertexIsScalar &&
       Words.NextPlainLine(static_cast<int>(element.PropertyCount), line)) {
     points.Skip();  // plain numbers are finite
     return TPlyFault::None;
   }
+  const bool extrasWanted = WithExtras && (wanted || looking);
   std::array<double, 3> xyz{};
+  TPlyExtraValues values{};
   bool point = true;
   for (std::uint32_t i = 0; i < element.PropertyCount; ++i) {
     if (Header.Properties[element.FirstProperty + i].IsList) {
@@ -347,9 +390,13 @@ TPlyFault TAsciiWalk::Record(const TPlyElement& element, bool isVertex, TPointCo
       point = point && number.End == end && number.Finite;
       if (point && wanted) xyz[axis] = ConvertNumber(begin, end);
     }
+    const std::size_t slot = extrasWanted ? Extras.SlotOf(i) : PlyExtraSlots;
+    if (slot < PlyExtraSlots) values[slot] = WordValue(begin, end);
   }
   if (!isVertex || !point) return TPlyFault::None;
-  if (wanted) {
+  if (extrasWanted) {
+    Extras.Take(points, xyz[0], xyz[1], xyz[2], values);
+  } else if (wanted) {
     points.Take(xyz[0], xyz[1], xyz[2]);
   } else {
     points.Skip();
@@ -357,25 +404,44 @@ TPlyFault TAsciiWalk::Record(const TPlyElement& element, bool isVertex, TPointCo
   return TPlyFault::None;
 }
 
-TPlyFault TAsciiWalk::Run(TPointCollector& points) {
+template <bool WithExtras>
+TPlyFault TAsciiWalk::Walk(TPointCollector& points) {
   for (std::size_t e = 0; e <= Header.VertexElement; ++e) {
     const TPlyElement& element = Header.Elements[e];
     const bool isVertex = e == Header.VertexElement;
     // Records without properties hold no words: a count of 10^18 of them is nothing to walk.
     if (element.PropertyCount == 0) continue;
     for (std::uint64_t r = 0; r < element.Count; ++r) {
-      const TPlyFault fault = Record(element, isVertex, points);
+      const TPlyFault fault = Record<WithExtras>(element, isVertex, points);
       if (fault != TPlyFault::None) return fault;
     }
   }
   return TPlyFault::None;
 }
 
+// One pass over the vertices.
+TPlyFault WalkPlyVertices(TFileSource& source, const TPlyHeader& header, TPlyVertexExtras& extras,
+                          TPointCollector& points) {
+  if (header.Encoding == TPlyEncoding::Ascii) return TAsciiWalk(source, header, extras).Run(points);
+  return TBinaryWalk(source, header, extras).Run(points);
+}
+
 }  // namespace
 
-TPlyFault WalkPlyVertices(TFileSource& source, const TPlyHeader& header, TPointCollector& points) {
-  if (header.Encoding == TPlyEncoding::Ascii) return TAsciiWalk(source, header).Run(points);
-  return TBinaryWalk(source, header).Run(points);
+TPlyCount CountPlyVertices(TFileSource& source, const TPlyHeader& header) {
+  TPointCollector counter(TPointTable(std::span<TPoint3D>()), 0);
+  TPlyVertexExtras extras(header, true, false);
+  TPlyCount count;
+  count.Fault = WalkPlyVertices(source, header, extras, counter);
+  count.Points = counter.PointsSeen();
+  count.FloatColoursOnByteScale = extras.FloatsOnByteScale();
+  return count;
+}
+
+TPlyFault StorePlyVertices(TFileSource& source, const TPlyHeader& header, const TPlyCount& count,
+                           TPointCollector& points) {
+  TPlyVertexExtras extras(header, false, count.FloatColoursOnByteScale);
+  return WalkPlyVertices(source, header, extras, points);
 }
 
 }  // namespace lumivex

@@ -1,5 +1,6 @@
 #include "pointfiles/ply_header.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -58,6 +59,22 @@ bool ParseType(std::string_view word, TPlyType& type) {
 
 bool IsIntegerType(TPlyType type) { return type != TPlyType::Float32 && type != TPlyType::Float64; }
 
+// The colour channel a property's name gives (0 red, 1 green, 2 blue), 3 for none: each channel
+// by any of its three names.
+std::size_t ColourChannelOf(std::string_view name) {
+  static constexpr std::array<std::array<std::string_view, 3>, 3> Names{{
+      {"red", "diffuse_red", "r"},
+      {"green", "diffuse_green", "g"},
+      {"blue", "diffuse_blue", "b"},
+  }};
+  for (std::size_t channel = 0; channel < 3; ++channel) {
+    for (const std::string_view channelName : Names[channel]) {
+      if (name == channelName) return channel;
+    }
+  }
+  return 3;
+}
+
 bool ParseCount(std::string_view word, std::uint64_t& count) {
   if (word.empty() || word.front() < '0' || word.front() > '9') return false;
   const auto result = std::from_chars(word.data(), word.data() + word.size(), count);
@@ -77,6 +94,7 @@ class THeaderParser {
   TPlyFault Format(const TWords& w);
   TPlyFault Element(const TWords& w);
   TPlyFault Property(const TWords& w);
+  void NoteVertexScalar(std::string_view name, std::uint32_t index);
 
   TPlyHeader& Header;
   bool SawFormat = false;
@@ -136,17 +154,27 @@ TPlyFault THeaderParser::Property(const TWords& w) {
   if (Header.PropertyCount == MaxPlyProperties) return TPlyFault::TooManyProperties;
   TPlyElement& element = Header.Elements[Header.ElementCount - 1];
   const bool inVertex = SawVertex && Header.ElementCount - 1 == Header.VertexElement;
-  static constexpr std::array<std::string_view, 3> Axes{"x", "y", "z"};
-  for (std::size_t axis = 0; axis < 3; ++axis) {
-    // The first property of that name counts; a list of that name is no coordinate.
-    if (inVertex && !property.IsList && name == Axes[axis] && !SawCoordinate[axis]) {
-      SawCoordinate[axis] = true;
-      Header.Coordinates[axis] = element.PropertyCount;
-    }
-  }
+  // A list of a coordinate's, a channel's or the intensity's name is none of them.
+  if (inVertex && !property.IsList) NoteVertexScalar(name, element.PropertyCount);
   Header.Properties[Header.PropertyCount++] = property;
   ++element.PropertyCount;
   return TPlyFault::None;
+}
+
+// The first property of each name counts.
+void THeaderParser::NoteVertexScalar(std::string_view name, std::uint32_t index) {
+  static constexpr std::array<std::string_view, 3> Axes{"x", "y", "z"};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    if (name == Axes[axis] && !SawCoordinate[axis]) {
+      SawCoordinate[axis] = true;
+      Header.Coordinates[axis] = index;
+    }
+  }
+  const std::size_t channel = ColourChannelOf(name);
+  if (channel < 3 && Header.Colours[channel] == NoPlyProperty) Header.Colours[channel] = index;
+  if ((name == "intensity" || name == "scalar_intensity") && Header.Intensity == NoPlyProperty) {
+    Header.Intensity = index;
+  }
 }
 
 TPlyFault THeaderParser::Line(const TWords& w) {
@@ -164,6 +192,11 @@ TPlyFault THeaderParser::Line(const TWords& w) {
 }
 
 TPlyFault THeaderParser::Finish() {
+  // One or two channels are no colour.
+  if (std::find(Header.Colours.begin(), Header.Colours.end(), NoPlyProperty) !=
+      Header.Colours.end()) {
+    Header.Colours.fill(NoPlyProperty);
+  }
   if (!SawFormat) return TPlyFault::BadFormat;
   if (!SawVertex) return TPlyFault::NoVertexElement;
   if (!SawCoordinate[0] || !SawCoordinate[1] || !SawCoordinate[2]) {

@@ -102,17 +102,22 @@ TOpenResult ReadPly(TFileSource& source, TPointTable table) {
   // The header's read is worth its bytes only: the two passes over the body are the rest, so the
   // bar does not reach its end a buffer before the read does.
   source.ExpectPassesFrom(2, header.BodyOffset);
-  TPointCollector counter(TPointTable(std::span<TPoint3D>()), 0);
-  TPlyFault fault = WalkPlyVertices(source, header, counter);
+  const TPlyCount count = CountPlyVertices(source, header);
+  if (source.Stopped()) return Stopped(source);
+  if (count.Fault != TPlyFault::None) return InvalidPly(count.Fault);
+  if (count.Points == 0) return Refused(TOpenOutcome::NoPoint, 0);
+  TPointCollector points(table, count.Points);
+  const TPlyFault fault = StorePlyVertices(source, header, count, points);
   if (source.Stopped()) return Stopped(source);
   if (fault != TPlyFault::None) return InvalidPly(fault);
-  const std::uint64_t count = counter.PointsSeen();
-  if (count == 0) return Refused(TOpenOutcome::NoPoint, 0);
-  TPointCollector points(table, count);
-  fault = WalkPlyVertices(source, header, points);
-  if (source.Stopped()) return Stopped(source);
-  if (fault != TPlyFault::None) return InvalidPly(fault);
-  return Loaded(points, count, table);
+  TOpenResult result = Loaded(points, count.Points, table);
+  if (result.Outcome == TOpenOutcome::Loaded) {
+    result.Fields.Colours = header.HasColours();
+    // Intensities the table had no room for are not kept: the points carry none.
+    result.Fields.Intensity =
+        header.HasIntensity() && table.Intensities.size() >= result.PointsStored;
+  }
+  return result;
 }
 
 bool FirstLineIsPly(TFileSource& source) {

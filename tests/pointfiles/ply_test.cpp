@@ -1,5 +1,5 @@
 // PLY files: every scalar type in each encoding, the skip of other properties, lists and elements,
-// each fault of a broken header, and a body cut short.
+// each fault of a broken header, and a body cut short; the colours and intensity of vertices.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -456,6 +457,455 @@ TEST(PlyRead, EmptyVertexElementHasNoPoint) {
                                   "element vertex 0\nproperty float x\nproperty float y\n"
                                   "property float z\n");
   EXPECT_EQ(ReadAs("a.ply", file).Result.Outcome, TOpenOutcome::NoPoint);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colours and intensity
+
+enum class TEncoding { Little, Big, Ascii };
+
+const TEncoding AllEncodings[] = {TEncoding::Little, TEncoding::Big, TEncoding::Ascii};
+
+const char* EncodingName(TEncoding encoding) {
+  switch (encoding) {
+    case TEncoding::Little: return FormatName(TOrder::Little);
+    case TEncoding::Big: return FormatName(TOrder::Big);
+    case TEncoding::Ascii: break;
+  }
+  return "ascii";
+}
+
+// A vertex property: a scalar type and its name, or a list (Type "list"), which every vertex
+// leaves empty and so makes its records of no fixed size.
+struct TProperty {
+  std::string Type;
+  std::string Name;
+};
+
+std::string AsciiValue(double value) {
+  if (std::isnan(value)) return "nan";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+// A file of one vertex element whose vertices give `values`, one per scalar property in order.
+std::string VertexFile(TEncoding encoding, const std::vector<TProperty>& properties,
+                       const std::vector<std::vector<double>>& vertices) {
+  std::string elements = "element vertex " + std::to_string(vertices.size()) + "\n";
+  for (const TProperty& property : properties) {
+    const std::string type = property.Type == "list" ? "list uchar int" : property.Type;
+    elements += "property " + type + " " + property.Name + "\n";
+  }
+  std::string body;
+  for (const std::vector<double>& vertex : vertices) {
+    std::size_t value = 0;
+    for (const TProperty& property : properties) {
+      const bool list = property.Type == "list";
+      if (encoding == TEncoding::Ascii) {
+        body += (list ? std::string("0") : AsciiValue(vertex.at(value++))) + " ";
+      } else {
+        const TOrder order = encoding == TEncoding::Little ? TOrder::Little : TOrder::Big;
+        body += list ? Scalar("uchar", 0, order) : Scalar(property.Type, vertex.at(value++), order);
+      }
+    }
+    if (encoding == TEncoding::Ascii) body += "\n";
+  }
+  return Header(EncodingName(encoding), elements) + body;
+}
+
+// A read into a table with room for intensities, as the window's opening gives.
+struct TColouredRead {
+  TOpenResult Result;
+  std::vector<TPoint3D> Points;  // the stored points only
+  std::vector<float> Intensities;
+};
+
+TColouredRead ReadColoured(const std::string& bytes, std::size_t capacity = MaxPoints,
+                           bool roomForIntensities = true) {
+  const int fd = ::memfd_create("points", 0);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  TColouredRead read;
+  read.Points.resize(capacity);
+  read.Intensities.resize(roomForIntensities ? capacity : 0);
+  read.Result =
+      ReadPointFileDescriptor(fd, "c.ply", TPointTable(read.Points, read.Intensities), {});
+  ::close(fd);
+  read.Points.resize(read.Result.PointsStored);
+  read.Intensities.resize(std::min<std::size_t>(read.Intensities.size(), read.Points.size()));
+  return read;
+}
+
+using TRgbBytes = std::vector<std::uint8_t>;
+
+// Red, green and blue of each stored point, one after the other.
+TRgbBytes ColoursOf(const std::vector<TPoint3D>& points) {
+  TRgbBytes bytes;
+  for (const TPoint3D& p : points) bytes.insert(bytes.end(), {p.Red, p.Green, p.Blue});
+  return bytes;
+}
+
+std::vector<TProperty> CoordinatesAnd(const std::vector<TProperty>& more) {
+  std::vector<TProperty> properties = {{"float", "x"}, {"float", "y"}, {"float", "z"}};
+  properties.insert(properties.end(), more.begin(), more.end());
+  return properties;
+}
+
+// Two vertices whose red, green and blue are `values` (three each, in the type's own terms).
+struct TTypeCase {
+  std::string Type;
+  std::vector<double> Values;
+  TRgbBytes Bytes;
+};
+
+const TTypeCase TypeCases[] = {
+    {"uchar", {0, 128, 255, 1, 2, 3}, {0, 128, 255, 1, 2, 3}},
+    {"uint8", {7, 254, 9, 0, 0, 0}, {7, 254, 9, 0, 0, 0}},
+    // Signed types map their whole range: the smallest is 0, the largest 255.
+    {"char", {-128, 0, 127, -1, 1, -127}, {0, 128, 255, 127, 129, 1}},
+    {"int8", {-128, 127, 0, 0, 0, 0}, {0, 255, 128, 128, 128, 128}},
+    {"ushort", {0, 65535, 257, 128, 65534, 32768}, {0, 255, 1, 0, 255, 128}},
+    {"uint16", {65535, 0, 0, 0, 0, 65535}, {255, 0, 0, 0, 0, 255}},
+    {"short", {-32768, 32767, 128, -129, -32767, 0}, {0, 255, 128, 127, 0, 128}},
+    {"int16", {-32768, 32767, 0, 0, 0, 0}, {0, 255, 128, 128, 128, 128}},
+    {"uint", {0, 4294967295, 16843009, 2155905152, 4278124286, 1}, {0, 255, 1, 128, 254, 0}},
+    {"uint32", {4294967295, 0, 0, 0, 0, 0}, {255, 0, 0, 0, 0, 0}},
+    // 0 is 127.50000003 of 255 and -1 is 127.49999997: no half, however near.
+    {"int",
+     {-2147483648.0, 2147483647, 0, -1, -2130640639, 2130640638},
+     {0, 255, 128, 127, 1, 254}},
+    {"int32", {-2147483648.0, 2147483647, 0, 0, 0, 0}, {0, 255, 128, 128, 128, 128}},
+    // Fractions times 255, rounded halves to even: 0.5 is 127.5, so 128; 0.25 is 63.75.
+    {"float", {0, 0.5, 1, 0.2, 0.998, 0.002}, {0, 128, 255, 51, 254, 1}},
+    {"float32", {1, 1, 1, 0, 0, 0}, {255, 255, 255, 0, 0, 0}},
+    {"double", {0.25, 0.75, 0.5, 1, 0, 0.1}, {64, 191, 128, 255, 0, 26}},
+    {"float64", {0, 0, 0, 1, 1, 1}, {0, 0, 0, 255, 255, 255}},
+};
+
+TEST(PlyColours, ReadEveryScalarTypeInEveryEncodingAndLayout) {
+  for (const TTypeCase& c : TypeCases) {
+    for (const bool withList : {false, true}) {
+      std::vector<TProperty> properties = CoordinatesAnd(
+          {{c.Type, "red"}, {c.Type, "green"}, {c.Type, "blue"}, {"uchar", "alpha"}});
+      // A list among them: records of no fixed size, walked property by property.
+      if (withList) properties.insert(properties.begin() + 4, {"list", "normals"});
+      const std::vector<double>& v = c.Values;
+      const std::vector<std::vector<double>> vertices = {{1, 2, 3, v[0], v[1], v[2], 9},
+                                                         {4, 5, 6, v[3], v[4], v[5], 0}};
+      for (const TEncoding encoding : AllEncodings) {
+        SCOPED_TRACE(c.Type + " " + EncodingName(encoding) + (withList ? " with a list" : ""));
+        const TColouredRead read = ReadColoured(VertexFile(encoding, properties, vertices));
+        ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
+        EXPECT_EQ(read.Result.Fields, (TPointFields{true, false}));
+        EXPECT_EQ(Coordinates(read.Points), (std::vector<TXYZ>{{1, 2, 3}, {4, 5, 6}}));
+        EXPECT_EQ(ColoursOf(read.Points), c.Bytes);
+      }
+    }
+  }
+}
+
+// Float channels are fractions of full intensity, unless any float channel of any point of the
+// file is above 1: then the file's float channels are all on the byte's own scale. Three
+// vertices, of which a table of one stores only the first.
+TEST(PlyColours, FloatChannelsAreOnTheByteScaleWhenAnyPointHasOneAboveOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct TCase {
+    const char* What;
+    std::string Type;  // of the three channels
+    std::vector<std::vector<double>> Rgb;
+    TRgbBytes Whole;  // the colours of all three points
+  };
+  const TCase cases[] = {
+      {"all within 0-1",
+       "float",
+       {{0.5, 1, 0}, {0.2, 0.4, 0.6}, {1, 1, 1}},
+       {128, 255, 0, 51, 102, 153, 255, 255, 255}},
+      {"one channel above 1",
+       "float",
+       {{0.5, 1, 0}, {0.2, 0.4, 0.6}, {1, 1.5, 1}},
+       {0, 1, 0, 0, 0, 1, 1, 2, 1}},
+      {"one above 1, in a double",
+       "double",
+       {{2, 100.4, 0}, {0.5, 1, 0}, {127.5, 254.5, 2.5}},
+       {2, 100, 0, 0, 1, 0, 128, 254, 2}},
+      {"above 255 and below 0 clamp",
+       "float",
+       {{300, -4, 255}, {1e30f, -1e30f, 0}, {0, 0, 0}},
+       {255, 0, 255, 255, 0, 0, 0, 0, 0}},
+      {"below 0 on the fractions' scale",
+       "double",
+       {{-0.5, 0.5, -1e300}, {0, 0, 0}, {1, 1, 1}},
+       {0, 128, 0, 0, 0, 0, 255, 255, 255}},
+      // NaN is no value above 1, and counts as 0.
+      {"a NaN channel",
+       "float",
+       {{nan, 0.5, 1}, {0, nan, 0}, {1, 1, nan}},
+       {0, 128, 255, 0, 0, 0, 255, 255, 0}},
+  };
+  for (const TCase& c : cases) {
+    const std::vector<TProperty> properties =
+        CoordinatesAnd({{c.Type, "red"}, {c.Type, "green"}, {c.Type, "blue"}});
+    std::vector<std::vector<double>> vertices;
+    for (std::size_t i = 0; i < c.Rgb.size(); ++i) {
+      vertices.push_back({static_cast<double>(i), 0, 0, c.Rgb[i][0], c.Rgb[i][1], c.Rgb[i][2]});
+    }
+    for (const TEncoding encoding : AllEncodings) {
+      // ASCII writes no NaN: its "nan" is no number, which a channel also takes for 0.
+      SCOPED_TRACE(std::string(c.What) + " " + EncodingName(encoding));
+      const std::string file = VertexFile(encoding, properties, vertices);
+      EXPECT_EQ(ColoursOf(ReadColoured(file).Points), c.Whole);
+      // Sampled: the scale is the whole file's, also where the point above 1 is not stored.
+      const TColouredRead sampled = ReadColoured(file, 1);
+      EXPECT_TRUE(sampled.Result.Sampled);
+      EXPECT_EQ(ColoursOf(sampled.Points), TRgbBytes(c.Whole.begin(), c.Whole.begin() + 3));
+    }
+  }
+}
+
+// Only a float channel of a point has a say in the scale: an integer channel above 1, a float
+// intensity above 1 and a vertex that is no point leave the float channels fractions.
+TEST(PlyColours, OnlyFloatChannelsOfPointsDecideTheScale) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct TCase {
+    const char* What;
+    std::vector<TProperty> Properties;
+    std::vector<std::vector<double>> Vertices;
+    TRgbBytes Colours;
+  };
+  const TCase cases[] = {
+      {"a uchar red of 200 beside float green and blue",
+       CoordinatesAnd({{"uchar", "red"}, {"float", "green"}, {"float", "blue"}}),
+       {{0, 0, 0, 200, 0.5, 1}},
+       {200, 128, 255}},
+      {"a float intensity of 50",
+       CoordinatesAnd(
+           {{"float", "red"}, {"float", "green"}, {"float", "blue"}, {"float", "intensity"}}),
+       {{0, 0, 0, 0.5, 0.2, 1, 50}},
+       {128, 51, 255}},
+      {"an alpha of 2",
+       CoordinatesAnd({{"float", "r"}, {"float", "g"}, {"float", "b"}, {"float", "alpha"}}),
+       {{0, 0, 0, 1, 1, 1, 2}},
+       {255, 255, 255}},
+      {"a channel above 1 in a vertex whose x is not finite",
+       CoordinatesAnd({{"double", "red"}, {"double", "green"}, {"double", "blue"}}),
+       {{0, 0, 0, 1, 0.5, 0}, {inf, 0, 0, 200, 200, 200}},
+       {255, 128, 0}},
+  };
+  for (const TCase& c : cases) {
+    for (const TEncoding encoding : AllEncodings) {
+      SCOPED_TRACE(std::string(c.What) + " " + EncodingName(encoding));
+      const TColouredRead read = ReadColoured(VertexFile(encoding, c.Properties, c.Vertices));
+      EXPECT_EQ(read.Result.PointsInFile, 1u);
+      EXPECT_EQ(ColoursOf(read.Points), c.Colours);
+    }
+  }
+}
+
+// Each channel by any of its names, the first property of a channel's names counting; a colour
+// only with all three channels as scalars of the vertex element. Other properties (alpha among
+// them) are passed over.
+TEST(PlyColours, TakeEachChannelByAnyOfItsNames) {
+  struct TCase {
+    const char* What;
+    std::vector<TProperty> More;  // after x, y and z; a vertex gives them 10, 20, 30, ...
+    bool Colours;
+    TRgbBytes Colour;
+  };
+  const TCase cases[] = {
+      {"red green blue",
+       {{"uchar", "red"}, {"uchar", "green"}, {"uchar", "blue"}},
+       true,
+       {10, 20, 30}},
+      {"diffuse_",
+       {{"uchar", "diffuse_red"}, {"uchar", "diffuse_green"}, {"uchar", "diffuse_blue"}},
+       true,
+       {10, 20, 30}},
+      {"r g b", {{"uchar", "r"}, {"uchar", "g"}, {"uchar", "b"}}, true, {10, 20, 30}},
+      {"mixed names, out of order",
+       {{"uchar", "b"}, {"uchar", "diffuse_green"}, {"uchar", "alpha"}, {"uchar", "red"}},
+       true,
+       {40, 20, 10}},
+      {"the first of a channel's names counts",
+       {{"uchar", "r"},
+        {"uchar", "green"},
+        {"uchar", "red"},
+        {"uchar", "blue"},
+        {"uchar", "diffuse_red"}},
+       true,
+       {10, 20, 40}},
+      {"alpha first and last",
+       {{"uchar", "alpha"},
+        {"uchar", "red"},
+        {"uchar", "green"},
+        {"uchar", "blue"},
+        {"uchar", "alpha"}},
+       true,
+       {20, 30, 40}},
+      {"two channels",
+       {{"uchar", "red"}, {"uchar", "green"}, {"uchar", "alpha"}},
+       false,
+       {0, 0, 0}},
+      {"a channel as a list",
+       {{"uchar", "red"}, {"uchar", "green"}, {"list", "blue"}},
+       false,
+       {0, 0, 0}},
+      {"names of no channel",
+       {{"uchar", "Red"}, {"uchar", "green "}, {"uchar", "blue_"}, {"uchar", "colour"}},
+       false,
+       {0, 0, 0}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<double> values = {1, 2, 3};
+    std::size_t scalars = 0;
+    for (const TProperty& property : c.More) scalars += property.Type != "list";
+    for (std::size_t i = 0; i < scalars; ++i) values.push_back(10.0 * static_cast<double>(i + 1));
+    for (const TEncoding encoding : AllEncodings) {
+      SCOPED_TRACE(std::string(c.What) + " " + EncodingName(encoding));
+      const TColouredRead read =
+          ReadColoured(VertexFile(encoding, CoordinatesAnd(c.More), {values}));
+      ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
+      EXPECT_EQ(read.Result.Fields.Colours, c.Colours);
+      EXPECT_EQ(Coordinates(read.Points), (std::vector<TXYZ>{{1, 2, 3}}));
+      EXPECT_EQ(ColoursOf(read.Points), c.Colour);
+    }
+  }
+}
+
+// Channels of another element are not the vertices' colour.
+TEST(PlyColours, ComeOnlyFromTheVertexElement) {
+  const std::string elements =
+      "element material 1\nproperty uchar red\nproperty uchar green\nproperty uchar blue\n"
+      "element vertex 1\nproperty float x\nproperty float y\nproperty float z\n"
+      "element face 1\nproperty uchar r\nproperty uchar g\nproperty uchar b\n";
+  const TColouredRead read = ReadColoured(Header("ascii", elements) + "9 9 9\n1 2 3\n8 8 8\n");
+  ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
+  EXPECT_EQ(read.Result.Fields, TPointFields{});
+  EXPECT_EQ(ColoursOf(read.Points), (TRgbBytes{0, 0, 0}));
+}
+
+// An ASCII body may write a value its type cannot hold: it clamps to the type's range, then scales;
+// one with a fraction rounds halves to even; a word that is no number is 0.
+TEST(PlyColours, AsciiValuesOutsideTheirTypeClampToIt) {
+  struct TCase {
+    std::string Type;
+    std::string Words;  // red, green and blue
+    TRgbBytes Colour;
+  };
+  const TCase cases[] = {
+      {"uchar", "300 -5 12.5", {255, 0, 12}},  {"uchar", "13.5 1e999 -1e999", {14, 255, 0}},
+      {"uchar", "abc 7x 0x10", {0, 0, 0}},     {"ushort", "70000 -1 65535.4", {255, 0, 255}},
+      {"char", "-200 200 0.5", {0, 255, 128}}, {"int", "1e20 -1e20 nan", {255, 0, 0}},
+      {"float", "1e999 0.5 x", {255, 0, 0}},
+  };
+  const std::string rest = "property float x\nproperty float y\nproperty float z\n";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Type + " " + c.Words);
+    const std::string elements = "element vertex 1\n" + rest + "property " + c.Type +
+                                 " red\nproperty " + c.Type + " green\nproperty " + c.Type +
+                                 " blue\n";
+    const TColouredRead read = ReadColoured(Header("ascii", elements) + "1 2 3 " + c.Words + "\n");
+    ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
+    EXPECT_EQ(ColoursOf(read.Points), c.Colour);
+  }
+}
+
+// An intensity of any type is kept as its value, unscaled, beside a colour or without one.
+TEST(PlyIntensity, IsKeptAsItsValueWhateverItsType) {
+  struct TCase {
+    std::string Type;
+    std::string Name;
+    double Value;
+  };
+  const TCase cases[] = {
+      {"uchar", "intensity", 255},           {"char", "intensity", -128},
+      {"ushort", "scalar_intensity", 65535}, {"short", "intensity", -32768},
+      {"uint", "intensity", 4294967295.0},   {"int", "scalar_intensity", -2147483648.0},
+      {"float", "intensity", 0.1f},          {"double", "intensity", 1234.5678},
+      {"double", "intensity", 1e300},  // beyond a float: its infinity
+  };
+  for (const TCase& c : cases) {
+    for (const bool withColours : {false, true}) {
+      std::vector<TProperty> more = {{"uchar", "alpha"}, {c.Type, c.Name}};
+      if (withColours) more.insert(more.end(), {{"uchar", "red"}, {"uchar", "g"}, {"uchar", "b"}});
+      const std::vector<std::vector<double>> vertices = {{1, 2, 3, 7, c.Value, 10, 20, 30},
+                                                         {4, 5, 6, 7, 0, 40, 50, 60}};
+      for (const TEncoding encoding : AllEncodings) {
+        SCOPED_TRACE(c.Type + " " + c.Name + " " + EncodingName(encoding) +
+                     (withColours ? " with colours" : ""));
+        const TColouredRead read =
+            ReadColoured(VertexFile(encoding, CoordinatesAnd(more), vertices));
+        ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
+        EXPECT_EQ(read.Result.Fields, (TPointFields{withColours, true}));
+        EXPECT_EQ(read.Intensities, (std::vector<float>{static_cast<float>(c.Value), 0.0f}));
+        EXPECT_EQ(ColoursOf(read.Points),
+                  (withColours ? TRgbBytes{10, 20, 30, 40, 50, 60} : TRgbBytes(6, 0)));
+      }
+    }
+  }
+}
+
+TEST(PlyIntensity, IsNotKeptWithoutRoomForIt) {
+  const std::vector<TProperty> properties = CoordinatesAnd({{"float", "intensity"}});
+  const std::string file = VertexFile(TEncoding::Little, properties, {{1, 2, 3, 0.5}});
+  EXPECT_TRUE(ReadColoured(file).Result.Fields.Intensity);
+  const TColouredRead without = ReadColoured(file, MaxPoints, false);
+  ASSERT_EQ(without.Result.Outcome, TOpenOutcome::Loaded);
+  EXPECT_EQ(without.Result.Fields, TPointFields{});
+  EXPECT_EQ(Coordinates(without.Points), (std::vector<TXYZ>{{1, 2, 3}}));
+}
+
+// Sampled, each stored point has its own vertex's colour and intensity, and the hue of its place
+// in the table; vertices that are no points take no place.
+TEST(PlyColours, LandOnTheirPointsInASampledFile) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const bool withList : {false, true}) {
+    std::vector<TProperty> properties = CoordinatesAnd(
+        {{"ushort", "red"}, {"uchar", "green"}, {"float", "blue"}, {"int", "intensity"}});
+    if (withList) properties.push_back({"list", "normals"});
+    std::vector<std::vector<double>> vertices;
+    for (int i = 0; i < 10; ++i) {
+      const double d = i;
+      vertices.push_back({d, -d, 2 * d, d * 257, d + 100, d / 10, d * 1000});
+      if (i == 4) vertices.push_back({nan, 0, 0, 65535, 255, 1, -1});
+    }
+    for (const TEncoding encoding : AllEncodings) {
+      SCOPED_TRACE(std::string(EncodingName(encoding)) + (withList ? " with a list" : ""));
+      const TColouredRead read = ReadColoured(VertexFile(encoding, properties, vertices), 4);
+      ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
+      EXPECT_EQ(read.Result.PointsInFile, 10u);
+      // Points 0, 2, 5 and 7 of ten: floor(k * 10 / 4).
+      EXPECT_EQ(Coordinates(read.Points),
+                (std::vector<TXYZ>{{0, 0, 0}, {2, -2, 4}, {5, -5, 10}, {7, -7, 14}}));
+      EXPECT_EQ(ColoursOf(read.Points),
+                (TRgbBytes{0, 100, 0, 2, 102, 51, 5, 105, 128, 7, 107, 178}));
+      EXPECT_EQ(read.Intensities, (std::vector<float>{0, 2000, 5000, 7000}));
+      for (std::uint32_t k = 0; k < read.Points.size(); ++k) EXPECT_EQ(read.Points[k].Hue, k);
+    }
+  }
+}
+
+// Without a colour or an intensity the points carry none, and nothing of theirs besides their
+// coordinates and hues is written.
+TEST(PlyColours, AFileWithoutThemLeavesThePointsOtherBytesAlone) {
+  const std::string file =
+      VertexFile(TEncoding::Little, CoordinatesAnd({{"uchar", "alpha"}}), {{1, 2, 3, 4}});
+  const int fd = ::memfd_create("points", 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, file.data(), file.size()), static_cast<ssize_t>(file.size()));
+  TPoint3D marked;
+  marked.Red = 1;
+  marked.Green = 2;
+  marked.Blue = 3;
+  marked.Shade = 4;
+  std::vector<TPoint3D> table(2, marked);
+  std::vector<float> intensities(2, -1.0f);
+  const TOpenResult result = ReadPointFileDescriptor(fd, "c.ply", TPointTable(table, intensities));
+  ::close(fd);
+  ASSERT_EQ(result.Outcome, TOpenOutcome::Loaded);
+  EXPECT_EQ(result.Fields, TPointFields{});
+  EXPECT_EQ(ColoursOf(table), (TRgbBytes{1, 2, 3, 1, 2, 3}));
+  EXPECT_EQ(intensities, (std::vector<float>{-1.0f, -1.0f}));
 }
 
 }  // namespace
