@@ -220,12 +220,22 @@ TEST(WritePointFile, ColoursReadBackAsTheSameBytesInEveryTextFormat) {
   }
 }
 
-// The reader skips the colour bytes it does not take: the coordinates come back bit for bit.
-TEST(WritePointFile, PlyWithColoursReadsBackItsCoordinates) {
-  const test_support::TRead read =
-      test_support::ReadAs("a.ply", WrittenWithColours(TPointFormat::Ply));
-  ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded);
-  EXPECT_EQ(test_support::Coordinates(read.Points), test_support::Coordinates(TwoColoured));
+// The binary formats keep their doubles: coordinates and colours come back bit for bit.
+TEST(WritePointFile, PlyAndPcdWithColoursReadBackAsTheyWereWritten) {
+  for (const auto& [format, name] :
+       {std::pair{TPointFormat::Ply, "a.ply"}, std::pair{TPointFormat::Pcd, "a.pcd"}}) {
+    const test_support::TRead read = test_support::ReadAs(name, WrittenWithColours(format));
+    ASSERT_EQ(read.Result.Outcome, TOpenOutcome::Loaded) << name;
+    EXPECT_TRUE(read.Result.Fields.Colours) << name;
+    EXPECT_EQ(test_support::Coordinates(read.Points), test_support::Coordinates(TwoColoured))
+        << name;
+    ASSERT_EQ(read.Points.size(), TwoColoured.size()) << name;
+    for (std::size_t i = 0; i < TwoColoured.size(); ++i) {
+      EXPECT_EQ(read.Points[i].Red, TwoColoured[i].Red) << name << " " << i;
+      EXPECT_EQ(read.Points[i].Green, TwoColoured[i].Green) << name << " " << i;
+      EXPECT_EQ(read.Points[i].Blue, TwoColoured[i].Blue) << name << " " << i;
+    }
+  }
 }
 
 TEST(PointFormat, ComesFromTheExtensionWhateverItsCase) {
