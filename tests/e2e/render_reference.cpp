@@ -8,6 +8,9 @@
 //     --curve NAME          hypotrochoid | sinusoids | knot | solenoid | astroid | conical-spiral
 //     --cubes N             N fills of the random cubes from one generator seeded as at start
 //     --model PATH ZOOM     an object file loaded with that model zoom
+//     --open PATH           a point file opened as the window opens one: centred, fitted, in
+//                           its own colours or by its height, with RGB and "1 point"
+//     --colours MODE        then drawn in hues | file | height | intensity instead
 //     --rotate AXIS ANGLE   turn the table (AXIS x, y or z; ANGLE in radians), repeatable
 //     --zoom-steps N        N zoom-in steps (negative: zoom-out steps, which stop at the
 //                           guards as the window's do)
@@ -34,10 +37,13 @@
 
 #include "objfile/reader.h"
 #include "objfile/writer.h"
+#include "pointfiles/point_files.h"
 #include "render/background.h"
 #include "render/canvas.h"
 #include "render/renderer.h"
+#include "scene/colour_modes.h"
 #include "scene/colour_steps.h"
+#include "scene/fit.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
 #include "scene/view_rules.h"
@@ -61,6 +67,8 @@ struct TRequest {
   int CubeFills = 0;
   std::string ModelPath;
   double ModelZoom = 0.0;
+  std::string OpenPath;
+  std::optional<TColourMode> Colours;
   std::vector<TTurn> Turns;
   int ZoomSteps = 0;
   TDrawOptions Options;
@@ -140,6 +148,21 @@ TRequest ParseArguments(int argc, char** argv) {
     } else if (a == "--model") {
       request.ModelPath = next(a);
       request.ModelZoom = ToDouble(next(a));
+    } else if (a == "--open") {
+      request.OpenPath = next(a);
+    } else if (a == "--colours") {
+      const std::string mode = next(a);
+      if (mode == "hues") {
+        request.Colours = TColourMode::Hues;
+      } else if (mode == "file") {
+        request.Colours = TColourMode::FileColours;
+      } else if (mode == "height") {
+        request.Colours = TColourMode::Height;
+      } else if (mode == "intensity") {
+        request.Colours = TColourMode::Intensity;
+      } else {
+        Usage("colours must be hues, file, height or intensity, not '" + mode + "'");
+      }
     } else if (a == "--rotate") {
       const TAxis axis = AxisByName(next(a));
       request.Turns.push_back({axis, ToDouble(next(a))});
@@ -170,14 +193,36 @@ TRequest ParseArguments(int argc, char** argv) {
     }
   }
   const int shapes = (request.Curve ? 1 : 0) + (request.CubeFills > 0 ? 1 : 0) +
-                     (request.ModelPath.empty() ? 0 : 1);
-  if (shapes != 1) Usage("give exactly one of --curve, --cubes, --model");
+                     (request.ModelPath.empty() ? 0 : 1) + (request.OpenPath.empty() ? 0 : 1);
+  if (shapes != 1) Usage("give exactly one of --curve, --cubes, --model, --open");
   if (request.OutPath.empty()) Usage("no output file");
   return request;
 }
 
+// What the window does with an opened file: its points swapped in, centred and fitted, in the
+// colours it opens in.
+bool OpenPoints(TScene& scene, TRequest& request) {
+  const TOpenResult read = ReadPointFile(request.OpenPath, {scene.Points, scene.Intensities});
+  if (read.Outcome != TOpenOutcome::Loaded) {
+    std::cerr << "render_reference: cannot open " << request.OpenPath << "\n";
+    return false;
+  }
+  scene.PointCount = read.PointsStored;
+  ResetTableFacts(scene);
+  scene.Fields = read.Fields;
+  scene.ShapeKind = skPoints;
+  CentreAndFit(scene, request.Options.AngleIndex);
+  const TColourMode mode = request.Colours.value_or(OpeningColourMode(scene.Fields));
+  ShadeForColourMode(scene, mode);
+  request.Options.Colours = mode;
+  request.Options.Rgb = true;
+  request.Options.Tracer = tmOnePoint;
+  return true;
+}
+
 // The shape step of the window's generators and loader, without their redraw.
-bool MakeShape(TScene& scene, const TRequest& request) {
+bool MakeShape(TScene& scene, TRequest& request) {
+  if (!request.OpenPath.empty()) return OpenPoints(scene, request);
   if (request.Curve) {
     FillCurve(scene, *request.Curve);
   } else if (request.CubeFills > 0) {
@@ -226,7 +271,7 @@ bool WritePpm(TCanvas& canvas, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TRequest request = ParseArguments(argc, argv);
+  TRequest request = ParseArguments(argc, argv);
 
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(ImageWidth) * ImageHeight, 0u);
   TCanvas canvas(pixels.data(), ImageWidth, ImageHeight, ImageWidth);
