@@ -181,6 +181,10 @@ void TWdMain::showEvent(QShowEvent* event) {
   shown_ = true;
   CentreOnScreen();
   FormShow();
+  // An opening started before the window showed (the file named on the command line) swaps its
+  // points in only now, over the start curve.
+  startDrawn_ = true;
+  pointOpening_->HoldHandOver(false);
 }
 
 void TWdMain::closeEvent(QCloseEvent* event) {

@@ -171,6 +171,8 @@ class TWdMain : public QWidget {
 
   // Opens the point file at `path` (bytes, as the file system spells it): read, then swapped in
   // centred and fitted, drawn as the model buttons draw. Does nothing while an opening runs.
+  // Before the window shows, the read starts at once but its points (or its failure's message)
+  // wait until FormShow has drawn the start curve.
   void OpenPointFile(const std::string& path);
   bool IsOpening() const { return pointOpening_->IsRunning(); }
   // What "Annuler" of the progress dialog does, also before the dialog shows: the opening under
@@ -385,4 +387,5 @@ class TWdMain : public QWidget {
   std::string appDir_;
   lumivex::TDataFolders dataFolders_;
   bool shown_ = false;
+  bool startDrawn_ = false;  // FormShow has drawn the start curve: openings may hand over
 };

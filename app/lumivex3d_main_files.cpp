@@ -123,6 +123,7 @@ void TWdMain::dropEvent(QDropEvent* event) {
 void TWdMain::MakePointFileOpening(TPointFileLoader::TReader reader) {
   pointOpening_ = std::make_unique<TPointFileOpening>(
       this, std::make_unique<TPointFileLoader>(std::move(reader)));
+  pointOpening_->HoldHandOver(!startDrawn_);
   connect(pointOpening_.get(), &TPointFileOpening::Opened, this, &TWdMain::SwapInOpenedPoints);
   connect(pointOpening_.get(), &TPointFileOpening::Failed, this,
           [this](const lumivex::TOpenResult& result, const QString& message) {
