@@ -61,6 +61,7 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   ConnectRotationButtons();
   ConnectOptions();
   ConnectAutoRotation();
+  heldKey_ = std::make_unique<THeldKeyWatch>();
   SetUpPointFiles();
   // The picture's menu lists the point-file commands first.
   SetUpPicture({AcOuvrir, AcSauverSous});
@@ -274,6 +275,8 @@ void TWdMain::EnableControls(bool enabled) {
 
 void TWdMain::SetColourMode(lumivex::TColourMode mode) {
   if (!lumivex::ColourModeAvailable(scene_.Fields, mode)) return;
+  // A map reads the coordinates (the height) as the set stands.
+  SettleTurns();
   colourMode_ = mode;
   lumivex::ShadeForColourMode(scene_, mode);
   ShowColourModes();
@@ -288,6 +291,8 @@ void TWdMain::ShowPointCount() { ui.EdPts->setText(QString::number(scene_.PointC
 // ---- Shapes -----------------------------------------------------------------------------------
 
 void TWdMain::ReplaceShape(const std::function<void()>& fill) {
+  // A fill that finds no file keeps the table: it must stand as shown.
+  SettleTurns();
   // A shape or model made here is no longer the file the title named.
   ShowStartCaption();
   EnableControls(false);
@@ -395,6 +400,8 @@ void TWdMain::LoadObjectFile(TModel model, const char* fileName) {
 }
 
 void TWdMain::SaveObjectFile() {
+  // The points as shown, turns and all.
+  SettleTurns();
   const TSaveFile file = SaveFile();
   const std::string& path = file.Path;
   // A folder that could not be made is the save's failure, with its reason.
@@ -413,14 +420,36 @@ void TWdMain::SaveObjectFile() {
 
 // ---- Rotation ---------------------------------------------------------------------------------
 
-void TWdMain::RotateScene(lumivex::TAxis axis, double angle) {
-  lumivex::RotateTable(scene_, axis, angle);
+void TWdMain::RotateScene(lumivex::TAxis axis, double angle, lumivex::TMotion motion) {
+  lumivex::TurnSet(scene_, axis, angle, motion);
+  TurnMade();
   DrawScene();
 }
 
 void TWdMain::RotateByHand(lumivex::TAxis axis, double angle) {
+  // A held key moves the set as a drag does; a click or a single press is one still turn.
+  const lumivex::TMotion motion =
+      heldKey_->Repeating() ? lumivex::TMotion::Moving : lumivex::TMotion::Still;
   ApplyAutoRotation({TAutoKind::TurnByHand});
-  RotateScene(axis, angle);
+  RotateScene(axis, angle, motion);
+}
+
+void TWdMain::TurnMade() {
+  if (scene_.PendingRotation.IsIdentity())
+    TiSettle->stop();
+  else
+    TiSettle->start();
+}
+
+bool TWdMain::SettleTurns() {
+  TiSettle->stop();
+  if (scene_.PendingRotation.IsIdentity()) return false;
+  lumivex::SettlePendingRotation(scene_);
+  return true;
+}
+
+void TWdMain::SettleAfterMotion() {
+  if (SettleTurns()) DrawScene();
 }
 
 // ---- Handlers ---------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "files/data_folders.h"
+#include "held_key.h"
 #include "messages.h"
 #include "objfile/reader.h"
 #include "point_file_loader.h"
@@ -34,6 +35,7 @@
 #include "scene/auto_rotation.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
+#include "scene/set_rotation.h"
 #include "scene/view_rules.h"
 #include "shapes/cube_layout.h"
 #include "shapes/curves.h"
@@ -105,9 +107,15 @@ class TWdMain : public QWidget {
   void LoadModel(TModel model);          // a value that names neither does nothing
   void SaveObjectFile();
 
-  // Turns the whole table about the axis by the angle (radians) and redraws once, also when the
-  // table is empty.
-  void RotateScene(lumivex::TAxis axis, double angle);
+  // Turns the set about the axis by the angle (radians) and redraws once, also when the table is
+  // empty. A moving turn (an automatic rotation's step) of a table past MaxPoints points only
+  // waits in the pending rotation, settled once the set has stood still for SettleDelay.
+  void RotateScene(lumivex::TAxis axis, double angle,
+                   lumivex::TMotion motion = lumivex::TMotion::Still);
+  // Turns the table by its pending rotation now, before anything reads its coordinates; false,
+  // and nothing done, when nothing was pending (as for every table of MaxPoints points or
+  // fewer). Draws nothing: the picture shows the set as it already stood.
+  bool SettleTurns();
   // Starts that axis's rotation alone, or stops all rotation when it already runs. A value
   // outside X- .. Z+ does nothing.
   void ToggleAutoRotation(lumivex::TAutoAxis axis);
@@ -199,6 +207,10 @@ class TWdMain : public QWidget {
   // Taken only while no opening runs; otherwise the running one keeps its reader and this does
   // nothing.
   void SetPointFileReader(TPointFileLoader::TReader reader);
+  // For tests alone, while openings cannot bring a table past MaxPoints points: `tables` become
+  // the table, their first `count` points in use, as a filling of the table replaces it (the
+  // controls off and on, the picture wiped and drawn), with nothing fitted and no file named.
+  void SetPointTablesForTest(lumivex::TPointTables tables, std::uint32_t count);
 
   // ---- The picture by hand: drag to turn, proportional zoom, fit, reset, export, copy -------
   // (lumivex3d_main_picture.cpp). Each command is a QAction; those without a button are listed
@@ -254,6 +266,13 @@ class TWdMain : public QWidget {
   // The core's rule for `event` on those flags, written back through SetTimers and SetAutoPanels.
   void ApplyAutoRotation(const lumivex::TAutoRotationEvent& event);
   void RotateByHand(lumivex::TAxis axis, double angle);
+  void AutoStep(lumivex::TAxis axis, double angle);
+  // Every turn of the set ends here: a pending rotation is settled SettleDelay after the last.
+  void TurnMade();
+  // The set has stood still for SettleDelay: its table takes the turns, and the full picture.
+  void SettleAfterMotion();
+  QTimer* TiSettle = nullptr;  // single shot, SettleDelay; restarted at every moving turn
+  std::unique_ptr<THeldKeyWatch> heldKey_;
   std::int32_t AngleIndex() const;
 
   // The bracket of every command that replaces the shape: the controls off (which stops any

@@ -164,6 +164,21 @@ void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenRe
   if (result.Sampled) ShowMessage(SampledFileMessage(ShownName(path), result.PointsInFile));
 }
 
+void TWdMain::SetPointTablesForTest(lumivex::TPointTables tables, std::uint32_t count) {
+  ReplaceShape([&] {
+    std::swap(scene_.Points, tables.Points);
+    std::swap(scene_.Intensities, tables.Intensities);
+    // The renderer's scratch table follows, as it will for an opened file of that size.
+    if (scene_.ScreenPoints.size() < scene_.Points.size())
+      scene_.ScreenPoints.resize(scene_.Points.size());
+    scene_.PointCount =
+        static_cast<std::uint32_t>(std::min<std::size_t>(count, scene_.Points.size()));
+    lumivex::ResetTableFacts(scene_);
+    scene_.ShapeKind = lumivex::skPoints;
+    ShowPointCount();
+  });
+}
+
 void TWdMain::ShowStartCaption() { setWindowTitle(startCaption_); }
 
 // ---- Saving as --------------------------------------------------------------------------------
@@ -178,6 +193,8 @@ void TWdMain::SavePointsAs() {
   const TSaveChoice choice = AskSavePath();
   if (choice.Path.isEmpty()) return;
   RememberFolderOf(choice.Path);
+  // After the dialog, behind which a rotation may have gone on: the points as shown now.
+  SettleTurns();
   const std::string path = QFile::encodeName(choice.Path).toStdString();
   const lumivex::TPointFormat format = lumivex::SaveFormatFor(path, choice.Format);
   const std::span<const lumivex::TPoint3D> points(
