@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "objfile/writer.h"
 #include "render/background.h"
+#include "save_size.h"
 #include "scene/colour_steps.h"
 #include "scene/view_rules.h"
 #include "shapes/cube_layout.h"
@@ -67,7 +68,8 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   SetUpPicture({AcOuvrir, AcSauverSous});
 }
 
-TWdMain::~TWdMain() = default;
+// A save under way reads the table: it ends before the scene goes.
+TWdMain::~TWdMain() { pointSaving_.reset(); }
 
 // ---- Construction -----------------------------------------------------------------------------
 
@@ -189,8 +191,10 @@ void TWdMain::showEvent(QShowEvent* event) {
 }
 
 void TWdMain::closeEvent(QCloseEvent* event) {
-  // Whoever closes the window wants out: an opening under way stops rather than holding it.
+  // Whoever closes the window wants out: an opening or a save under way stops rather than
+  // holding it.
   CancelOpening();
+  CancelSave();
   FormClose();
   QWidget::closeEvent(event);
 }
@@ -400,13 +404,35 @@ void TWdMain::LoadObjectFile(TModel model, const char* fileName) {
 }
 
 void TWdMain::SaveObjectFile() {
+  if (IsSaving()) return;
   // The points as shown, turns and all.
   SettleTurns();
   const TSaveFile file = SaveFile();
   const std::string& path = file.Path;
   // A folder that could not be made is the save's failure, with its reason.
-  const lumivex::TSaveResult result = file.Error != 0 ? lumivex::TSaveResult{false, 0, file.Error}
-                                                      : lumivex::SaveObjectFile(scene_, path);
+  if (file.Error != 0) {
+    ReportDataSave({false, 0, file.Error}, path);
+    return;
+  }
+  if (!SavesOnAWorker()) {
+    ReportDataSave(lumivex::SaveObjectFile(scene_, path, *SaveOperations), path);
+    return;
+  }
+  // The lines of "Sauve Data" are those of a save as .o3d.
+  const std::span<const lumivex::TPoint3D> points = PointsInUse();
+  const auto count = static_cast<std::uint32_t>(points.size());
+  SaveOnAWorker(
+      path,
+      [points](lumivex::TByteSink& sink) {
+        return lumivex::WritePointFile(sink, points, lumivex::TPointFormat::O3d);
+      },
+      EstimatedSaveSize(points, lumivex::TPointFormat::O3d, {}, false),
+      [this, path, count](const lumivex::TSafeWriteResult& written) {
+        ReportDataSave({written.Written(), written.Written() ? count : 0, written.Error}, path);
+      });
+}
+
+void TWdMain::ReportDataSave(const lumivex::TSaveResult& result, const std::string& path) {
   if (!result.Saved) {
     ShowMessage({SaveErrorMessage(), FailureReason(result.Error, TFailureKind::Saving)});
   } else if (dataFolders_.Installed) {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,10 @@
 #include "held_key.h"
 #include "messages.h"
 #include "objfile/reader.h"
+#include "objfile/writer.h"
 #include "point_file_loader.h"
 #include "point_file_opening.h"
+#include "point_file_saving.h"
 #include "pointfiles/point_files.h"
 #include "render/renderer.h"
 #include "scene/auto_rotation.h"
@@ -63,6 +66,9 @@ class TWdMain : public QWidget {
   // Open and read a model file; tests replace them to make an open or a read fail.
   lumivex::TFileOpener FileOpener = lumivex::OpenForReading;
   lumivex::TFileReader FileReader = lumivex::ReadFileAt;
+  // The file calls of every save of points ("Sauve Data", the save as); tests replace them to
+  // make a save slow or fail. Never null.
+  lumivex::TFileOperations* SaveOperations = &lumivex::SystemFileOperations();
 
   // The executable's folder as the file system spells it (bytes, shown through QString only),
   // with its closing "/"; empty before FormShow and where it cannot be known (the models are
@@ -194,6 +200,15 @@ class TWdMain : public QWidget {
   void ChooseAndOpenPointFile();
   // Ctrl+Shift+S: the save dialog, then the current points in the chosen format.
   void SavePointsAs();
+  // "Sauve Data" and the save as of a table past MaxPoints points write on a worker: from the
+  // start until the end the window takes no input and its table does not change (a running
+  // rotation waits, then goes on), and past half a second a progress dialog offers "Annuler",
+  // which leaves the file as it was and says nothing. Smaller tables save on the window's
+  // thread. The messages after a save are the same either way.
+  bool IsSaving() const { return pointSaving_->IsRunning(); }
+  // What "Annuler" of the save's dialog does, also before the dialog shows. Nothing while no
+  // save runs.
+  void CancelSave() { pointSaving_->Cancel(); }
 
   // What a dialog gave back: a path (empty when cancelled) and, for a save, the format of the
   // chosen filter. The defaults are Qt's file dialogs; tests replace them.
@@ -287,6 +302,26 @@ class TWdMain : public QWidget {
     int Error = 0;
   };
   TSaveFile SaveFile() const;
+  void ReportDataSave(const lumivex::TSaveResult& result, const std::string& path);
+  void ReportPointsSave(const QString& path, std::uint32_t points,
+                        const lumivex::TSafeWriteResult& result);
+  // The points in use, as every save writes them.
+  std::span<const lumivex::TPoint3D> PointsInUse() const;
+  // Whether a save writes on a worker: a table past MaxPoints points, while no opening runs
+  // (whose swap would change the table under the worker).
+  bool SavesOnAWorker() const;
+  using TSaveReport = std::function<void(const lumivex::TSafeWriteResult&)>;
+  // Writes `content` to `path` on the worker; `report` tells its end unless the user said no.
+  // Where no worker can start, the window writes it itself.
+  void SaveOnAWorker(const std::string& path, const TPointFileSaving::TContent& content,
+                     std::uint64_t expectedBytes, TSaveReport report);
+  void SaveEnded(const lumivex::TSafeWriteResult& result, bool cancelled);
+  std::unique_ptr<TPointFileSaving> pointSaving_;
+  TSaveReport saveReport_;
+  // The automatic rotation waits while a save on a worker reads the table.
+  void PauseAutoRotation();
+  void ResumeAutoRotation();
+  lumivex::TAutoFlags pausedRotation_{};
   void LoadObjectFile(TModel model, const char* fileName);
   void ShowZoom();
   void ShowPointCount();

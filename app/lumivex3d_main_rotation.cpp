@@ -99,6 +99,19 @@ void TWdMain::ApplyAutoRotation(const lumivex::TAutoRotationEvent& event) {
     SettleAfterMotion();
 }
 
+void TWdMain::PauseAutoRotation() {
+  pausedRotation_ = AutoRotation().Timers;
+  SetTimers(false, false, false, false, false, false, false);
+}
+
+void TWdMain::ResumeAutoRotation() {
+  const lumivex::TAutoFlags t = pausedRotation_;
+  pausedRotation_ = {};
+  // A window closed meanwhile has nothing to turn for.
+  if (!isVisible()) return;
+  SetTimers(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+}
+
 void TWdMain::FormClose() { ApplyAutoRotation({TAutoKind::Close}); }
 
 void TWdMain::ToggleAutoRotation(lumivex::TAutoAxis axis) {

@@ -4,12 +4,22 @@
 // coordinates; still turns are taken at once, as for every smaller table.
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <thread>
 
+#include "files/safe_writer.h"
+#include "messages.h"
 #include "scene/colour_modes.h"
 #include "scene/fit.h"
 #include "scene/geometry.h"
@@ -22,6 +32,28 @@ using lumivex::TPoint3D;
 constexpr double HalfDegree = std::numbers::pi / 360.0;
 constexpr double Tolerance = 1e-9;
 constexpr std::uint32_t BigCount = lumivex::MaxPoints + 1000;
+
+class TStringSink : public lumivex::TByteSink {
+ public:
+  bool Write(std::string_view bytes) override {
+    Bytes.append(bytes);
+    return true;
+  }
+  std::string Bytes;
+};
+
+// The system's file calls, each write held until the test lets it go (or, so that a fault fails
+// a test instead of hanging it, a few seconds have gone by).
+class THeldWrites : public lumivex::TFileOperations {
+ public:
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Release && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return TFileOperations::Write(fd, data, size);
+  }
+  std::atomic<bool> Release{false};
+};
 
 class BigTableTest : public WindowTest {
  protected:
@@ -61,6 +93,31 @@ class BigTableTest : public WindowTest {
     QTest::simulateEvent(Img(), true, key, Qt::NoModifier, QString(), held);
     QTest::simulateEvent(Img(), false, key, Qt::NoModifier, QString(), false);
     QCoreApplication::processEvents();
+  }
+
+  // The bytes of the points in use, as a save of that format writes them.
+  std::string Written(lumivex::TPointFormat format) const {
+    const lumivex::TScene& scene = window->Scene();
+    TStringSink sink;
+    EXPECT_TRUE(lumivex::WritePointFile(
+        sink, std::span<const TPoint3D>(scene.Points.data(), scene.PointCount), format));
+    return sink.Bytes;
+  }
+  std::string FileBytes(const QString& name) const {
+    QFile file(appDir.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(none)";
+  }
+  QStringList AppEntries() const {
+    return QDir(appDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  void WaitForTheSave() const {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsSaving(); }, 10000));
+    QCoreApplication::processEvents();
+  }
+  QProgressDialog* VisibleProgress() const {
+    for (QProgressDialog* d : window->findChildren<QProgressDialog*>())
+      if (d->isVisible()) return d;
+    return nullptr;
   }
 
   lumivex::TScene start;
@@ -173,6 +230,117 @@ TEST_F(BigTableTest, ReadersOfTheCoordinates_TakeTheTurnsFirst) {
         ASSERT_EQ(window->Scene().Points[i].Shade, shaded.Points[i].Shade) << i;
     }
     EXPECT_EQ(window->Scene().Zoom, expected.Zoom);
+  }
+}
+
+// Both saves of a big table write on a worker, the points as shown: turned by the drag that has
+// only just ended. The messages are those of every save.
+TEST_F(BigTableTest, Save_RightAfterADragWritesTheTurnedPointsOnAWorker) {
+  const QString savedAs = appDir.filePath("big.xyz");
+  window->AskSavePath = [savedAs] {
+    return TWdMain::TSaveChoice{savedAs, lumivex::TPointFormat::Xyz};
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Save;
+    QString File;
+    lumivex::TPointFormat Format;
+    QString Message;
+  };
+  const TCase cases[] = {
+      {"« Sauve Data »", [&] { Control<QToolButton>("SpSauve")->click(); }, "Objet.O3D",
+       lumivex::TPointFormat::O3d, SavedMessage(BigCount)},
+      {"« Enregistrer les points sous… »", [&] { window->SaveAsAction()->trigger(); }, "big.xyz",
+       lumivex::TPointFormat::Xyz, PointsSavedMessage(savedAs, BigCount)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(PutBigTable());
+    Drag({100, 100}, {130, 80});
+    ASSERT_TRUE(Pending());
+    c.Save();
+    EXPECT_TRUE(window->IsSaving());
+    EXPECT_FALSE(Pending());
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(WaitForTheSave());
+    EXPECT_TRUE(
+        CloseTables(window->Scene(), Turned(start, -30 * HalfDegree, 20 * HalfDegree), Tolerance));
+    EXPECT_TRUE(FileBytes(c.File) == Written(c.Format));
+    EXPECT_EQ(messages, QStringList{c.Message});
+  }
+}
+
+// While the worker reads the table, nothing turns it: the window takes no input and a running
+// rotation waits, then goes on.
+TEST_F(BigTableTest, Save_TakesNoInputAndARunningRotationWaitsForItsEnd) {
+  THeldWrites held;
+  window->SaveOperations = &held;
+  window->PaAutoZPlusClick();
+  ASSERT_EQ(RunningTimer(), 6);
+  // The key zooms before the save, and not during it.
+  Img()->setFocus(Qt::OtherFocusReason);
+  const QString before = Text("EdZoom");
+  QTest::keyClick(Img(), Qt::Key_Plus);
+  const QString zoom = Text("EdZoom");
+  ASSERT_NE(zoom, before);
+  Control<QToolButton>("SpSauve")->click();
+  ASSERT_TRUE(window->IsSaving());
+  EXPECT_EQ(RunningTimer(), -1);
+  EXPECT_EQ(LimePanels(), 1u << 6);
+  QTest::keyClick(Img(), Qt::Key_Plus);
+  EXPECT_EQ(Text("EdZoom"), zoom);
+  QProgressDialog* progress = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (progress = VisibleProgress()) != nullptr; }, 3000));
+  EXPECT_EQ(progress->labelText(), QStringLiteral("Enregistrement du fichier \"Objet.O3D\"…"));
+  EXPECT_EQ(progress->findChild<QPushButton*>()->text(), QStringLiteral("Annuler"));
+  EXPECT_TRUE(SameTable(window->Scene(), start));
+
+  held.Release = true;
+  ASSERT_NO_FATAL_FAILURE(WaitForTheSave());
+  EXPECT_EQ(VisibleProgress(), nullptr);
+  EXPECT_EQ(messages, QStringList{SavedMessage(BigCount)});
+  EXPECT_EQ(RunningTimer(), 6);
+  EXPECT_EQ(LimePanels(), 1u << 6);
+  // The dialog had the focus: the key goes to the picture once the window has it back.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  Img()->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(Img(), Qt::Key_Plus);
+  EXPECT_NE(Text("EdZoom"), zoom);
+}
+
+// « Annuler » leaves the file that was there as it was, leaves nothing beside it, and says
+// nothing; so does the window's close, which the user means as a no.
+TEST_F(BigTableTest, Save_CancelledLeavesTheOldFileAsItWasAndSaysNothing) {
+  struct TWay {
+    const char* Name;
+    bool ByClosing;
+  };
+  for (const TWay& way : {TWay{"« Annuler »", false}, TWay{"the close box", true}}) {
+    SCOPED_TRACE(way.Name);
+    if (!window->isVisible()) {
+      window->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    THeldWrites held;
+    window->SaveOperations = &held;
+    WriteAppFile("Objet.O3D", "v 1 2 3\r\n");
+    Control<QToolButton>("SpSauve")->click();
+    ASSERT_TRUE(window->IsSaving());
+    QProgressDialog* progress = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (progress = VisibleProgress()) != nullptr; }, 3000));
+    if (way.ByClosing)
+      EXPECT_TRUE(window->close());
+    else
+      QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    held.Release = true;
+    ASSERT_NO_FATAL_FAILURE(WaitForTheSave());
+    EXPECT_EQ(FileBytes("Objet.O3D"), "v 1 2 3\r\n");
+    EXPECT_EQ(AppEntries(), QStringList{QStringLiteral("Objet.O3D")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(VisibleProgress(), nullptr);
+    window->SaveOperations = &lumivex::SystemFileOperations();
   }
 }
 
