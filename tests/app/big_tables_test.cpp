@@ -65,17 +65,8 @@ class BigTableTest : public WindowTest {
     PutBigTable();
   }
 
-  // A table of BigCount points spread through a box, each of its own hue.
   void PutBigTable() {
-    lumivex::TPointTables tables{std::vector<TPoint3D>(BigCount), std::vector<float>(BigCount)};
-    for (std::uint32_t i = 0; i < BigCount; ++i) {
-      TPoint3D& p = tables.Points[i];
-      p.X = static_cast<double>(i % 997) * 0.25 - 120.0;
-      p.Y = static_cast<double>(i % 613) * 0.375 - 110.0;
-      p.Z = 90.0 * std::sin(static_cast<double>(i));
-      p.Hue = static_cast<std::int32_t>(i % lumivex::HueCycle);
-    }
-    window->SetPointTablesForTest(std::move(tables), BigCount);
+    window->SetPointTablesForTest(BoxOfPoints(BigCount), BigCount);
     ASSERT_EQ(window->Scene().PointCount, BigCount);
     start = window->Scene();
   }

@@ -147,6 +147,18 @@ void WindowTest::Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) c
   return ::testing::AssertionSuccess();
 }
 
+lumivex::TPointTables BoxOfPoints(std::uint32_t count) {
+  lumivex::TPointTables tables{std::vector<lumivex::TPoint3D>(count), std::vector<float>(count)};
+  for (std::uint32_t i = 0; i < count; ++i) {
+    lumivex::TPoint3D& p = tables.Points[i];
+    p.X = static_cast<double>(i % 997) * 0.25 - 120.0;
+    p.Y = static_cast<double>(i % 613) * 0.375 - 110.0;
+    p.Z = 90.0 * std::sin(static_cast<double>(i));
+    p.Hue = static_cast<std::int32_t>(i % lumivex::HueCycle);
+  }
+  return tables;
+}
+
 lumivex::TScene Turned(const lumivex::TScene& start, double aboutY, double aboutX, double aboutZ) {
   lumivex::TScene expected = start;
   for (std::uint32_t i = 0; i < expected.PointCount; ++i) {

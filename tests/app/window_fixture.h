@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "click_panel.h"
 #include "image_widget.h"
@@ -99,6 +100,9 @@ int DifferingPixels(const QImage& a, const QImage& b);
 // The same within `tolerance` of each coordinate of `b`, relative past 1.
 ::testing::AssertionResult CloseTables(const lumivex::TScene& a, const lumivex::TScene& b,
                                        double tolerance = 1e-12);
+// `count` points spread through a box of some 250 units, each of its own hue: a table to put in
+// through SetPointTablesForTest, past MaxPoints as the tests need.
+lumivex::TPointTables BoxOfPoints(std::uint32_t count);
 // The table as `start` turned by these radians about Y, then about X, then about Z, one step
 // after the other as the window's turns are.
 lumivex::TScene Turned(const lumivex::TScene& start, double aboutY, double aboutX,
