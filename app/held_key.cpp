@@ -8,7 +8,10 @@ THeldKeyWatch::THeldKeyWatch(QObject* parent) : QObject(parent) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 
-THeldKeyWatch::~THeldKeyWatch() { QCoreApplication::instance()->removeEventFilter(this); }
+THeldKeyWatch::~THeldKeyWatch() {
+  if (QCoreApplication* application = QCoreApplication::instance())
+    application->removeEventFilter(this);
+}
 
 bool THeldKeyWatch::eventFilter(QObject*, QEvent* event) {
   if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;

@@ -1,12 +1,14 @@
 // TWdMain: the one window of the viewer, and only its wiring. It reads its controls, calls the
 // core and shows what the core produced: the picture, the texts of the four read-only fields and
 // the message boxes. The rules are the core's (which rotation runs, the fit, the view steps, the
-// formats); the opening of a file is a TPointFileOpening of its own.
+// formats, how a moving set takes its turns); the opening of a file is a TPointFileOpening of its
+// own, and the save of a big table a TPointFileSaving.
 //
 // It owns the scene and the cube generator. The handlers of the laid-out controls are named after
 // their control and event; the commands that came later (keys, menus, drops) after what they do.
 // Each runs to its end on the window's thread; the only events that can come in between are the
-// timer ticks that a modal message box lets through, and the end of an opening's read.
+// timer ticks that a modal message box lets through (the settling of a moving set's turns among
+// them), and the end of an opening's read or of a save on a worker.
 #pragma once
 
 #include <QElapsedTimer>
