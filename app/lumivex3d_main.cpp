@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "objfile/writer.h"
 #include "render/background.h"
+#include "save_size.h"
 #include "scene/colour_steps.h"
 #include "scene/view_rules.h"
 #include "shapes/cube_layout.h"
@@ -61,12 +62,14 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   ConnectRotationButtons();
   ConnectOptions();
   ConnectAutoRotation();
+  heldKey_ = std::make_unique<THeldKeyWatch>();
   SetUpPointFiles();
   // The picture's menu lists the point-file commands first.
   SetUpPicture({AcOuvrir, AcSauverSous});
 }
 
-TWdMain::~TWdMain() = default;
+// A save under way reads the table: it ends before the scene goes.
+TWdMain::~TWdMain() { pointSaving_.reset(); }
 
 // ---- Construction -----------------------------------------------------------------------------
 
@@ -181,11 +184,17 @@ void TWdMain::showEvent(QShowEvent* event) {
   shown_ = true;
   CentreOnScreen();
   FormShow();
+  // An opening started before the window showed (the file named on the command line) swaps its
+  // points in only now, over the start curve.
+  startDrawn_ = true;
+  pointOpening_->HoldHandOver(false);
 }
 
 void TWdMain::closeEvent(QCloseEvent* event) {
-  // Whoever closes the window wants out: an opening under way stops rather than holding it.
+  // Whoever closes the window wants out: an opening or a save under way stops rather than
+  // holding it.
   CancelOpening();
+  CancelSave();
   FormClose();
   QWidget::closeEvent(event);
 }
@@ -270,6 +279,8 @@ void TWdMain::EnableControls(bool enabled) {
 
 void TWdMain::SetColourMode(lumivex::TColourMode mode) {
   if (!lumivex::ColourModeAvailable(scene_.Fields, mode)) return;
+  // A map reads the coordinates (the height) as the set stands.
+  SettleTurns();
   colourMode_ = mode;
   lumivex::ShadeForColourMode(scene_, mode);
   ShowColourModes();
@@ -284,6 +295,8 @@ void TWdMain::ShowPointCount() { ui.EdPts->setText(QString::number(scene_.PointC
 // ---- Shapes -----------------------------------------------------------------------------------
 
 void TWdMain::ReplaceShape(const std::function<void()>& fill) {
+  // A fill that finds no file keeps the table: it must stand as shown.
+  SettleTurns();
   // A shape or model made here is no longer the file the title named.
   ShowStartCaption();
   EnableControls(false);
@@ -391,11 +404,35 @@ void TWdMain::LoadObjectFile(TModel model, const char* fileName) {
 }
 
 void TWdMain::SaveObjectFile() {
+  if (IsSaving()) return;
+  // The points as shown, turns and all.
+  SettleTurns();
   const TSaveFile file = SaveFile();
   const std::string& path = file.Path;
   // A folder that could not be made is the save's failure, with its reason.
-  const lumivex::TSaveResult result = file.Error != 0 ? lumivex::TSaveResult{false, 0, file.Error}
-                                                      : lumivex::SaveObjectFile(scene_, path);
+  if (file.Error != 0) {
+    ReportDataSave({false, 0, file.Error}, path);
+    return;
+  }
+  if (!SavesOnAWorker()) {
+    ReportDataSave(lumivex::SaveObjectFile(scene_, path, *SaveOperations), path);
+    return;
+  }
+  // The lines of "Sauve Data" are those of a save as .o3d.
+  const std::span<const lumivex::TPoint3D> points = PointsInUse();
+  const auto count = static_cast<std::uint32_t>(points.size());
+  SaveOnAWorker(
+      path,
+      [points](lumivex::TByteSink& sink) {
+        return lumivex::WritePointFile(sink, points, lumivex::TPointFormat::O3d);
+      },
+      EstimatedSaveSize(points, lumivex::TPointFormat::O3d, {}, false),
+      [this, path, count](const lumivex::TSafeWriteResult& written) {
+        ReportDataSave({written.Written(), written.Written() ? count : 0, written.Error}, path);
+      });
+}
+
+void TWdMain::ReportDataSave(const lumivex::TSaveResult& result, const std::string& path) {
   if (!result.Saved) {
     ShowMessage({SaveErrorMessage(), FailureReason(result.Error, TFailureKind::Saving)});
   } else if (dataFolders_.Installed) {
@@ -409,14 +446,36 @@ void TWdMain::SaveObjectFile() {
 
 // ---- Rotation ---------------------------------------------------------------------------------
 
-void TWdMain::RotateScene(lumivex::TAxis axis, double angle) {
-  lumivex::RotateTable(scene_, axis, angle);
+void TWdMain::RotateScene(lumivex::TAxis axis, double angle, lumivex::TMotion motion) {
+  lumivex::TurnSet(scene_, axis, angle, motion);
+  TurnMade();
   DrawScene();
 }
 
 void TWdMain::RotateByHand(lumivex::TAxis axis, double angle) {
+  // A held key moves the set as a drag does; a click or a single press is one still turn.
+  const lumivex::TMotion motion =
+      heldKey_->Repeating() ? lumivex::TMotion::Moving : lumivex::TMotion::Still;
   ApplyAutoRotation({TAutoKind::TurnByHand});
-  RotateScene(axis, angle);
+  RotateScene(axis, angle, motion);
+}
+
+void TWdMain::TurnMade() {
+  if (scene_.PendingRotation.IsIdentity())
+    TiSettle->stop();
+  else
+    TiSettle->start();
+}
+
+bool TWdMain::SettleTurns() {
+  TiSettle->stop();
+  if (scene_.PendingRotation.IsIdentity()) return false;
+  lumivex::SettlePendingRotation(scene_);
+  return true;
+}
+
+void TWdMain::SettleAfterMotion() {
+  if (SettleTurns()) DrawScene();
 }
 
 // ---- Handlers ---------------------------------------------------------------------------------

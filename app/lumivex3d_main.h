@@ -1,12 +1,14 @@
 // TWdMain: the one window of the viewer, and only its wiring. It reads its controls, calls the
 // core and shows what the core produced: the picture, the texts of the four read-only fields and
 // the message boxes. The rules are the core's (which rotation runs, the fit, the view steps, the
-// formats); the opening of a file is a TPointFileOpening of its own.
+// formats, how a moving set takes its turns); the opening of a file is a TPointFileOpening of its
+// own, and the save of a big table a TPointFileSaving.
 //
 // It owns the scene and the cube generator. The handlers of the laid-out controls are named after
 // their control and event; the commands that came later (keys, menus, drops) after what they do.
 // Each runs to its end on the window's thread; the only events that can come in between are the
-// timer ticks that a modal message box lets through, and the end of an opening's read.
+// timer ticks that a modal message box lets through (the settling of a moving set's turns among
+// them), and the end of an opening's read or of a save on a worker.
 #pragma once
 
 #include <QElapsedTimer>
@@ -21,19 +23,24 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "files/data_folders.h"
+#include "held_key.h"
 #include "messages.h"
 #include "objfile/reader.h"
+#include "objfile/writer.h"
 #include "point_file_loader.h"
 #include "point_file_opening.h"
+#include "point_file_saving.h"
 #include "pointfiles/point_files.h"
 #include "render/renderer.h"
 #include "scene/auto_rotation.h"
 #include "scene/geometry.h"
 #include "scene/scene_state.h"
+#include "scene/set_rotation.h"
 #include "scene/view_rules.h"
 #include "shapes/cube_layout.h"
 #include "shapes/curves.h"
@@ -61,6 +68,9 @@ class TWdMain : public QWidget {
   // Open and read a model file; tests replace them to make an open or a read fail.
   lumivex::TFileOpener FileOpener = lumivex::OpenForReading;
   lumivex::TFileReader FileReader = lumivex::ReadFileAt;
+  // The file calls of every save of points ("Sauve Data", the save as); tests replace them to
+  // make a save slow or fail. Never null.
+  lumivex::TFileOperations* SaveOperations = &lumivex::SystemFileOperations();
 
   // The executable's folder as the file system spells it (bytes, shown through QString only),
   // with its closing "/"; empty before FormShow and where it cannot be known (the models are
@@ -105,9 +115,15 @@ class TWdMain : public QWidget {
   void LoadModel(TModel model);          // a value that names neither does nothing
   void SaveObjectFile();
 
-  // Turns the whole table about the axis by the angle (radians) and redraws once, also when the
-  // table is empty.
-  void RotateScene(lumivex::TAxis axis, double angle);
+  // Turns the set about the axis by the angle (radians) and redraws once, also when the table is
+  // empty. A moving turn (an automatic rotation's step) of a table past MaxPoints points only
+  // waits in the pending rotation, settled once the set has stood still for SettleDelay.
+  void RotateScene(lumivex::TAxis axis, double angle,
+                   lumivex::TMotion motion = lumivex::TMotion::Still);
+  // Turns the table by its pending rotation now, before anything reads its coordinates; false,
+  // and nothing done, when nothing was pending (as for every table of MaxPoints points or
+  // fewer). Draws nothing: the picture shows the set as it already stood.
+  bool SettleTurns();
   // Starts that axis's rotation alone, or stops all rotation when it already runs. A value
   // outside X- .. Z+ does nothing.
   void ToggleAutoRotation(lumivex::TAutoAxis axis);
@@ -171,6 +187,8 @@ class TWdMain : public QWidget {
 
   // Opens the point file at `path` (bytes, as the file system spells it): read, then swapped in
   // centred and fitted, drawn as the model buttons draw. Does nothing while an opening runs.
+  // Before the window shows, the read starts at once but its points (or its failure's message)
+  // wait until FormShow has drawn the start curve.
   void OpenPointFile(const std::string& path);
   bool IsOpening() const { return pointOpening_->IsRunning(); }
   // What "Annuler" of the progress dialog does, also before the dialog shows: the opening under
@@ -184,6 +202,15 @@ class TWdMain : public QWidget {
   void ChooseAndOpenPointFile();
   // Ctrl+Shift+S: the save dialog, then the current points in the chosen format.
   void SavePointsAs();
+  // "Sauve Data" and the save as of a table past MaxPoints points write on a worker: from the
+  // start until the end the window takes no input and its table does not change (a running
+  // rotation waits, then goes on), and past half a second a progress dialog offers "Annuler",
+  // which leaves the file as it was and says nothing. Smaller tables save on the window's
+  // thread. The messages after a save are the same either way.
+  bool IsSaving() const { return pointSaving_->IsRunning(); }
+  // What "Annuler" of the save's dialog does, also before the dialog shows. Nothing while no
+  // save runs.
+  void CancelSave() { pointSaving_->Cancel(); }
 
   // What a dialog gave back: a path (empty when cancelled) and, for a save, the format of the
   // chosen filter. The defaults are Qt's file dialogs; tests replace them.
@@ -197,6 +224,10 @@ class TWdMain : public QWidget {
   // Taken only while no opening runs; otherwise the running one keeps its reader and this does
   // nothing.
   void SetPointFileReader(TPointFileLoader::TReader reader);
+  // For tests alone, while openings cannot bring a table past MaxPoints points: `tables` become
+  // the table, their first `count` points in use, as a filling of the table replaces it (the
+  // controls off and on, the picture wiped and drawn), with nothing fitted and no file named.
+  void SetPointTablesForTest(lumivex::TPointTables tables, std::uint32_t count);
 
   // ---- The picture by hand: drag to turn, proportional zoom, fit, reset, export, copy -------
   // (lumivex3d_main_picture.cpp). Each command is a QAction; those without a button are listed
@@ -252,6 +283,13 @@ class TWdMain : public QWidget {
   // The core's rule for `event` on those flags, written back through SetTimers and SetAutoPanels.
   void ApplyAutoRotation(const lumivex::TAutoRotationEvent& event);
   void RotateByHand(lumivex::TAxis axis, double angle);
+  void AutoStep(lumivex::TAxis axis, double angle);
+  // Every turn of the set ends here: a pending rotation is settled SettleDelay after the last.
+  void TurnMade();
+  // The set has stood still for SettleDelay: its table takes the turns, and the full picture.
+  void SettleAfterMotion();
+  QTimer* TiSettle = nullptr;  // single shot, SettleDelay; restarted at every moving turn
+  std::unique_ptr<THeldKeyWatch> heldKey_;
   std::int32_t AngleIndex() const;
 
   // The bracket of every command that replaces the shape: the controls off (which stops any
@@ -266,6 +304,26 @@ class TWdMain : public QWidget {
     int Error = 0;
   };
   TSaveFile SaveFile() const;
+  void ReportDataSave(const lumivex::TSaveResult& result, const std::string& path);
+  void ReportPointsSave(const QString& path, std::uint32_t points,
+                        const lumivex::TSafeWriteResult& result);
+  // The points in use, as every save writes them.
+  std::span<const lumivex::TPoint3D> PointsInUse() const;
+  // Whether a save writes on a worker: a table past MaxPoints points, while no opening runs
+  // (whose swap would change the table under the worker).
+  bool SavesOnAWorker() const;
+  using TSaveReport = std::function<void(const lumivex::TSafeWriteResult&)>;
+  // Writes `content` to `path` on the worker; `report` tells its end unless the user said no.
+  // Where no worker can start, the window writes it itself.
+  void SaveOnAWorker(const std::string& path, const TPointFileSaving::TContent& content,
+                     std::uint64_t expectedBytes, TSaveReport report);
+  void SaveEnded(const lumivex::TSafeWriteResult& result, bool cancelled);
+  std::unique_ptr<TPointFileSaving> pointSaving_;
+  TSaveReport saveReport_;
+  // The automatic rotation waits while a save on a worker reads the table.
+  void PauseAutoRotation();
+  void ResumeAutoRotation();
+  lumivex::TAutoFlags pausedRotation_{};
   void LoadObjectFile(TModel model, const char* fileName);
   void ShowZoom();
   void ShowPointCount();
@@ -385,4 +443,5 @@ class TWdMain : public QWidget {
   std::string appDir_;
   lumivex::TDataFolders dataFolders_;
   bool shown_ = false;
+  bool startDrawn_ = false;  // FormShow has drawn the start curve: openings may hand over
 };

@@ -10,12 +10,15 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <new>
 
 #include "files/safe_writer.h"
 #include "last_folder.h"
 #include "lumivex3d_main.h"
 #include "messages.h"
 #include "save_dialog.h"
+#include "save_size.h"
 #include "scene/fit.h"
 #include "shown_path.h"
 
@@ -80,6 +83,8 @@ void TWdMain::SetUpPointFiles() {
   setAcceptDrops(true);
 
   MakePointFileOpening(lumivex::ReadPointFile);
+  pointSaving_ = std::make_unique<TPointFileSaving>(this);
+  connect(pointSaving_.get(), &TPointFileSaving::Ended, this, &TWdMain::SaveEnded);
 }
 
 // ---- The ways in ------------------------------------------------------------------------------
@@ -123,6 +128,7 @@ void TWdMain::dropEvent(QDropEvent* event) {
 void TWdMain::MakePointFileOpening(TPointFileLoader::TReader reader) {
   pointOpening_ = std::make_unique<TPointFileOpening>(
       this, std::make_unique<TPointFileLoader>(std::move(reader)));
+  pointOpening_->HoldHandOver(!startDrawn_);
   connect(pointOpening_.get(), &TPointFileOpening::Opened, this, &TWdMain::SwapInOpenedPoints);
   connect(pointOpening_.get(), &TPointFileOpening::Failed, this,
           [this](const lumivex::TOpenResult& result, const QString& message) {
@@ -135,7 +141,11 @@ void TWdMain::SetPointFileReader(TPointFileLoader::TReader reader) {
   MakePointFileOpening(std::move(reader));
 }
 
-void TWdMain::OpenPointFile(const std::string& path) { pointOpening_->Open(path); }
+void TWdMain::OpenPointFile(const std::string& path) {
+  // A save on a worker reads the table that the opening would swap out.
+  if (IsSaving()) return;
+  pointOpening_->Open(path);
+}
 
 void TWdMain::CancelOpening() { pointOpening_->Cancel(); }
 
@@ -163,6 +173,21 @@ void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenRe
   if (result.Sampled) ShowMessage(SampledFileMessage(ShownName(path), result.PointsInFile));
 }
 
+void TWdMain::SetPointTablesForTest(lumivex::TPointTables tables, std::uint32_t count) {
+  ReplaceShape([&] {
+    std::swap(scene_.Points, tables.Points);
+    std::swap(scene_.Intensities, tables.Intensities);
+    // The renderer's scratch table follows, as it will for an opened file of that size.
+    if (scene_.ScreenPoints.size() < scene_.Points.size())
+      scene_.ScreenPoints.resize(scene_.Points.size());
+    scene_.PointCount =
+        static_cast<std::uint32_t>(std::min<std::size_t>(count, scene_.Points.size()));
+    lumivex::ResetTableFacts(scene_);
+    scene_.ShapeKind = lumivex::skPoints;
+    ShowPointCount();
+  });
+}
+
 void TWdMain::ShowStartCaption() { setWindowTitle(startCaption_); }
 
 // ---- Saving as --------------------------------------------------------------------------------
@@ -174,23 +199,76 @@ TWdMain::TSaveChoice TWdMain::AskSavePathInDialog() {
 }
 
 void TWdMain::SavePointsAs() {
+  if (IsSaving()) return;
   const TSaveChoice choice = AskSavePath();
   if (choice.Path.isEmpty()) return;
   RememberFolderOf(choice.Path);
+  // After the dialog, behind which a rotation may have gone on: the points as shown now.
+  SettleTurns();
   const std::string path = QFile::encodeName(choice.Path).toStdString();
   const lumivex::TPointFormat format = lumivex::SaveFormatFor(path, choice.Format);
-  const std::span<const lumivex::TPoint3D> points(
-      scene_.Points.data(), std::min<std::size_t>(scene_.PointCount, scene_.Points.size()));
-  const lumivex::TSafeWriteResult result = lumivex::WriteFileSafely(
-      path,
-      // In the set's own coordinates: what the fit of an opened file took away goes back.
-      [&](lumivex::TByteSink& sink) {
-        return lumivex::WritePointFile(sink, points, format, scene_.CentreTaken,
-                                       scene_.Fields.Colours);
-      });
+  const std::span<const lumivex::TPoint3D> points = PointsInUse();
+  // In the set's own coordinates: what the fit of an opened file took away goes back.
+  const lumivex::TCentreTaken centre = scene_.CentreTaken;
+  const bool colours = scene_.Fields.Colours;
+  const auto content = [points, format, centre, colours](lumivex::TByteSink& sink) {
+    return lumivex::WritePointFile(sink, points, format, centre, colours);
+  };
+  const auto report =
+      [this, shown = choice.Path, count = static_cast<std::uint32_t>(points.size())](
+          const lumivex::TSafeWriteResult& result) { ReportPointsSave(shown, count, result); };
+  if (SavesOnAWorker()) {
+    SaveOnAWorker(path, content, EstimatedSaveSize(points, format, centre, colours), report);
+    return;
+  }
+  report(lumivex::WriteFileSafely(path, content, *SaveOperations));
+}
+
+void TWdMain::ReportPointsSave(const QString& path, std::uint32_t points,
+                               const lumivex::TSafeWriteResult& result) {
   if (result.Written()) {
-    ShowMessage(PointsSavedMessage(choice.Path, static_cast<std::uint32_t>(points.size())));
+    ShowMessage(PointsSavedMessage(path, points));
   } else {
     ShowMessage({SaveErrorMessage(), FailureReason(result.Error, TFailureKind::Saving)});
   }
+}
+
+// ---- Saving on a worker -----------------------------------------------------------------------
+
+std::span<const lumivex::TPoint3D> TWdMain::PointsInUse() const {
+  return {scene_.Points.data(), std::min<std::size_t>(scene_.PointCount, scene_.Points.size())};
+}
+
+bool TWdMain::SavesOnAWorker() const {
+  return scene_.PointCount > lumivex::MaxPoints && !IsOpening();
+}
+
+void TWdMain::SaveOnAWorker(const std::string& path, const TPointFileSaving::TContent& content,
+                            std::uint64_t expectedBytes, TSaveReport report) {
+  // The worker reads the table until its end: nothing may turn it meanwhile.
+  if (dragging_) ImgDragEnded(dragLast_, Qt::NoModifier);
+  SettleTurns();
+  PauseAutoRotation();
+  if (pointSaving_->Start(path, content, expectedBytes, *SaveOperations)) {
+    saveReport_ = std::move(report);
+    return;
+  }
+  ResumeAutoRotation();
+  lumivex::TSafeWriteResult result;
+  try {
+    result = lumivex::WriteFileSafely(path, content, *SaveOperations);
+  } catch (const std::bad_alloc&) {
+    result = {lumivex::TSafeWriteOutcome::Failed, ENOMEM};
+  }
+  report(result);
+}
+
+void TWdMain::SaveEnded(const lumivex::TSafeWriteResult& result, bool cancelled) {
+  ResumeAutoRotation();
+  const TSaveReport report = std::move(saveReport_);
+  saveReport_ = nullptr;
+  // The user said no and the file stayed as it was: nothing to tell. A cancel that came once
+  // the file was written is told as the save it was.
+  if ((cancelled && !result.Written()) || !report) return;
+  report(result);
 }

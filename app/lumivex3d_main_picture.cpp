@@ -1,9 +1,10 @@
 // The picture by hand: turning it by dragging, the proportional zoom, fitting it to the window,
 // reloading the last source, exporting the picture, copying it, and the picture's context menu.
 //
-// A drag turns the table through the same table rotation as the rotation buttons, so a save
-// writes what is shown. Pointer moves are gathered and turned at most once per frame of the
-// screen: a redraw never waits behind another, whatever the pointer's rate.
+// A drag turns the set as the rotation buttons do. A table past MaxPoints points takes a drag's
+// turns once the set has stood still, or before anything reads its coordinates (a save, a fit),
+// so a save writes what is shown. Pointer moves are gathered and turned at most once per frame of
+// the screen: a redraw never waits behind another, whatever the pointer's rate.
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -180,7 +181,8 @@ void TWdMain::TakeInDragMove(QPoint position, Qt::KeyboardModifiers modifiers) {
 
 void TWdMain::ApplyDragStep() {
   if (dragMotion_.Empty()) return;
-  lumivex::TurnTableByDrag(scene_, lumivex::DragTurn(dragMotion_));
+  lumivex::TurnSetByDrag(scene_, lumivex::DragTurn(dragMotion_), lumivex::TMotion::Moving);
+  TurnMade();
   dragMotion_ = {};
   DrawScene();
   sinceDragStep_.start();
@@ -202,6 +204,7 @@ void TWdMain::ZoomOutProportionally() {
 
 void TWdMain::FitToWindow() {
   if (scene_.PointCount == 0) return;
+  SettleTurns();
   lumivex::CentreAndFit(scene_, AngleIndex());
   ShowZoom();
   // Like a rotation, a fit draws over old pictures while tracing.
@@ -212,6 +215,7 @@ void TWdMain::RecordReload(std::function<void()> reload) { reload_ = std::move(r
 
 void TWdMain::Reload() {
   if (!reload_) return;
+  SettleTurns();
   // Running the source records it anew: run a copy, not the function being replaced.
   const std::function<void()> reload = reload_;
   reload();

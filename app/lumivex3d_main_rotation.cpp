@@ -22,6 +22,10 @@ void TWdMain::MakeTimers() {
     (*timer)->setObjectName(QString::fromLatin1(name));
     (*timer)->setInterval(RotationInterval);
   }
+  TiSettle = new QTimer(this);
+  TiSettle->setObjectName(QStringLiteral("TiSettle"));
+  TiSettle->setSingleShot(true);
+  TiSettle->setInterval(lumivex::SettleDelay);
 }
 
 void TWdMain::ConnectAutoRotation() {
@@ -39,6 +43,7 @@ void TWdMain::ConnectAutoRotation() {
   connect(TiRotYPlus, &QTimer::timeout, this, &TWdMain::TiRotYPlusTimer);
   connect(TiRotZMoins, &QTimer::timeout, this, &TWdMain::TiRotZMoinsTimer);
   connect(TiRotZPlus, &QTimer::timeout, this, &TWdMain::TiRotZPlusTimer);
+  connect(TiSettle, &QTimer::timeout, this, &TWdMain::SettleAfterMotion);
 }
 
 std::array<QTimer*, TWdMain::AutoRotationCount> TWdMain::Timers() const {
@@ -83,11 +88,28 @@ lumivex::TAutoRotation TWdMain::AutoRotation() const {
 }
 
 void TWdMain::ApplyAutoRotation(const lumivex::TAutoRotationEvent& event) {
-  const lumivex::TAutoRotation after = AutoRotation().After(event);
+  const lumivex::TAutoRotation before = AutoRotation();
+  const lumivex::TAutoRotation after = before.After(event);
   const lumivex::TAutoFlags& t = after.Timers;
   SetTimers(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
   const lumivex::TAutoFlags& p = after.Panels;
   SetAutoPanels(p[0], p[1], p[2], p[3], p[4], p[5], p[6]);
+  // A rotation that stops leaves the set standing: the table takes its turns at once.
+  if (lumivex::RunningAutoRotation(before.Timers) && !lumivex::RunningAutoRotation(after.Timers))
+    SettleAfterMotion();
+}
+
+void TWdMain::PauseAutoRotation() {
+  pausedRotation_ = AutoRotation().Timers;
+  SetTimers(false, false, false, false, false, false, false);
+}
+
+void TWdMain::ResumeAutoRotation() {
+  const lumivex::TAutoFlags t = pausedRotation_;
+  pausedRotation_ = {};
+  // A window closed meanwhile has nothing to turn for.
+  if (!isVisible()) return;
+  SetTimers(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
 }
 
 void TWdMain::FormClose() { ApplyAutoRotation({TAutoKind::Close}); }
@@ -107,17 +129,22 @@ void TWdMain::PaAutoYPlusClick() { ToggleAutoRotation(lumivex::TAutoAxis::YPlus)
 void TWdMain::PaAutoZMoinsClick() { ToggleAutoRotation(lumivex::TAutoAxis::ZMoins); }
 void TWdMain::PaAutoZPlusClick() { ToggleAutoRotation(lumivex::TAutoAxis::ZPlus); }
 
+// A step of an automatic rotation moves the set.
+void TWdMain::AutoStep(lumivex::TAxis axis, double angle) {
+  RotateScene(axis, angle, lumivex::TMotion::Moving);
+}
+
 // On Z the "Auto -" panel turns by minus one degree and "Auto+" by plus one, the other way round
 // from X and Y.
-void TWdMain::TiRotXMoinsTimer() { RotateScene(lumivex::axX, lumivex::PlusOneDegree); }
-void TWdMain::TiRotXPlusTimer() { RotateScene(lumivex::axX, lumivex::MinusOneDegree); }
-void TWdMain::TiRotYMoinsTimer() { RotateScene(lumivex::axY, lumivex::PlusOneDegree); }
-void TWdMain::TiRotYPlusTimer() { RotateScene(lumivex::axY, lumivex::MinusOneDegree); }
-void TWdMain::TiRotZMoinsTimer() { RotateScene(lumivex::axZ, lumivex::MinusOneDegree); }
-void TWdMain::TiRotZPlusTimer() { RotateScene(lumivex::axZ, lumivex::PlusOneDegree); }
+void TWdMain::TiRotXMoinsTimer() { AutoStep(lumivex::axX, lumivex::PlusOneDegree); }
+void TWdMain::TiRotXPlusTimer() { AutoStep(lumivex::axX, lumivex::MinusOneDegree); }
+void TWdMain::TiRotYMoinsTimer() { AutoStep(lumivex::axY, lumivex::PlusOneDegree); }
+void TWdMain::TiRotYPlusTimer() { AutoStep(lumivex::axY, lumivex::MinusOneDegree); }
+void TWdMain::TiRotZMoinsTimer() { AutoStep(lumivex::axZ, lumivex::MinusOneDegree); }
+void TWdMain::TiRotZPlusTimer() { AutoStep(lumivex::axZ, lumivex::PlusOneDegree); }
 
 void TWdMain::TiRotXYZTimer() {
-  RotateScene(lumivex::axX, lumivex::MinusOneDegree);
-  RotateScene(lumivex::axY, lumivex::MinusOneDegree);
-  RotateScene(lumivex::axZ, lumivex::MinusOneDegree);
+  AutoStep(lumivex::axX, lumivex::MinusOneDegree);
+  AutoStep(lumivex::axY, lumivex::MinusOneDegree);
+  AutoStep(lumivex::axZ, lumivex::MinusOneDegree);
 }

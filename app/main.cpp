@@ -1,7 +1,6 @@
 // The program: the command line, the check that a display answers and that the platform has its
 // plugin, the toolkit, the one window built from its stored layout, the event loop.
 #include <QApplication>
-#include <QTimer>
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
@@ -71,9 +70,9 @@ int main(int argc, char* argv[]) {
   InstallQtFrench(french);
 
   TWdMain WdMain;
+  // Read while the window comes up; the points are swapped in over the start picture, from the
+  // event loop, as those of any other opening.
+  if (line.File) WdMain.OpenPointFile(*line.File);
   WdMain.show();
-  // After the start picture, from the event loop, as any other opening.
-  if (line.File)
-    QTimer::singleShot(0, &WdMain, [&WdMain, &line] { WdMain.OpenPointFile(*line.File); });
   return application.exec();
 }

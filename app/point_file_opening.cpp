@@ -1,82 +1,80 @@
 #include "point_file_opening.h"
 
-#include <QProgressDialog>
 #include <QWidget>
 
 #include "files/read_calls.h"
 #include "messages.h"
 #include "shown_path.h"
 
-namespace {
-
-constexpr int ProgressDialogDelay = 500;  // ms: shorter openings show no dialog
-constexpr int ProgressTick = 50;          // ms between two updates of the dialog
-constexpr int ProgressSteps = 1000;
-
-}  // namespace
-
 TPointFileOpening::TPointFileOpening(QWidget* window, std::unique_ptr<TPointFileLoader> loader)
-    : window_(window),
-      loader_(std::move(loader)),
-      blocker_(window),
+    : loader_(std::move(loader)),
+      busy_(window),
       tables_{std::vector<lumivex::TPoint3D>(lumivex::MaxPoints),
               std::vector<float>(lumivex::MaxPoints)} {
-  dialogDelay_.setSingleShot(true);
-  dialogDelay_.setInterval(ProgressDialogDelay);
-  connect(&dialogDelay_, &QTimer::timeout, this, &TPointFileOpening::ShowProgress);
-  progressTick_.setInterval(ProgressTick);
-  connect(&progressTick_, &QTimer::timeout, this, &TPointFileOpening::UpdateProgress);
+  connect(&busy_, &TBusyWindow::CancelAsked, this, &TPointFileOpening::Cancel);
   connect(loader_.get(), &TPointFileLoader::Finished, this, &TPointFileOpening::LoaderFinished);
 }
 
-// The members then go in the order that ends the opening: the blocker lets input through and
-// the loader cancels its read and waits for the worker.
-TPointFileOpening::~TPointFileOpening() { delete dialog_; }
+// The members then go in the order that ends the opening: the dialog goes, the window takes input
+// again, and the loader cancels its read and waits for the worker.
+TPointFileOpening::~TPointFileOpening() = default;
 
 void TPointFileOpening::Open(const std::string& path) {
   if (IsRunning() || path.empty()) return;
   path_ = path;
   if (!loader_->Start(path, tables_)) {
-    // No file call failed: the system would not give a thread.
+    // No file call failed: the system would not give a thread. The message names the file as an
+    // open that failed for no reason it could tell.
     lumivex::TOpenResult noWorker;
     noWorker.Outcome = lumivex::TOpenOutcome::CannotOpen;
-    emit Failed(noWorker, OpenErrorMessage(ShownName(path)));
+    Ended(noWorker);
     return;
   }
-  blocker_.SetBlocking(true);
-  dialogDelay_.start();
+  busy_.Begin({QStringLiteral("DlgOuverture"),
+               QStringLiteral("Ouverture du fichier \"") + ShownName(path) + QStringLiteral("\"…"),
+               [this] { return loader_->Progress(); }});
 }
 
-void TPointFileOpening::ShowProgress() {
-  if (!IsRunning() || dialog_ != nullptr) return;
-  dialog_ = new QProgressDialog(
-      QStringLiteral("Ouverture du fichier \"") + ShownName(path_) + QStringLiteral("\"…"),
-      QStringLiteral("Annuler"), 0, ProgressSteps, window_);
-  dialog_->setObjectName(QStringLiteral("DlgOuverture"));
-  dialog_->setWindowTitle(QStringLiteral("Lumivex 3D"));
-  // Not modal: the blocker already keeps input away from the window, and a window behind a
-  // modal dialog never hears of its close box, which Qt drops before any widget sees it.
-  dialog_->setWindowModality(Qt::NonModal);
-  dialog_->setAutoReset(false);
-  dialog_->setAutoClose(false);
-  dialog_->setMinimumDuration(0);
-  connect(dialog_, &QProgressDialog::canceled, loader_.get(), &TPointFileLoader::Cancel);
-  dialog_->show();
-  UpdateProgress();
-  progressTick_.start();
+void TPointFileOpening::Cancel() {
+  loader_->Cancel();
+  if (!waiting_) return;
+  waiting_.reset();
+  busy_.Finish();
 }
 
-void TPointFileOpening::UpdateProgress() {
-  if (dialog_ == nullptr) return;
-  dialog_->setValue(static_cast<int>(loader_->Progress() * ProgressSteps));
+void TPointFileOpening::HoldHandOver(bool hold) {
+  held_ = hold;
+  if (!held_ && waiting_)
+    QMetaObject::invokeMethod(this, &TPointFileOpening::HandOverWaitingEnd, Qt::QueuedConnection);
 }
 
 void TPointFileOpening::LoaderFinished() {
-  GiveWindowBack();
   std::optional<TPointFileLoader::TRead> read = loader_->TakeRead();
-  if (!read) return;
+  if (!read) {
+    busy_.Finish();
+    return;
+  }
   tables_ = std::move(read->Tables);
-  HandOver(read->Result);
+  Ended(read->Result);
+}
+
+void TPointFileOpening::Ended(const lumivex::TOpenResult& result) {
+  if (held_) {
+    // Until the window shows, the read's end is the window's business only once it can be seen.
+    waiting_ = result;
+    return;
+  }
+  busy_.Finish();
+  HandOver(result);
+}
+
+void TPointFileOpening::HandOverWaitingEnd() {
+  // Held again, or cancelled, since the hand-over was let go.
+  if (held_ || !waiting_) return;
+  const lumivex::TOpenResult result = *waiting_;
+  waiting_.reset();
+  busy_.Finish();
+  HandOver(result);
 }
 
 void TPointFileOpening::HandOver(const lumivex::TOpenResult& result) {
@@ -90,15 +88,4 @@ void TPointFileOpening::HandOver(const lumivex::TOpenResult& result) {
     return;
   }
   emit Opened(path, result, tables_);
-}
-
-void TPointFileOpening::GiveWindowBack() {
-  dialogDelay_.stop();
-  progressTick_.stop();
-  if (dialog_ != nullptr) {
-    dialog_->hide();
-    dialog_->deleteLater();
-    dialog_ = nullptr;
-  }
-  blocker_.SetBlocking(false);
 }

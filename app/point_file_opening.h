@@ -1,24 +1,24 @@
 // One opening of a point file at a time, for one window. The file is read on the loader's worker
-// while the window takes no input but goes on drawing; past half a second a progress dialog
-// tells how far the read is and offers "Annuler"; it is not modal, so that the window's close
-// box still reaches the window, whose close cancels the opening. The window hears of the end by
-// Opened (the points, to swap in) or by Failed (the message to show); a cancelled opening ends
-// without a word, whatever the read came back with.
+// while the window is kept busy (TBusyWindow: no input, drawing goes on, a progress dialog with
+// "Annuler" past half a second; the window's close cancels the opening). The window hears of the
+// end by Opened (the points, to swap in) or by Failed (the message to show); a cancelled opening
+// ends without a word, whatever the read came back with.
+//
+// While the hand-over is held (a window not yet showing its start picture), an opening that has
+// ended waits, still running and keeping the window busy, until the hand-over is let go.
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "input_blocker.h"
+#include "busy_window.h"
 #include "point_file_loader.h"
 #include "pointfiles/point_files.h"
 
-class QProgressDialog;
 class QWidget;
 
 class TPointFileOpening : public QObject {
@@ -34,11 +34,16 @@ class TPointFileOpening : public QObject {
 
   // Opens the point file at `path` (bytes, as the file system spells it). Does nothing while an
   // opening runs or for an empty path. A worker that cannot be started fails the opening at
-  // once, before this returns.
+  // once, before this returns, unless the hand-over is held.
   void Open(const std::string& path);
-  bool IsRunning() const { return loader_->IsRunning(); }
-  // What "Annuler" does: the running read stops soon, and nothing is handed over.
-  void Cancel() { loader_->Cancel(); }
+  // From the start of an opening until its end has been handed over (or dropped by a cancel).
+  bool IsRunning() const { return loader_->IsRunning() || waiting_.has_value(); }
+  // What "Annuler" does: the running read stops soon, and nothing is handed over; an end that
+  // waits for the hand-over is dropped at once.
+  void Cancel();
+  // Held, the end of an opening (its points or its failure) waits; let go, a waiting end is
+  // handed over from the event loop, as any end is.
+  void HoldHandOver(bool hold);
 
  signals:
   // The file at `path` was read. `tables` hold its Result.PointsStored points (and
@@ -50,18 +55,16 @@ class TPointFileOpening : public QObject {
   void Failed(const lumivex::TOpenResult& result, const QString& message);
 
  private:
-  void ShowProgress();
-  void UpdateProgress();
   void LoaderFinished();
+  // The end of the opening: handed over at once, or kept while the hand-over is held.
+  void Ended(const lumivex::TOpenResult& result);
+  void HandOverWaitingEnd();
   void HandOver(const lumivex::TOpenResult& result);
-  void GiveWindowBack();
 
-  QWidget* window_;
   std::unique_ptr<TPointFileLoader> loader_;
-  TInputBlocker blocker_;
-  QTimer dialogDelay_;
-  QTimer progressTick_;
-  QPointer<QProgressDialog> dialog_;
+  TBusyWindow busy_;
   lumivex::TPointTables tables_;  // what the next read fills, MaxPoints entries each
   std::string path_;              // of the running or last opening
+  bool held_ = false;
+  std::optional<lumivex::TOpenResult> waiting_;  // an end not handed over yet
 };

@@ -36,56 +36,12 @@ class PictureTest : public WindowTest {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   }
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(at), Img()->mapToGlobal(QPointF(at)), button, held, modifiers);
-    QApplication::sendEvent(Img(), &event);
-  }
-  void Press(QPoint at) { Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
-  void Move(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, modifiers);
-  }
-  void Release(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-  }
-  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    Press(from);
-    Move((from + to) / 2, modifiers);
-    Move(to, modifiers);
-    Release(to, modifiers);
-  }
   void Wheel(int delta, Qt::KeyboardModifiers modifiers) {
     QWheelEvent event(QPointF(50, 50), Img()->mapToGlobal(QPointF(50, 50)), QPoint(),
                       QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Img(), &event);
   }
   QAction* Action(const char* name) const { return Control<QAction>(name); }
-
-  // The table as `start` turned by these radians about Y, then about X, then about Z.
-  lumivex::TScene Turned(const lumivex::TScene& start, double aboutY, double aboutX,
-                         double aboutZ = 0.0) const {
-    lumivex::TScene expected = start;
-    for (std::uint32_t i = 0; i < expected.PointCount; ++i) {
-      lumivex::TPoint3D& p = expected.Points[i];
-      lumivex::TXYZ q = lumivex::RotateY(p.X, p.Y, p.Z, aboutY);
-      q = lumivex::RotateX(q.X, q.Y, q.Z, aboutX);
-      q = lumivex::RotateZ(q.X, q.Y, q.Z, aboutZ);
-      p.X = q.X;
-      p.Y = q.Y;
-      p.Z = q.Z;
-    }
-    return expected;
-  }
-  ::testing::AssertionResult CloseTables(const lumivex::TScene& a, const lumivex::TScene& b) {
-    if (a.PointCount != b.PointCount) return ::testing::AssertionFailure() << "counts differ";
-    for (std::uint32_t i = 0; i < a.PointCount; ++i) {
-      const lumivex::TPoint3D &p = a.Points[i], &q = b.Points[i];
-      for (const auto& [u, v] : {std::pair{p.X, q.X}, {p.Y, q.Y}, {p.Z, q.Z}})
-        if (std::abs(u - v) > 1e-12 * (1.0 + std::abs(v)))
-          return ::testing::AssertionFailure() << "point " << i << ": " << u << " vs " << v;
-    }
-    return ::testing::AssertionSuccess();
-  }
 };
 
 TEST_F(PictureTest, Drag_TurnsHalfADegreePerPixelAsTheArrowButtonsDo) {

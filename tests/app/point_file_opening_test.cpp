@@ -317,6 +317,69 @@ TEST_F(PointFileOpeningTest, HandOver_TheReadTableToSwapOrTheFailureWithItsResul
   EXPECT_TRUE(WindowTakesKeys());
 }
 
+// A window that does not show yet holds the hand-over: a read that has ended, or a worker that
+// could not start, says nothing until it is let go, and then only from the event loop.
+TEST_F(PointFileOpeningTest, HeldHandOver_WaitsRunningUntilLetGoThenHandsOverFromTheEventLoop) {
+  struct TCase {
+    const char* Name;
+    unsigned StackSize;  // 1: no worker can start
+  };
+  for (const TCase& c : {TCase{"read", 0}, TCase{"no worker", 1}}) {
+    SCOPED_TRACE(c.Name);
+    state = std::make_shared<TReaderState>();
+    state->Result = TwoPointsLoaded();
+    state->Release = true;
+    openedPaths.clear();
+    failures.clear();
+    Make(c.StackSize);
+    opening->HoldHandOver(true);
+    opening->Open("/nowhere/early.xyz");
+    if (c.StackSize == 0) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return state->Returned.load(); }));
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(NothingHandedOver());
+    EXPECT_TRUE(opening->IsRunning());
+    // A second opening meanwhile is no opening.
+    opening->Open("/nowhere/other.xyz");
+    opening->HoldHandOver(false);
+    EXPECT_TRUE(NothingHandedOver());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opening->IsRunning());
+    EXPECT_TRUE(WindowTakesKeys());
+    if (c.StackSize == 0) {
+      EXPECT_EQ(openedPaths, std::vector<std::string>{"/nowhere/early.xyz"});
+      EXPECT_TRUE(failures.isEmpty());
+    } else {
+      EXPECT_TRUE(openedPaths.empty());
+      EXPECT_EQ(failures,
+                QStringList{QStringLiteral("Erreur en ouverture du fichier \"early.xyz\".")});
+    }
+    EXPECT_LE(state->Calls, 1);
+  }
+}
+
+// A cancel while the end waits drops it at once: nothing comes once the hand-over is let go.
+TEST_F(PointFileOpeningTest, HeldHandOver_ACancelDropsTheWaitingEnd) {
+  state->Release = true;
+  Make();
+  opening->HoldHandOver(true);
+  opening->Open("/nowhere/dropped.xyz");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state->Returned.load(); }));
+  QTest::qWait(20);
+  EXPECT_FALSE(WindowTakesKeys());
+  opening->Cancel();
+  EXPECT_FALSE(opening->IsRunning());
+  EXPECT_TRUE(WindowTakesKeys());
+  opening->HoldHandOver(false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(NothingHandedOver());
+  // The table went back to the opening: the next one loads.
+  opening->Open("/nowhere/next.xyz");
+  ASSERT_NO_FATAL_FAILURE(WaitForTheEnd());
+  EXPECT_EQ(openedPaths, std::vector<std::string>{"/nowhere/next.xyz"});
+}
+
 TEST_F(PointFileOpeningTest, NoWorker_FailsAtOnceWithTheOpenErrorAndNeverTakesTheWindow) {
   Make(1);  // far below any stack a thread can have
   opening->Open("/nowhere/no-thread.xyz");

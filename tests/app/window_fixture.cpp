@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -7,8 +8,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <cmath>
+#include <utility>
 
 #include "render/background.h"
+#include "scene/geometry.h"
 
 void WindowTest::SetUp() {
   ASSERT_TRUE(appDir.isValid());
@@ -103,6 +108,69 @@ int DifferingPixels(const QImage& a, const QImage& b) {
              << ") and (" << q.X << ", " << q.Y << ", " << q.Z << ", " << q.Hue << ")";
   }
   return ::testing::AssertionSuccess();
+}
+
+void WindowTest::Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                       Qt::KeyboardModifiers modifiers) const {
+  QMouseEvent event(type, QPointF(at), Img()->mapToGlobal(QPointF(at)), button, held, modifiers);
+  QApplication::sendEvent(Img(), &event);
+}
+
+void WindowTest::Press(QPoint at) const {
+  Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+}
+
+void WindowTest::Move(QPoint at, Qt::KeyboardModifiers modifiers) const {
+  Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, modifiers);
+}
+
+void WindowTest::Release(QPoint at, Qt::KeyboardModifiers modifiers) const {
+  Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+void WindowTest::Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) const {
+  Press(from);
+  Move((from + to) / 2, modifiers);
+  Move(to, modifiers);
+  Release(to, modifiers);
+}
+
+::testing::AssertionResult CloseTables(const lumivex::TScene& a, const lumivex::TScene& b,
+                                       double tolerance) {
+  if (a.PointCount != b.PointCount) return ::testing::AssertionFailure() << "counts differ";
+  for (std::uint32_t i = 0; i < a.PointCount; ++i) {
+    const lumivex::TPoint3D &p = a.Points[i], &q = b.Points[i];
+    for (const auto& [u, v] : {std::pair{p.X, q.X}, {p.Y, q.Y}, {p.Z, q.Z}})
+      if (std::abs(u - v) > tolerance * (1.0 + std::abs(v)))
+        return ::testing::AssertionFailure() << "point " << i << ": " << u << " vs " << v;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+lumivex::TPointTables BoxOfPoints(std::uint32_t count) {
+  lumivex::TPointTables tables{std::vector<lumivex::TPoint3D>(count), std::vector<float>(count)};
+  for (std::uint32_t i = 0; i < count; ++i) {
+    lumivex::TPoint3D& p = tables.Points[i];
+    p.X = static_cast<double>(i % 997) * 0.25 - 120.0;
+    p.Y = static_cast<double>(i % 613) * 0.375 - 110.0;
+    p.Z = 90.0 * std::sin(static_cast<double>(i));
+    p.Hue = static_cast<std::int32_t>(i % lumivex::HueCycle);
+  }
+  return tables;
+}
+
+lumivex::TScene Turned(const lumivex::TScene& start, double aboutY, double aboutX, double aboutZ) {
+  lumivex::TScene expected = start;
+  for (std::uint32_t i = 0; i < expected.PointCount; ++i) {
+    lumivex::TPoint3D& p = expected.Points[i];
+    lumivex::TXYZ q = lumivex::RotateY(p.X, p.Y, p.Z, aboutY);
+    q = lumivex::RotateX(q.X, q.Y, q.Z, aboutX);
+    q = lumivex::RotateZ(q.X, q.Y, q.Z, aboutZ);
+    p.X = q.X;
+    p.Y = q.Y;
+    p.Z = q.Z;
+  }
+  return expected;
 }
 
 bool WindowTest::Drop(const QList<QUrl>& urls, QPoint at) const {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "click_panel.h"
 #include "image_widget.h"
@@ -66,6 +67,16 @@ class WindowTest : public ::testing::Test {
   // when all three were accepted.
   bool Drop(const QList<QUrl>& urls, QPoint at) const;
 
+  // The mouse at the picture, `at` in its pixels.
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+  void Press(QPoint at) const;
+  void Move(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+  void Release(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+  // A press, two moves and the release, with no chance for the window to turn in between: one
+  // turn of the whole way, at the release.
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+
   // Writes `content` as `name` in the application directory.
   void WriteAppFile(const QString& name, const QByteArray& content) const;
 
@@ -86,3 +97,13 @@ QImage RenderWithCore(lumivex::TScene scene, const lumivex::TDrawOptions& option
 int DifferingPixels(const QImage& a, const QImage& b);
 // Points 0 .. PointCount-1 of both scenes exactly equal.
 ::testing::AssertionResult SameTable(const lumivex::TScene& a, const lumivex::TScene& b);
+// The same within `tolerance` of each coordinate of `b`, relative past 1.
+::testing::AssertionResult CloseTables(const lumivex::TScene& a, const lumivex::TScene& b,
+                                       double tolerance = 1e-12);
+// `count` points spread through a box of some 250 units, each of its own hue: a table to put in
+// through SetPointTablesForTest, past MaxPoints as the tests need.
+lumivex::TPointTables BoxOfPoints(std::uint32_t count);
+// The table as `start` turned by these radians about Y, then about X, then about Z, one step
+// after the other as the window's turns are.
+lumivex::TScene Turned(const lumivex::TScene& start, double aboutY, double aboutX,
+                       double aboutZ = 0.0);
