@@ -51,6 +51,11 @@ void FillRandom(TScene& scene, std::uint32_t seed) {
   }
 }
 
+void OrderAsAScan(TScene& scene) {
+  std::sort(scene.Points.begin(), scene.Points.begin() + scene.PointCount,
+            [](const TPoint3D& a, const TPoint3D& b) { return a.Y > b.Y; });
+}
+
 TDrawOptions Options(TTracerMode tracer, std::uint32_t bands, bool trace) {
   TDrawOptions options;
   options.Trace = trace;

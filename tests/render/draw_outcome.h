@@ -35,6 +35,10 @@ std::unique_ptr<TScene> SceneFor(std::uint32_t count, std::int32_t width, std::i
 // number at all.
 void FillRandom(TScene& scene, std::uint32_t seed);
 
+// Puts the points in use in the order a scan is read, row after row from the top: a chunk of
+// such a table fills one part of the picture only.
+void OrderAsAScan(TScene& scene);
+
 // Options of the window's defaults at the angle of 45 degrees, with a tracer and a band count.
 TDrawOptions Options(TTracerMode tracer, std::uint32_t bands, bool trace = false);
 

@@ -25,28 +25,33 @@ struct TTableCase {
   std::uint32_t Points;
   std::int32_t Width;
   std::int32_t Height;
-  std::uint32_t Bands;  // 0: one per worker thread
+  std::uint32_t Bands;  // 0: one per worker thread, sharing out each chunk's points
+  bool Scan;            // the points in the order of a scan, row after row
 };
 
 TEST(DrawInBands, GivesTheSequentialDrawingOnRandomTablesWithEveryTracer) {
   const TTableCase cases[] = {
-      {0, 9, 12, 6},            // nothing but the background, and the pen it leaves
-      {1, 9, 12, 6},            // bands of two rows: a square crosses three or four of them
-      {2, 9, 12, 5},            // uneven bands of two and three rows
-      {1000, 53, 41, 6},        // bands of six and seven rows, squares of seven
-      {120001, 101, 75, 11},    // one point past the shapes' tables
-      {120001, 636, 600, 0},    // the window's picture, a band per worker thread
-      {3000000, 636, 600, 0},   // a big scan
-      {3000000, 636, 600, 89},  // bands of six and seven rows on it
+      {0, 9, 12, 6, false},            // nothing but the background, and the pen it leaves
+      {1, 9, 12, 6, false},            // bands of two rows: a square crosses three or four
+      {2, 9, 12, 5, false},            // uneven bands of two and three rows
+      {1000, 53, 41, 6, false},        // bands of six and seven rows, squares of seven
+      {120001, 101, 75, 11, false},    // one point past the shapes' tables
+      {120001, 101, 75, 0, false},     // bands of a few rows each, shared out by the points
+      {120001, 636, 600, 0, true},     // the window's picture
+      {3000000, 636, 600, 0, false},   // a big scan
+      {3000000, 636, 600, 0, true},    // in its own order: each chunk's bands differ
+      {3000000, 636, 600, 89, false},  // bands of six and seven rows on it
   };
   for (const TTableCase& c : cases) {
     auto scene = SceneFor(c.Points, c.Width, c.Height);
     FillRandom(*scene, c.Points + 7);
+    if (c.Scan) OrderAsAScan(*scene);
     for (const TTracerMode tracer : AllTracers) {
       for (const bool trace : {false, true}) {
         SCOPED_TRACE(testing::Message()
-                     << c.Points << " points on " << c.Width << " x " << c.Height << " in "
-                     << c.Bands << " bands, tracer " << tracer << (trace ? ", tracing" : ""));
+                     << c.Points << (c.Scan ? " scanned" : "") << " points on " << c.Width << " x "
+                     << c.Height << " in " << c.Bands << " bands, tracer " << tracer
+                     << (trace ? ", tracing" : ""));
         const TOutcome sequential = DrawOnce(*scene, c.Width, c.Height, Options(tracer, 1, trace));
         ExpectSameOutcome(DrawOnce(*scene, c.Width, c.Height, Options(tracer, c.Bands, trace)),
                           sequential);
