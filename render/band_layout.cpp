@@ -1,11 +1,30 @@
 #include "render/band_layout.h"
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 
 #include "scene/int128.h"
 
 namespace lumivex {
+
+TBandLayout::TBandLayout(std::vector<std::int32_t> starts)
+    : starts_(std::move(starts)), bandOfRow_(static_cast<std::size_t>(starts_.back())) {
+  starts_.erase(std::unique(starts_.begin(), starts_.end()), starts_.end());
+  for (std::uint32_t band = 0; band < Bands(); ++band) {
+    std::fill(bandOfRow_.begin() + starts_[band], bandOfRow_.begin() + starts_[band + 1], band);
+  }
+}
+
+std::uint32_t TBandLayout::MostBandsReached(std::int32_t rows) const {
+  const auto height = static_cast<std::int32_t>(bandOfRow_.size());
+  std::uint32_t most = 1;
+  for (std::int32_t row = 0; row < height; ++row) {
+    const std::int32_t last = std::min(row + rows - 1, height - 1);
+    most = std::max(most, BandOf(last) - BandOf(row) + 1);
+  }
+  return most;
+}
 
 TBandLayout TBandLayout::Even(std::int32_t height, std::uint32_t bands) {
   std::vector<std::int32_t> starts(std::size_t{bands} + 1);

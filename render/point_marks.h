@@ -164,17 +164,6 @@ void WithTracer(TTracerMode mode, TCanvas& canvas, Draw draw) {
   }
 }
 
-// The rows (and columns) the mark of WithTracer's tracer for `mode` spans on each side of its
-// point.
-inline std::int64_t MarkReach(TTracerMode mode) {
-  switch (mode) {
-    case tmOnePoint: return TOnePointTracer::Reach;
-    case tmFourPoints: return TFourPointsTracer::Reach;
-    case tmRectangle:
-    default: return TSquareTracer::Reach;
-  }
-}
-
 // Whether WithTracer's tracer for `mode` leaves the colour of the last point it was given in the
 // pen: the square's does (see TSquareTracer::Finish), the others leave the pen alone.
 inline bool MarksSetThePen(TTracerMode mode) { return mode != tmOnePoint && mode != tmFourPoints; }

@@ -28,9 +28,12 @@ TEST(BandLayout, EvenBandsDifferByOneRowAtMost) {
     std::vector<std::int32_t> Starts;
   };
   const TCase cases[] = {
-      {600, 1, {0, 600}},   {600, 4, {0, 150, 300, 450, 600}}, {12, 5, {0, 2, 4, 7, 9, 12}},
-      {3, 3, {0, 1, 2, 3}}, {2, 4, {0, 0, 1, 1, 2}},  // more bands than rows: some are empty
-      {0, 2, {0, 0, 0}},
+      {600, 1, {0, 600}},
+      {600, 4, {0, 150, 300, 450, 600}},
+      {12, 5, {0, 2, 4, 7, 9, 12}},
+      {3, 3, {0, 1, 2, 3}},
+      {2, 4, {0, 1, 2}},  // more bands than rows: one a row
+      {1, 3, {0, 1}},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(Starts(TBandLayout::Even(c.Height, c.Bands)), c.Starts)
@@ -46,16 +49,27 @@ TEST(BandLayout, BalancedBandsShareTheWeightOut) {
   };
   const TCase cases[] = {
       {{1, 1, 1, 1, 1, 1}, 3, {0, 2, 4, 6}},
-      {{0, 0, 6, 6, 0, 0}, 2, {0, 3, 6}},        // the weight lies in the middle rows
-      {{0, 0, 6, 6, 0, 0}, 4, {0, 3, 3, 4, 6}},  // whole rows only: a band may stay empty
-      {{9, 0, 0, 0, 0, 3}, 4, {0, 1, 1, 1, 6}},  // a heavy first row fills three quarters
-      {{0, 0, 0, 0, 0, 0}, 3, {0, 2, 4, 6}},     // no weight: even bands
-      {{5}, 3, {0, 1, 1, 1}},
+      {{0, 0, 6, 6, 0, 0}, 2, {0, 3, 6}},     // the weight lies in the middle rows
+      {{0, 0, 6, 6, 0, 0}, 4, {0, 3, 4, 6}},  // whole rows only: two would start on row 3
+      {{9, 0, 0, 0, 0, 3}, 4, {0, 1, 6}},     // a heavy first row takes three quarters
+      {{0, 0, 0, 0, 0, 0}, 3, {0, 2, 4, 6}},  // no weight: even bands
+      {{5}, 3, {0, 1}},
       {{4294967295u, 4294967295u, 4294967295u, 4294967295u}, 2, {0, 2, 4}},  // no overflow
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(Starts(TBandLayout::Balanced(c.Weights, c.Bands)), c.Starts) << c.Bands << " bands";
   }
+}
+
+TEST(BandLayout, KnowsTheBandOfEachRowAndHowManyARunOfRowsReaches) {
+  const TBandLayout layout = TBandLayout::Even(12, 6);  // bands of two rows
+  for (std::int32_t row = 0; row < 12; ++row) EXPECT_EQ(layout.BandOf(row), std::uint32_t(row / 2));
+  EXPECT_EQ(layout.MostBandsReached(1), 1u);
+  EXPECT_EQ(layout.MostBandsReached(2), 2u);
+  EXPECT_EQ(layout.MostBandsReached(3), 2u);
+  EXPECT_EQ(layout.MostBandsReached(7), 4u);
+  EXPECT_EQ(layout.MostBandsReached(40), 6u);
+  EXPECT_EQ(TBandLayout::Even(600, 15).MostBandsReached(7), 2u);
 }
 
 }  // namespace
