@@ -26,13 +26,16 @@ TPointSubset PointsToDraw(const TScene& scene, const TDrawOptions& options) {
   return {count, inMotion ? MotionStride(count, options.MotionBudget) : 1};
 }
 
-template <typename Projection, typename Colours, typename Tracer>
+// Every point, or every Stride-th: the stride is a constant of the loop where it is 1, as it
+// always is for the shapes' tables.
+template <std::uint32_t FixedStride, typename Projection, typename Colours, typename Tracer>
 void DrawPointsWith(TScene& scene, const Projection& project, const Colours& colours,
                     Tracer& tracer, TPointSubset subset) {
   const TPoint3D* points = scene.Points.data();
   TScreenPoint* screen = scene.ScreenPoints.data();
   const TPlacement place(scene);
-  for (std::uint64_t i = 0; i < subset.Count; i += subset.Stride) {
+  const std::uint64_t stride = FixedStride != 0 ? FixedStride : subset.Stride;
+  for (std::uint64_t i = 0; i < subset.Count; i += stride) {
     const TScreenPoint projected = project(points[i]);
     Store(screen[i], projected);
     tracer(place(projected), colours(points[i]));
@@ -43,7 +46,11 @@ template <typename Projection, typename Colours>
 void DrawPoints(TScene& scene, TCanvas& canvas, const Projection& project, const Colours& colours,
                 TTracerMode mode, TPointSubset subset) {
   WithTracer(mode, canvas, [&](auto& tracer) {
-    DrawPointsWith(scene, project, colours, tracer, subset);
+    if (subset.Stride == 1) {
+      DrawPointsWith<1>(scene, project, colours, tracer, subset);
+    } else {
+      DrawPointsWith<0>(scene, project, colours, tracer, subset);
+    }
     tracer.Finish();
   });
 }

@@ -28,10 +28,11 @@ struct TDrawOptions {
   // for cubes and for tables of MaxPoints points and fewer.
   std::uint32_t MotionBudget = 0;
   // The horizontal bands the points are drawn in, each on a thread of its own: 0 gives one band
-  // per worker thread of the calling task arena past MaxPoints points and the sequential drawing
-  // up to them; 1 is always the sequential drawing; n draws n bands of (nearly) equal height,
-  // whatever the count, at most one per row of the picture. Cubes are always drawn sequentially.
-  // The picture, the screen points and the pen are the same whatever the number.
+  // per worker thread of the calling task arena past MaxPoints points, sharing out the points,
+  // and the sequential drawing up to them; 1 is always the sequential drawing; n draws n bands
+  // of (nearly) equal height, whatever the count, at most one per row of the picture. Cubes are
+  // always drawn sequentially. The picture, the screen points and the pen are the same whatever
+  // the number.
   std::uint32_t Bands = 0;
 };
 
