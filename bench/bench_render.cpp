@@ -1,8 +1,10 @@
 // The drawing path at the size of the window as laid out (636 x 600): the background, a redraw
-// of curve-like and scattered point sets with each tracer, the random cubes, the table rotation,
-// the rounding of the projection against the plain nearbyint, one tick of the combined automatic
-// rotation (three turns, three redraws with squares), and one step of a drag over the picture.
+// of curve-like and scattered point sets with each tracer, a scan-sized table on every core and
+// on one, still and moving, the random cubes, the table rotation, the rounding of the projection
+// against the plain nearbyint, one tick of the combined automatic rotation (three turns, three
+// redraws with squares), and one step of a drag over the picture.
 #include <benchmark/benchmark.h>
+#include <tbb/task_arena.h>
 
 #include <cmath>
 #include <cstdint>
@@ -226,6 +228,55 @@ BENCHMARK(BM_DragStep)
     ->Arg(tmRectangle)
     ->ArgName("tracer")
     ->Unit(benchmark::kMillisecond);
+
+// A scan-sized table drawn on every core and, in a task arena of one thread, on one core: the
+// random cloud at 45 degrees, with one pixel or squares. Args: points, tracer, one core (0/1).
+void BM_DrawScene(benchmark::State& state) {
+  TBench b;
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  b.scene->Points.resize(count);
+  b.scene->ScreenPoints.resize(count);
+  FillCloud(*b.scene, count);
+  TDrawOptions options{false, true, static_cast<TTracerMode>(state.range(1)), Angle45};
+  tbb::task_arena arena(state.range(2) == 1 ? 1 : tbb::task_arena::automatic);
+  arena.execute([&] {
+    for (auto _ : state) {
+      DrawScene(*b.scene, b.canvas, options);
+      benchmark::DoNotOptimize(b.pixels.data());
+      benchmark::ClobberMemory();
+    }
+  });
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DrawScene)
+    ->ArgsProduct({{10000000}, {tmOnePoint, tmRectangle}, {0, 1}})
+    ->ArgNames({"", "tracer", "one_core"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same table while it moves: shown through a pending rotation, and drawn whole or as the
+// subset of a budget of 1,000,000 points. Args: points, budget (0: every point).
+void BM_DrawSceneTurned(benchmark::State& state) {
+  TBench b;
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  b.scene->Points.resize(count);
+  b.scene->ScreenPoints.resize(count);
+  FillCloud(*b.scene, count);
+  b.scene->PendingRotation.M = {{{0.36, 0.48, -0.8}, {-0.8, 0.6, 0.0}, {0.48, 0.64, 0.6}}};
+  TDrawOptions options{false, true, tmOnePoint, Angle45};
+  options.MotionBudget = static_cast<std::uint32_t>(state.range(1));
+  for (auto _ : state) {
+    DrawScene(*b.scene, b.canvas, options);
+    benchmark::DoNotOptimize(b.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DrawSceneTurned)
+    ->ArgsProduct({{10000000}, {0, 1000000}})
+    ->ArgNames({"", "budget"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace lumivex

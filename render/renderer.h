@@ -22,6 +22,18 @@ struct TDrawOptions {
   TTracerMode Tracer = tmRectangle;
   std::int32_t AngleIndex = 0;  // the angle list's selected index, read by the background
   TColourMode Colours = TColourMode::Hues;  // what the colour of a point is, with Rgb
+  // While a table of more than MaxPoints points moves, the points a frame's time draws (B of
+  // motion_subset.h): only the points 0, s, 2s, ... are drawn, s = MotionStride(count, B). 0 draws
+  // every point; a budget below MinMotionBudget counts as MinMotionBudget. Ignored with Trace,
+  // for cubes and for tables of MaxPoints points and fewer.
+  std::uint32_t MotionBudget = 0;
+  // The horizontal bands the points are drawn in, each on a thread of its own: 0 gives one band
+  // per worker thread of the calling task arena past MaxPoints points, sharing out the points,
+  // and the sequential drawing up to them; 1 is always the sequential drawing; n draws n bands
+  // of (nearly) equal height, whatever the count, at most one per row of the picture. Cubes are
+  // always drawn sequentially. The picture, the screen points and the pen are the same whatever
+  // the number.
+  std::uint32_t Bands = 0;
 };
 
 // Half the side of the square tracer, in pixels.
@@ -29,7 +41,10 @@ inline constexpr std::int32_t SquareHalfSize = 3;
 
 // Draws the whole table onto `canvas`, first wiping it (DrawBackground, which also takes the
 // scene angle from options.AngleIndex) unless options.Trace. Writes scene.ScreenPoints for every
-// entry in use. A point at offset (X, Y) lands at column X + CenterX, row MaxY - (Y + CenterY),
+// entry drawn: every entry in use, or in a drawing in motion (options.MotionBudget) only the
+// entries 0, s, 2s, ..., the others keeping what they held. A point is projected as it is shown:
+// with scene.PendingRotation applied first unless that is the identity (point_projection.h).
+// A point at offset (X, Y) lands at column X + CenterX, row MaxY - (Y + CenterY),
 // computed in 64 bits. Points: tmOnePoint sets that pixel; tmFourPoints its four neighbours below,
 // left, right and above (rows count down), not the pixel itself; tmRectangle a 7 x 7 square
 // outlined in the colour and filled white. Cubes: every complete group of eight points is one cube
@@ -39,6 +54,10 @@ inline constexpr std::int32_t SquareHalfSize = 3;
 // scene.Saturation and scene.Luminance, the point's own Red, Green and Blue, or the colour map's
 // entry of its Shade. A cube takes the colour of its eighth point.
 // Points and cube edges off the image draw nothing. Afterwards the pen holds the last colour set.
+// Past MaxPoints points (or as options.Bands says) the points are projected on every core and
+// drawn by bands of rows, each band drawing in table order the points whose mark reaches it, so
+// every pixel is written in the sequential order: the picture is the sequential one, pixel for
+// pixel, and the pen ends as the sequential drawing leaves it.
 void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options);
 
 }  // namespace lumivex

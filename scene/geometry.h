@@ -76,13 +76,13 @@ struct TProjection {
 
 TProjection MakeProjection(double angle, double zoom);
 
-// Offsets zoom * (X + Z cos a, Y + Z sin a), each rounded once; the hue is copied. ProjectPoint
-// is this with a fresh TProjection, so a loop that hoists the projection gets the same integers.
+// Offsets zoom * (X + Z cos a, Y + Z sin a), each rounded once. ProjectPoint is this with a
+// fresh TProjection, so a loop that hoists the projection gets the same integers.
 inline TScreenPoint Project(const TPoint3D& point, const TProjection& projection) {
   const double t = point.Z * projection.Zoom;
   const double x = t * projection.Cos + point.X * projection.Zoom;
   const double y = t * projection.Sin + point.Y * projection.Zoom;
-  return {RoundToInt32(x), RoundToInt32(y), point.Hue};
+  return {RoundToInt32(x), RoundToInt32(y)};
 }
 
 TScreenPoint ProjectPoint(TPoint3D point, double angle, double zoom);

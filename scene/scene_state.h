@@ -35,12 +35,13 @@ struct TPoint3D {
 };
 static_assert(sizeof(TPoint3D) == 32, "colours must not grow the point record");
 
-// One projected point: pixel offsets from the image centre, +X right, +Y up.
+// One projected point: pixel offsets from the image centre, +X right, +Y up. The colour is read
+// from the point itself, so a table of tens of millions of points pays 8 bytes a point here.
 struct TScreenPoint {
   std::int32_t X = 0;
   std::int32_t Y = 0;
-  std::int32_t Hue = 0;
 };
+static_assert(sizeof(TScreenPoint) == 8, "the screen record holds the two offsets alone");
 
 // How the table is drawn: each point with the tracer, or every eight points as one cube.
 enum TShapeKind : std::int32_t { skPoints = 0, skCubes = 1 };

@@ -164,7 +164,6 @@ TEST_F(DrawSceneTest, StoresTheSameProjectionAsProjectPointForEveryPoint) {
       const TScreenPoint& got = scene_.ScreenPoints[i];
       ASSERT_EQ(got.X, expected.X) << i << " at index " << index;
       ASSERT_EQ(got.Y, expected.Y) << i << " at index " << index;
-      ASSERT_EQ(got.Hue, expected.Hue) << i;
     }
   }
 }

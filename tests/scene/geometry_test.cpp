@@ -264,13 +264,6 @@ TEST(ProjectPoint, DrawsZAlongTheSceneAngleAndRoundsOncePerCoordinate) {
     const TScreenPoint s = ProjectPoint(c.Point, c.Angle, c.Zoom);
     EXPECT_EQ(s.X, c.X);
     EXPECT_EQ(s.Y, c.Y);
-    EXPECT_EQ(s.Hue, 7);
-  }
-}
-
-TEST(ProjectPoint, CopiesTheHueUnchanged) {
-  for (const std::int32_t hue : {0, 360, -1, Int32Min, Int32Max}) {
-    EXPECT_EQ(ProjectPoint({1, 2, 3, hue}, 0.5, 3.0).Hue, hue);
   }
 }
 

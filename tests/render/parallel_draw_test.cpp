@@ -1,0 +1,201 @@
+// The drawing by bands on every core against the sequential drawing (TDrawOptions::Bands = 1), on
+// random tables and on pictures whose bands are about as tall as a square, so that band edges
+// cut through squares everywhere; the pending rotation; and the subset drawn in motion.
+#include <gtest/gtest.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "render/band_drawing.h"
+#include "render/motion_subset.h"
+#include "render/renderer.h"
+#include "tests/render/draw_outcome.h"
+
+namespace lumivex {
+namespace {
+
+constexpr std::uint32_t AnyBands = std::numeric_limits<std::uint32_t>::max();
+constexpr TTracerMode AllTracers[] = {tmOnePoint, tmFourPoints, tmRectangle};
+
+struct TTableCase {
+  std::uint32_t Points;
+  std::int32_t Width;
+  std::int32_t Height;
+  std::uint32_t Bands;  // 0: one per worker thread, sharing out each chunk's points
+  bool Scan;            // the points in the order of a scan, row after row
+};
+
+TEST(DrawInBands, GivesTheSequentialDrawingOnRandomTablesWithEveryTracer) {
+  const TTableCase cases[] = {
+      {0, 9, 12, 6, false},            // nothing but the background, and the pen it leaves
+      {1, 9, 12, 6, false},            // bands of two rows: a square crosses three or four
+      {2, 9, 12, 5, false},            // uneven bands of two and three rows
+      {1000, 53, 41, 6, false},        // bands of six and seven rows, squares of seven
+      {120001, 101, 75, 11, false},    // one point past the shapes' tables
+      {120001, 101, 75, 0, false},     // bands of a few rows each, shared out by the points
+      {120001, 636, 600, 0, true},     // the window's picture
+      {3000000, 636, 600, 0, false},   // a big scan
+      {3000000, 636, 600, 0, true},    // in its own order: each chunk's bands differ
+      {3000000, 636, 600, 89, false},  // bands of six and seven rows on it
+  };
+  for (const TTableCase& c : cases) {
+    auto scene = SceneFor(c.Points, c.Width, c.Height);
+    FillRandom(*scene, c.Points + 7);
+    if (c.Scan) OrderAsAScan(*scene);
+    for (const TTracerMode tracer : AllTracers) {
+      for (const bool trace : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.Points << (c.Scan ? " scanned" : "") << " points on " << c.Width << " x "
+                     << c.Height << " in " << c.Bands << " bands, tracer " << tracer
+                     << (trace ? ", tracing" : ""));
+        const TOutcome sequential = DrawOnce(*scene, c.Width, c.Height, Options(tracer, 1, trace));
+        ExpectSameOutcome(DrawOnce(*scene, c.Width, c.Height, Options(tracer, c.Bands, trace)),
+                          sequential);
+      }
+    }
+  }
+}
+
+TEST(DrawInBands, GivesTheSequentialColoursInEveryMode) {
+  auto scene = SceneFor(1000, 53, 41);
+  FillRandom(*scene, 5);
+  scene->Saturation = 60;
+  scene->Luminance = 40;
+  for (const TColourMode mode :
+       {TColourMode::Hues, TColourMode::FileColours, TColourMode::Height, TColourMode::Intensity}) {
+    for (const bool rgb : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "mode " << int(mode) << (rgb ? "" : ", no colour"));
+      TDrawOptions options = Options(tmRectangle, 1);
+      options.Colours = mode;
+      options.Rgb = rgb;
+      const TOutcome sequential = DrawOnce(*scene, 53, 41, options);
+      options.Bands = 7;
+      ExpectSameOutcome(DrawOnce(*scene, 53, 41, options), sequential);
+    }
+  }
+}
+
+// More bands than rows, and every count up to the rows of a small picture: the bands are cut to
+// one a row at most, and none may lose or repeat a row.
+TEST(DrawInBands, AnyNumberOfBandsGivesTheSequentialDrawing) {
+  auto scene = SceneFor(1000, 9, 12);
+  FillRandom(*scene, 3);
+  for (const TTracerMode tracer : AllTracers) {
+    const TOutcome sequential = DrawOnce(*scene, 9, 12, Options(tracer, 1));
+    for (std::uint32_t bands = 2; bands <= 13; ++bands) {
+      SCOPED_TRACE(testing::Message() << bands << " bands, tracer " << tracer);
+      ExpectSameOutcome(DrawOnce(*scene, 9, 12, Options(tracer, bands)), sequential);
+    }
+    ExpectSameOutcome(DrawOnce(*scene, 9, 12, Options(tracer, AnyBands)), sequential);
+  }
+}
+
+TEST(DrawInBands, APictureWithoutRowsOrColumnsStaysUntouched) {
+  auto scene = SceneFor(1000, 9, 12);
+  FillRandom(*scene, 4);
+  for (const auto& size : {std::array{0, 12}, {9, 0}, {0, 0}}) {
+    for (const TTracerMode tracer : AllTracers) {
+      SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1] << ", tracer " << tracer);
+      const TOutcome sequential = DrawOnce(*scene, size[0], size[1], Options(tracer, 1, true));
+      ExpectSameOutcome(DrawOnce(*scene, size[0], size[1], Options(tracer, 5, true)), sequential);
+    }
+  }
+}
+
+TEST(BandsFor, TakesOneBandPerWorkerPastTheShapesTablesAndNoMoreThanTheRows) {
+  struct TCase {
+    std::uint32_t Wanted;
+    std::uint32_t Count;
+    std::int32_t Height;
+    std::uint32_t Expected;
+  };
+  const TCase cases[] = {
+      {0, MaxPoints, 600, 1},      // the shapes' tables stay sequential
+      {0, MaxPoints + 1, 600, 3},  // one per worker of the arena below
+      {0, MaxPoints + 1, 2, 2},    // never more than the rows
+      {1, 50000000, 600, 1},       // asked for the sequential drawing
+      {7, 2, 600, 7},              // a number asked for is taken whatever the count
+      {7, 0, 600, 7},
+      {AnyBands, 10, 600, 600},
+      {5, 10, 0, 1},  // a picture without rows has nothing to share out
+      {0, MaxPoints + 1, -4, 1},
+  };
+  tbb::task_arena arena(3);
+  arena.execute([&] {
+    for (const TCase& c : cases) {
+      std::vector<std::uint32_t> pixels(16);
+      const TCanvas canvas(pixels.data(), 1, c.Height, 1);
+      EXPECT_EQ(BandsFor(canvas, c.Wanted, c.Count), c.Expected)
+          << c.Wanted << " wanted for " << c.Count << " points on " << c.Height << " rows";
+    }
+  });
+  tbb::task_arena alone(1);
+  alone.execute([] {
+    std::vector<std::uint32_t> pixels(600);
+    EXPECT_EQ(BandsFor(TCanvas(pixels.data(), 1, 600, 1), 0, 50000000), 1u);
+  });
+}
+
+// A turn of the set about an axis through the origin with none of the matrix's entries 0 or 1,
+// so that a row taken for a column shows.
+TRotation SomeTurn() {
+  TRotation r;
+  r.M = {{{0.36, 0.48, -0.8}, {-0.8, 0.6, 0.0}, {0.48, 0.64, 0.6}}};
+  return r;
+}
+
+TEST(PendingRotation, IsAppliedRowsFirstBeforeTheProjection) {
+  auto scene = SceneFor(1, 636, 600);
+  scene->Points[0] = {50, 0, 0, 120};
+  // A quarter turn about Z: +X goes to +Y, 50 pixels above the centre at the zoom of 1.
+  scene->PendingRotation.M = {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+  for (const std::uint32_t bands : {1u, 4u}) {
+    TPicture picture(636, 600);
+    DrawScene(*scene, picture.Canvas, Options(tmOnePoint, bands));
+    EXPECT_EQ(scene->ScreenPoints[0].X, 0) << bands;
+    EXPECT_EQ(scene->ScreenPoints[0].Y, 50) << bands;
+    EXPECT_EQ(picture.Canvas.Pixel(317, 300 - 50), 0x00FF00u) << bands;
+  }
+}
+
+TEST(PendingRotation, ShowsWhatTurningTheTableByHandShows) {
+  for (const std::uint32_t count : {1000u, 120001u}) {
+    auto pending = SceneFor(count, 101, 75);
+    FillRandom(*pending, 9);
+    pending->PendingRotation = SomeTurn();
+    auto turned = SceneFor(count, 101, 75);
+    turned->Points = pending->Points;
+    for (TPoint3D& p : turned->Points) {
+      const auto& m = SomeTurn().M;
+      const TPoint3D q = p;
+      p.X = m[0][0] * q.X + m[0][1] * q.Y + m[0][2] * q.Z;
+      p.Y = m[1][0] * q.X + m[1][1] * q.Y + m[1][2] * q.Z;
+      p.Z = m[2][0] * q.X + m[2][1] * q.Y + m[2][2] * q.Z;
+    }
+    for (const TTracerMode tracer : AllTracers) {
+      SCOPED_TRACE(testing::Message() << count << " points, tracer " << tracer);
+      const TOutcome byHand = DrawOnce(*turned, 101, 75, Options(tracer, 1));
+      ExpectSameOutcome(DrawOnce(*pending, 101, 75, Options(tracer, 1)), byHand);
+      ExpectSameOutcome(DrawOnce(*pending, 101, 75, Options(tracer, 11)), byHand);
+      ExpectSameOutcome(DrawOnce(*pending, 101, 75, Options(tracer, 0)), byHand);
+    }
+  }
+}
+
+TEST(PendingRotation, TurnsCubesAsItTurnsPoints) {
+  auto pending = SceneFor(800, 101, 75);
+  FillRandom(*pending, 10);
+  pending->ShapeKind = skCubes;
+  pending->PendingRotation = SomeTurn();
+  const TOutcome shown = DrawOnce(*pending, 101, 75, Options(tmRectangle, 0));
+  pending->ShapeKind = skPoints;
+  const TOutcome points = DrawOnce(*pending, 101, 75, Options(tmRectangle, 0));
+  EXPECT_TRUE(shown.Screen == points.Screen);
+}
+
+}  // namespace
+}  // namespace lumivex
