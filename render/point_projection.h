@@ -5,6 +5,7 @@
 #pragma once
 
 #include "scene/geometry.h"
+#include "scene/rotation_matrix.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {
@@ -15,14 +16,12 @@ struct TPlainProjection {
 };
 
 // p' = M p, rows first: x' = M[0][0] x + M[0][1] y + M[0][2] z, and so on, each sum taken left
-// to right; then p' is projected as a plain point.
+// to right; then p' is projected as a plain point. A point whose turn would not be finite is
+// shown where it is, as the settling of the rotation will leave it.
 struct TTurnedProjection {
   TScreenPoint operator()(const TPoint3D& point) const {
-    const auto& m = rotation.M;
-    TPoint3D turned;
-    turned.X = m[0][0] * point.X + m[0][1] * point.Y + m[0][2] * point.Z;
-    turned.Y = m[1][0] * point.X + m[1][1] * point.Y + m[1][2] * point.Z;
-    turned.Z = m[2][0] * point.X + m[2][1] * point.Y + m[2][2] * point.Z;
+    TPoint3D turned = point;
+    TurnPoint(rotation, turned);
     return Project(turned, projection);
   }
   TRotation rotation;

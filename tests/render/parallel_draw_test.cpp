@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "render/band_drawing.h"
 #include "render/motion_subset.h"
 #include "render/renderer.h"
+#include "scene/set_rotation.h"
 #include "tests/render/draw_outcome.h"
 
 namespace lumivex {
@@ -171,10 +173,12 @@ TEST(PendingRotation, ShowsWhatTurningTheTableByHandShows) {
     turned->Points = pending->Points;
     for (TPoint3D& p : turned->Points) {
       const auto& m = SomeTurn().M;
-      const TPoint3D q = p;
-      p.X = m[0][0] * q.X + m[0][1] * q.Y + m[0][2] * q.Z;
-      p.Y = m[1][0] * q.X + m[1][1] * q.Y + m[1][2] * q.Z;
-      p.Z = m[2][0] * q.X + m[2][1] * q.Y + m[2][2] * q.Z;
+      TPoint3D q = p;
+      q.X = m[0][0] * p.X + m[0][1] * p.Y + m[0][2] * p.Z;
+      q.Y = m[1][0] * p.X + m[1][1] * p.Y + m[1][2] * p.Z;
+      q.Z = m[2][0] * p.X + m[2][1] * p.Y + m[2][2] * p.Z;
+      // A point the turn would carry out of the doubles stays where it is, as turns leave it.
+      if (std::isfinite(q.X) && std::isfinite(q.Y) && std::isfinite(q.Z)) p = q;
     }
     for (const TTracerMode tracer : AllTracers) {
       SCOPED_TRACE(testing::Message() << count << " points, tracer " << tracer);
@@ -183,6 +187,27 @@ TEST(PendingRotation, ShowsWhatTurningTheTableByHandShows) {
       ExpectSameOutcome(DrawOnce(*pending, 101, 75, Options(tracer, 11)), byHand);
       ExpectSameOutcome(DrawOnce(*pending, 101, 75, Options(tracer, 0)), byHand);
     }
+  }
+}
+
+// What a moving set shows is what it shows once the rotation is settled, also for points that
+// the turn would carry past the largest double and that the settling leaves where they are.
+TEST(PendingRotation, ShowsWhatTheSettledTableShowsEvenWherePointsWouldOverflow) {
+  auto pending = SceneFor(120001, 101, 75);
+  FillRandom(*pending, 13);
+  const double huge = std::numeric_limits<double>::max();
+  pending->Points[5] = {huge, huge, 0.0};
+  pending->Points[120000] = {-huge, 0.0, huge};
+  pending->PendingRotation = SomeTurn();
+  auto settled = SceneFor(120001, 101, 75);
+  settled->Points = pending->Points;
+  settled->PendingRotation = pending->PendingRotation;
+  SettlePendingRotation(*settled);
+  ASSERT_EQ(settled->Points[5].X, huge);  // left in place
+  for (const TTracerMode tracer : AllTracers) {
+    SCOPED_TRACE(testing::Message() << "tracer " << tracer);
+    ExpectSameOutcome(DrawOnce(*pending, 101, 75, Options(tracer, 1)),
+                      DrawOnce(*settled, 101, 75, Options(tracer, 1)));
   }
 }
 
