@@ -8,11 +8,13 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <utility>
 
 #include "files/program_folder.h"
 #include "messages.h"
 #include "objfile/writer.h"
 #include "render/background.h"
+#include "render/motion_subset.h"
 #include "save_size.h"
 #include "scene/colour_steps.h"
 #include "scene/view_rules.h"
@@ -266,8 +268,25 @@ void TWdMain::DrawScene() {
   options.Tracer = GetTracerMode();
   options.AngleIndex = AngleIndex();
   options.Colours = colourMode_;
+  options.MotionBudget = MotionBudgetNow();
+  QElapsedTimer drawing;
+  drawing.start();
   lumivex::DrawScene(scene_, ui.Img->Canvas(), options);
+  if (options.MotionBudget == 0 && scene_.PointCount > lumivex::MaxPoints) {
+    lastWholeDrawSeconds_ = static_cast<double>(drawing.nsecsElapsed()) * 1e-9;
+    lastWholeDrawPoints_ = scene_.PointCount;
+  }
   ui.Img->update();
+}
+
+std::uint32_t TWdMain::MotionBudgetNow() const {
+  if (!inMotion_ || scene_.PointCount <= lumivex::MaxPoints || ui.CkTrace->isChecked()) return 0;
+  if (motionBudgetForTest_ != 0) return motionBudgetForTest_;
+  const QScreen* shown = screen();
+  const double rate = shown != nullptr && shown->refreshRate() > 0 ? shown->refreshRate() : 60.0;
+  const double frameSeconds = 1.0 / rate;
+  if (lastWholeDrawSeconds_ <= frameSeconds) return 0;
+  return lumivex::MotionBudget(lastWholeDrawPoints_, lastWholeDrawSeconds_, frameSeconds);
 }
 
 void TWdMain::EnableControls(bool enabled) {
@@ -448,6 +467,11 @@ void TWdMain::ReportDataSave(const lumivex::TSaveResult& result, const std::stri
 
 void TWdMain::RotateScene(lumivex::TAxis axis, double angle, lumivex::TMotion motion) {
   lumivex::TurnSet(scene_, axis, angle, motion);
+  // A still turn is a set that stands: drawn whole at once.
+  if (motion == lumivex::TMotion::Moving)
+    MotionStep();
+  else
+    inMotion_ = false;
   TurnMade();
   DrawScene();
 }
@@ -461,10 +485,16 @@ void TWdMain::RotateByHand(lumivex::TAxis axis, double angle) {
 }
 
 void TWdMain::TurnMade() {
-  if (scene_.PendingRotation.IsIdentity())
-    TiSettle->stop();
-  else
+  if (!scene_.PendingRotation.IsIdentity() || inMotion_)
     TiSettle->start();
+  else
+    TiSettle->stop();
+}
+
+void TWdMain::MotionStep() {
+  if (scene_.PointCount <= lumivex::MaxPoints) return;
+  inMotion_ = true;
+  TiSettle->start();
 }
 
 bool TWdMain::SettleTurns() {
@@ -474,8 +504,10 @@ bool TWdMain::SettleTurns() {
   return true;
 }
 
+// The set stands again: it takes its turns, and a picture drawn in part is drawn whole.
 void TWdMain::SettleAfterMotion() {
-  if (SettleTurns()) DrawScene();
+  const bool drawnInPart = std::exchange(inMotion_, false);
+  if (SettleTurns() || drawnInPart) DrawScene();
 }
 
 // ---- Handlers ---------------------------------------------------------------------------------
@@ -509,8 +541,15 @@ void TWdMain::ZoomOut() {
 
 void TWdMain::SpPlusClick() { ZoomIn(); }
 void TWdMain::SpMoinsClick() { ZoomOut(); }
-void TWdMain::ImgMouseWheelUp() { ZoomIn(); }
-void TWdMain::ImgMouseWheelDown() { ZoomOut(); }
+void TWdMain::ImgMouseWheelUp() {
+  MotionStep();
+  ZoomIn();
+}
+
+void TWdMain::ImgMouseWheelDown() {
+  MotionStep();
+  ZoomOut();
+}
 
 // At a guard the step leaves the value as it is, and nothing is shown or redrawn.
 void TWdMain::StepColour(std::int32_t& value, std::int32_t (*step)(std::int32_t),

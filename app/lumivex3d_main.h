@@ -91,6 +91,9 @@ class TWdMain : public QWidget {
   void DrawScene();
   lumivex::TTracerMode GetTracerMode() const;
   lumivex::TColourMode ColourMode() const { return colourMode_; }
+  // Tests: the budget of a moving big table's drawing, in place of the one its drawing times
+  // give (0: from the times, as the window measures them).
+  void SetMotionBudgetForTest(std::uint32_t budget) { motionBudgetForTest_ = budget; }
   // Colours the points so from now on (shading them when it is a map), and checks its entry in
   // the « Couleurs » submenu; a mode the points cannot take changes nothing. Draws nothing: the
   // caller redraws.
@@ -286,6 +289,13 @@ class TWdMain : public QWidget {
   void AutoStep(lumivex::TAxis axis, double angle);
   // Every turn of the set ends here: a pending rotation is settled SettleDelay after the last.
   void TurnMade();
+  // A step of a set that moves (a drag, a held key, an automatic step, a wheel zoom): a big
+  // table is drawn in part from now until SettleDelay after the last such step.
+  void MotionStep();
+  // The budget of points a drawing now has: 0 (every point) unless a big table moves and its
+  // last whole drawing took longer than a frame of the screen.
+  std::uint32_t MotionBudgetNow() const;
+  std::uint32_t motionBudgetForTest_ = 0;
   // The set has stood still for SettleDelay: its table takes the turns, and the full picture.
   void SettleAfterMotion();
   QTimer* TiSettle = nullptr;  // single shot, SettleDelay; restarted at every moving turn
@@ -423,6 +433,9 @@ class TWdMain : public QWidget {
   QPoint dragLast_;                  // where the pointer was at the last move taken in
   lumivex::TDragMotion dragMotion_;  // movement not yet turned
   QElapsedTimer sinceDragStep_;
+  bool inMotion_ = false;              // a big table moves: see MotionStep
+  double lastWholeDrawSeconds_ = 0.0;  // of the last drawing of every point of a big table
+  std::uint32_t lastWholeDrawPoints_ = 0;
 
   // ---- The « Couleurs » submenu (lumivex3d_main_colours.cpp) ---------------------------------
   // One entry per colour mode, one checked at a time: always colourMode_. Each is enabled when

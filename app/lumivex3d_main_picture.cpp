@@ -182,6 +182,7 @@ void TWdMain::TakeInDragMove(QPoint position, Qt::KeyboardModifiers modifiers) {
 void TWdMain::ApplyDragStep() {
   if (dragMotion_.Empty()) return;
   lumivex::TurnSetByDrag(scene_, lumivex::DragTurn(dragMotion_), lumivex::TMotion::Moving);
+  MotionStep();
   TurnMade();
   dragMotion_ = {};
   DrawScene();
@@ -193,12 +194,14 @@ void TWdMain::ApplyDragStep() {
 void TWdMain::ZoomInProportionally() {
   scene_.Zoom = lumivex::ZoomScaledIn(scene_.Zoom);
   ShowZoom();
+  MotionStep();
   DrawScene();
 }
 
 void TWdMain::ZoomOutProportionally() {
   scene_.Zoom = lumivex::ZoomScaledOut(scene_.Zoom);
   ShowZoom();
+  MotionStep();
   DrawScene();
 }
 

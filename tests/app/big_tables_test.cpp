@@ -3,6 +3,7 @@
 // table takes them once it has stood still for SettleDelay, or before anything reads its
 // coordinates; still turns are taken at once, as for every smaller table.
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,43 @@ TEST_F(BigTableTest, Drag_TurnsThePendingRotationAndTheTableOnlyOnceStill) {
   EXPECT_FALSE(Settle()->isActive());
   // Drawn again as the set now stands.
   EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(window->Scene(), {})), 0);
+}
+
+// While a big table moves (a drag, a wheel zoom) and its drawings are slow, every s-th point is
+// drawn; once it stands, every point, exactly as a whole drawing. Tracing draws every point.
+TEST_F(BigTableTest, Motion_DrawsEveryStepthPointWhileTheSetMovesAndAllOnceItStands) {
+  window->SetMotionBudgetForTest(lumivex::MaxPoints);  // 121,000 points: every second one
+  lumivex::TDrawOptions whole;
+  whole.Colours = window->ColourMode();
+  lumivex::TDrawOptions inPart = whole;
+  inPart.MotionBudget = lumivex::MaxPoints;
+  for (const auto& move : std::vector<std::function<void()>>{
+           [&] {
+             Drag({100, 100}, {140, 100});
+           },
+           [&] { window->ImgMouseWheelUp(); },  // a wheel notch over the picture
+       }) {
+    move();
+    EXPECT_TRUE(Settle()->isActive());
+    EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(window->Scene(), inPart)), 0);
+    EXPECT_GT(DifferingPixels(Picture(), RenderWithCore(window->Scene(), whole)), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Settle()->isActive(); }, 3000));
+    EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(window->Scene(), whole)), 0);
+  }
+
+  // Tracing keeps every point of every step.
+  Control<QCheckBox>("CkTrace")->setChecked(true);
+  const QImage before = Picture();
+  Drag({140, 100}, {180, 100});
+  EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(
+                                           window->Scene(),
+                                           [&] {
+                                             lumivex::TDrawOptions traced = whole;
+                                             traced.Trace = true;
+                                             return traced;
+                                           }(),
+                                           before)),
+            0);
 }
 
 // The turns of a hand and of a timer: a click or a single press is still, a held key or a step
