@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <tbb/task_arena.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "render/background.h"
+#include "render/motion_subset.h"
 #include "render/renderer.h"
 #include "scene/geometry.h"
+#include "scene/set_rotation.h"
 #include "scene/view_rules.h"
 
 namespace lumivex {
@@ -228,6 +231,35 @@ BENCHMARK(BM_DragStep)
     ->Arg(tmRectangle)
     ->ArgName("tracer")
     ->Unit(benchmark::kMillisecond);
+
+// The same step of a scan-sized table on one core, as the window makes it: the turn kept in the
+// pending rotation, and the picture drawn as the motion subset whose budget one whole drawing of
+// the table (timed before the steps, at 60 frames a second) gives. Arg: points.
+void BM_DragStepBig(benchmark::State& state) {
+  TBench b;
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  b.scene->Points.resize(count);
+  b.scene->ScreenPoints.resize(count);
+  FillCloud(*b.scene, count);
+  TDrawOptions options{false, true, tmOnePoint, Angle45};
+  tbb::task_arena arena(1);
+  arena.execute([&] {
+    const auto start = std::chrono::steady_clock::now();
+    DrawScene(*b.scene, b.canvas, options);
+    const std::chrono::duration<double> whole = std::chrono::steady_clock::now() - start;
+    options.MotionBudget = MotionBudget(count, whole.count(), 1.0 / 60.0);
+    for (auto _ : state) {
+      TDragMotion motion;
+      AddDragMove(motion, 3, -2, false);
+      TurnSetByDrag(*b.scene, DragTurn(motion), TMotion::Moving);
+      DrawScene(*b.scene, b.canvas, options);
+      benchmark::DoNotOptimize(b.pixels.data());
+      benchmark::ClobberMemory();
+    }
+  });
+  state.counters["budget"] = options.MotionBudget;
+}
+BENCHMARK(BM_DragStepBig)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A scan-sized table drawn on every core and, in a task arena of one thread, on one core: the
 // random cloud at 45 degrees, with one pixel or squares. Args: points, tracer, one core (0/1).

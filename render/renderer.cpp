@@ -26,6 +26,9 @@ TPointSubset PointsToDraw(const TScene& scene, const TDrawOptions& options) {
   return {count, inMotion ? MotionStride(count, options.MotionBudget) : 1};
 }
 
+// How many points ahead of the one drawn a subset asks for the next ones.
+constexpr std::uint64_t PrefetchDistance = 16;
+
 // Every point, or every Stride-th: the stride is a constant of the loop where it is 1, as it
 // always is for the shapes' tables.
 template <std::uint32_t FixedStride, typename Projection, typename Colours, typename Tracer>
@@ -35,7 +38,14 @@ void DrawPointsWith(TScene& scene, const Projection& project, const Colours& col
   TScreenPoint* screen = scene.ScreenPoints.data();
   const TPlacement place(scene);
   const std::uint64_t stride = FixedStride != 0 ? FixedStride : subset.Stride;
+  // A subset's points lie a stride apart, too far for the hardware to see them coming: each is
+  // asked for some points ahead, and its screen entry with it.
+  const std::uint64_t ahead = FixedStride == 1 ? 0 : PrefetchDistance * stride;
   for (std::uint64_t i = 0; i < subset.Count; i += stride) {
+    if (FixedStride != 1 && i + ahead < subset.Count) {
+      __builtin_prefetch(points + i + ahead, 0, 0);
+      __builtin_prefetch(screen + i + ahead, 1, 0);
+    }
     const TScreenPoint projected = project(points[i]);
     Store(screen[i], projected);
     tracer(place(projected), colours(points[i]));
