@@ -71,6 +71,7 @@ int main(int argc, char* argv[]) {
   InstallQtFrench(french);
 
   TWdMain WdMain;
+  if (line.MaxPoints) WdMain.SetMaxPoints(*line.MaxPoints);
   WdMain.show();
   // After the start picture, from the event loop, as any other opening.
   if (line.File)

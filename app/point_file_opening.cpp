@@ -2,6 +2,7 @@
 
 #include <QProgressDialog>
 #include <QWidget>
+#include <cerrno>
 
 #include "files/read_calls.h"
 #include "messages.h"
@@ -16,11 +17,7 @@ constexpr int ProgressSteps = 1000;
 }  // namespace
 
 TPointFileOpening::TPointFileOpening(QWidget* window, std::unique_ptr<TPointFileLoader> loader)
-    : window_(window),
-      loader_(std::move(loader)),
-      blocker_(window),
-      tables_{std::vector<lumivex::TPoint3D>(lumivex::MaxPoints),
-              std::vector<float>(lumivex::MaxPoints)} {
+    : window_(window), loader_(std::move(loader)), blocker_(window) {
   dialogDelay_.setSingleShot(true);
   dialogDelay_.setInterval(ProgressDialogDelay);
   connect(&dialogDelay_, &QTimer::timeout, this, &TPointFileOpening::ShowProgress);
@@ -33,10 +30,18 @@ TPointFileOpening::TPointFileOpening(QWidget* window, std::unique_ptr<TPointFile
 // the loader cancels its read and waits for the worker.
 TPointFileOpening::~TPointFileOpening() { delete dialog_; }
 
-void TPointFileOpening::Open(const std::string& path) {
+void TPointFileOpening::Open(const std::string& path, std::uint32_t pointLimit) {
   if (IsRunning() || path.empty()) return;
   path_ = path;
-  if (!loader_->Start(path, tables_)) {
+  if (pointLimit == 0) {
+    // Refused before reading: even the smallest table would not fit beside the one shown.
+    lumivex::TOpenResult noRoom;
+    noRoom.Outcome = lumivex::TOpenOutcome::NoMemory;
+    noRoom.Error = ENOMEM;
+    emit Failed(noRoom, OpenPointFileFailureMessage(noRoom, ShownName(path), false));
+    return;
+  }
+  if (!loader_->Start(path, pointLimit)) {
     // No file call failed: the system would not give a thread.
     lumivex::TOpenResult noWorker;
     noWorker.Outcome = lumivex::TOpenOutcome::CannotOpen;
@@ -75,11 +80,12 @@ void TPointFileOpening::LoaderFinished() {
   GiveWindowBack();
   std::optional<TPointFileLoader::TRead> read = loader_->TakeRead();
   if (!read) return;
-  tables_ = std::move(read->Tables);
-  HandOver(read->Result);
+  // The tables, and whatever the window gives back in them, go when `read` does.
+  HandOver(read->Result, read->Tables);
 }
 
-void TPointFileOpening::HandOver(const lumivex::TOpenResult& result) {
+void TPointFileOpening::HandOver(const lumivex::TOpenResult& result,
+                                 lumivex::TPointTables& tables) {
   // A cancel asked for counts even when the read had just ended: the user said no.
   if (loader_->WasCancelled() || result.Outcome == lumivex::TOpenOutcome::Cancelled) return;
   // Copied: a handler may start the next opening.
@@ -89,7 +95,7 @@ void TPointFileOpening::HandOver(const lumivex::TOpenResult& result) {
                                                     lumivex::NamesNoFile(result.Error)));
     return;
   }
-  emit Opened(path, result, tables_);
+  emit Opened(path, result, tables);
 }
 
 void TPointFileOpening::GiveWindowBack() {

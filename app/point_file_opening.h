@@ -3,13 +3,16 @@
 // tells how far the read is and offers "Annuler"; it is not modal, so that the window's close
 // box still reaches the window, whose close cancels the opening. The window hears of the end by
 // Opened (the points, to swap in) or by Failed (the message to show); a cancelled opening ends
-// without a word, whatever the read came back with.
+// without a word, whatever the read came back with. The opening keeps no table between two
+// openings: each read makes its own, sized for its file, and what the window gives back for it
+// is freed.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,18 +35,21 @@ class TPointFileOpening : public QObject {
   // dialog goes and the window takes input again. Nothing is signalled.
   ~TPointFileOpening() override;
 
-  // Opens the point file at `path` (bytes, as the file system spells it). Does nothing while an
-  // opening runs or for an empty path. A worker that cannot be started fails the opening at
-  // once, before this returns.
-  void Open(const std::string& path);
+  // Opens the point file at `path` (bytes, as the file system spells it), storing at most
+  // `pointLimit` of its points (files/memory_limit.h's TablePointLimit). Does nothing while an
+  // opening runs or for an empty path. A limit of 0 (no room for even one point beside the table
+  // shown) and a worker that cannot be started fail the opening at once, before this returns and
+  // before anything is read: the first as NoMemory.
+  void Open(const std::string& path, std::uint32_t pointLimit);
   bool IsRunning() const { return loader_->IsRunning(); }
   // What "Annuler" does: the running read stops soon, and nothing is handed over.
   void Cancel() { loader_->Cancel(); }
 
  signals:
   // The file at `path` was read. `tables` hold its Result.PointsStored points (and
-  // intensities) first; swap them with tables of the same size (MaxPoints entries), which the
-  // next opening fills. They are the opening's own: valid during the call only.
+  // intensities) first, and are sized for the file (ScreenPoints too); swap them with the
+  // scene's. They are the opening's own, valid during the call only: whatever they hold after it
+  // is freed.
   void Opened(const std::string& path, const lumivex::TOpenResult& result,
               lumivex::TPointTables& tables);
   // The file could not be read; `message` says why, naming the file as the title would.
@@ -53,7 +59,7 @@ class TPointFileOpening : public QObject {
   void ShowProgress();
   void UpdateProgress();
   void LoaderFinished();
-  void HandOver(const lumivex::TOpenResult& result);
+  void HandOver(const lumivex::TOpenResult& result, lumivex::TPointTables& tables);
   void GiveWindowBack();
 
   QWidget* window_;
@@ -62,6 +68,5 @@ class TPointFileOpening : public QObject {
   QTimer dialogDelay_;
   QTimer progressTick_;
   QPointer<QProgressDialog> dialog_;
-  lumivex::TPointTables tables_;  // what the next read fills, MaxPoints entries each
-  std::string path_;              // of the running or last opening
+  std::string path_;  // of the running or last opening
 };
