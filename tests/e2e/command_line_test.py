@@ -197,22 +197,36 @@ class Checks:
             self.expect(f"{shlex.join(args)} FILE: the program runs {err!r}", running, True)
 
     def address_space_in_use(self, env):
-        """What the program's address space is once its window is up (VmSize), in bytes."""
+        """The most address space the program takes while its window comes up and settles
+        (VmSize over three seconds), in bytes; None where it cannot be read."""
         process = subprocess.Popen([self.app], env=env, cwd=self.scratch,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        most = None
         try:
-            time.sleep(1.5)
-            with open(f"/proc/{process.pid}/status") as status:
-                for line in status:
-                    if line.startswith("VmSize:"):
-                        return int(line.split()[1]) * 1024
-            return None
+            for _ in range(12):
+                time.sleep(0.25)
+                try:
+                    with open(f"/proc/{process.pid}/status") as status:
+                        for line in status:
+                            if line.startswith("VmSize:"):
+                                size = int(line.split()[1]) * 1024
+                                most = size if most is None else max(most, size)
+                except OSError:
+                    return None
+            return most
         finally:
             process.terminate()
             process.communicate(timeout=10)
 
+    def built_with_the_address_sanitizer(self):
+        with open(self.app, "rb") as program:
+            return b"__asan_init" in program.read()
+
     def under_an_address_space_limit(self):
         """A file whose table needs more than the limit leaves: refused, and nothing crashes."""
+        if self.built_with_the_address_sanitizer():
+            print("skip the address space limit: the sanitizer reserves more than any limit")
+            return
         env = self.env(QT_QPA_PLATFORM="offscreen")
         in_use = self.address_space_in_use(env)
         if in_use is None:
