@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <string_view>
 
 #include "program_name.h"
@@ -23,6 +24,9 @@ const std::string_view ToolkitFlags[] = {"reverse", "nograb",      "dograb",
                                          "sync",    "widgetcount", "testability"};
 const std::string_view HelpNames[] = {"h", "help"};
 const std::string_view VersionNames[] = {"v", "version"};
+// The program's own options that take a value.
+const std::string_view OwnOptionsWithValue[] = {"max-points"};
+const QString MaxPointsName = QStringLiteral("max-points");
 
 QString Latin1(std::string_view name) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -44,7 +48,8 @@ bool OneOf(const QString& name, const std::string_view (&names)[N]) {
 enum class TTakes { Value, Nothing, Unknown };
 
 TTakes Takes(const QString& name) {
-  if (OneOf(name, ToolkitOptionsWithValue)) return TTakes::Value;
+  if (OneOf(name, ToolkitOptionsWithValue) || OneOf(name, OwnOptionsWithValue))
+    return TTakes::Value;
   if (OneOf(name, HelpNames) || OneOf(name, VersionNames) || OneOf(name, ToolkitFlags))
     return TTakes::Nothing;
   return TTakes::Unknown;
@@ -82,6 +87,17 @@ QString Quoted(const char* what, const QString& typed) {
   return QString::fromUtf8(what) + QStringLiteral(" « ") + Shown(typed) + QStringLiteral(" ».");
 }
 
+// A count of points as typed after --max-points: decimal digits only, 1 to 4 294 967 295.
+std::optional<std::uint32_t> PointCountOf(const QString& typed) {
+  if (typed.isEmpty() ||
+      !std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  bool ok = false;
+  const qulonglong value = typed.toULongLong(&ok, 10);
+  if (!ok || value < 1 || value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
 // One argument that the parser reads as an option.
 struct TOptionArgument {
   qsizetype Index;                     // in the arguments
@@ -109,6 +125,23 @@ std::vector<TOptionArgument> OptionArguments(const QStringList& arguments) {
     options.push_back(option);
   }
   return options;
+}
+
+// Every --max-points given must be followed by a count, though the last one is the one kept;
+// what is wrong names the option as typed. Its values are there: CommandLineError found none
+// missing.
+std::optional<QString> TakeMaxPoints(const QStringList& arguments, TCommandLine& line) {
+  for (const TOptionArgument& option : OptionArguments(arguments)) {
+    if (option.Name != MaxPointsName) continue;
+    const QString& value = option.AfterAssign ? *option.AfterAssign : arguments[option.Index + 1];
+    line.MaxPoints = PointCountOf(value);
+    if (!line.MaxPoints) {
+      return QStringLiteral("valeur invalide après « ") + Shown(option.Typed) +
+             QStringLiteral(" » : « ") + Shown(value) +
+             QStringLiteral(" » (un nombre de 1 à 4294967295).");
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -150,6 +183,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   const QCommandLineOption version(Latin1(VersionNames));
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(QCommandLineOption(MaxPointsName, QString(), QStringLiteral("N")));
   AddHiddenOptions(parser);
   // Its error text is English and not read: what went wrong is found from the arguments.
   const bool parsed = parser.parse(arguments);
@@ -184,6 +218,11 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return line;
   }
   if (!files.isEmpty()) line.File = Bytes(files.first());
+  if (const std::optional<QString> error = TakeMaxPoints(arguments, line)) {
+    line.Action = TCommandLine::TAction::Error;
+    line.Error = *error;
+    return line;
+  }
   // The parser keeps the last value of an option given more than once.
   if (parser.isSet(QStringLiteral("platform")))
     line.Platform = Bytes(parser.value(QStringLiteral("platform")));
@@ -197,6 +236,11 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   for (const TOptionArgument& option : OptionArguments(arguments)) {
     for (; next < option.Index; ++next) line.ToolkitArguments.push_back(Bytes(arguments[next]));
     ++next;
+    if (OneOf(option.Name, OwnOptionsWithValue)) {
+      // Not the toolkit's business, nor is its value.
+      if (!option.AfterAssign) ++next;
+      continue;
+    }
     if (option.AfterAssign && Takes(option.Name) == TTakes::Value) {
       line.ToolkitArguments.push_back(Bytes(option.Typed));
       line.ToolkitArguments.push_back(Bytes(*option.AfterAssign));
@@ -216,6 +260,10 @@ QString HelpText() {
              "Options :\n"
              "  -h, --help     Affiche cette aide.\n"
              "  -v, --version  Affiche la version.\n"
+             "  --max-points N Affiche au plus N points d'un fichier ouvert, de 1 à\n"
+             "                 4294967295 (par défaut, MaxPoints des réglages, sinon\n"
+             "                 50000000) ; au-delà, les points sont répartis sur tout\n"
+             "                 le fichier.\n"
              "  Les options de Qt (-platform, -display, -style...) sont acceptées.\n"
              "\n"
              "Argument :\n"

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@ struct TCommandLine {
   enum class TAction { Run, Help, Version, Error };
   TAction Action = TAction::Run;
   std::optional<std::string> File;  // the file to open after the start picture, as its bytes
-  QString Error;                    // with Error: what was wrong, in French, on one line
+  // --max-points N: the most points an opened file brings, 1 to 4 294 967 295 (else the line is
+  // an Error); nothing when not given, and the settings' MaxPoints holds.
+  std::optional<std::uint32_t> MaxPoints;
+  QString Error;  // with Error: what was wrong, in French, on one line
   // What -platform and -display name, the last one given of each: the display check looks where
   // the toolkit will.
   std::optional<std::string> Platform;
@@ -26,7 +30,8 @@ struct TCommandLine {
 };
 
 // Reads argv[1 .. argc - 1]. The arguments are taken byte for byte, so a file name that is not
-// valid text in the user's locale still names its file.
+// valid text in the user's locale still names its file. The program's own options go no further;
+// the toolkit is given the rest.
 TCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // What is wrong with the arguments (the program's name first, each byte as the character of the

@@ -22,12 +22,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "files/data_folders.h"
+#include "files/memory_limit.h"
 #include "held_key.h"
 #include "messages.h"
 #include "objfile/reader.h"
@@ -189,10 +191,17 @@ class TWdMain : public QWidget {
   // progress dialog whose "Annuler" gives everything back as it was.
 
   // Opens the point file at `path` (bytes, as the file system spells it): read, then swapped in
-  // centred and fitted, drawn as the model buttons draw. Does nothing while an opening runs.
-  // Before the window shows, the read starts at once but its points (or its failure's message)
-  // wait until FormShow has drawn the start curve.
+  // centred and fitted, drawn as the model buttons draw. Does nothing while an opening runs. The
+  // file brings at most the smallest of HardPointCap, the count asked for (SetMaxPoints, else the
+  // settings' MaxPoints) and what half the memory available holds beside the table shown
+  // (files/memory_limit.h); past it, its points are sampled. With no room for even one point the
+  // opening is refused before anything is read. Before the window shows, the read starts at once
+  // but its points (or its failure's message) wait until FormShow has drawn the start curve.
   void OpenPointFile(const std::string& path);
+  // The command line's --max-points: from now on it wins over the settings.
+  void SetMaxPoints(std::uint32_t points) { maxPointsAsked_ = points; }
+  // Where the memory available is read from; tests replace it.
+  lumivex::TMemorySources MemorySources;
   bool IsOpening() const { return pointOpening_->IsRunning(); }
   // What "Annuler" of the progress dialog does, also before the dialog shows: the opening under
   // way leaves everything as it was, even when its read has just ended. Nothing while no opening
@@ -366,6 +375,9 @@ class TWdMain : public QWidget {
   QAction* AcSauverSous = nullptr;
   std::unique_ptr<TPointFileOpening> pointOpening_;
   QString startCaption_;
+  std::optional<std::uint32_t> maxPointsAsked_;
+  // The most points the next opening may bring, as OpenPointFile says.
+  std::uint32_t OpeningPointLimit() const;
   // ---- Keyboard, focus and assistive tools (lumivex3d_main_keys.cpp) ---------------------------
  public:
   // Where the keys of a command work: while the picture has the focus (so that the angle list

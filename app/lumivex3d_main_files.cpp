@@ -20,6 +20,7 @@
 #include "save_dialog.h"
 #include "save_size.h"
 #include "scene/fit.h"
+#include "settings.h"
 #include "shown_path.h"
 
 namespace {
@@ -132,7 +133,7 @@ void TWdMain::MakePointFileOpening(TPointFileLoader::TReader reader) {
   connect(pointOpening_.get(), &TPointFileOpening::Opened, this, &TWdMain::SwapInOpenedPoints);
   connect(pointOpening_.get(), &TPointFileOpening::Failed, this,
           [this](const lumivex::TOpenResult& result, const QString& message) {
-            ShowMessage({message, FailureReason(result.Error, TFailureKind::Reading)});
+            ShowMessage({message, OpenPointFileFailureReason(result)});
           });
 }
 
@@ -144,7 +145,15 @@ void TWdMain::SetPointFileReader(TPointFileLoader::TReader reader) {
 void TWdMain::OpenPointFile(const std::string& path) {
   // A save on a worker reads the table that the opening would swap out.
   if (IsSaving()) return;
-  pointOpening_->Open(path);
+  if (IsOpening()) return;
+  pointOpening_->Open(path, OpeningPointLimit());
+}
+
+std::uint32_t TWdMain::OpeningPointLimit() const {
+  const std::uint32_t wanted = maxPointsAsked_ ? *maxPointsAsked_ : ReadMaxPoints();
+  // Every entry of the table shown stays until the swap, used or not.
+  return lumivex::TablePointLimit(lumivex::AvailableMemory(MemorySources), lumivex::BytesPerPoint,
+                                  scene_.Points.size(), wanted);
 }
 
 void TWdMain::CancelOpening() { pointOpening_->Cancel(); }
@@ -152,9 +161,11 @@ void TWdMain::CancelOpening() { pointOpening_->Cancel(); }
 void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenResult& result,
                                  lumivex::TPointTables& tables) {
   // As a model load: the rotation stops and the old picture goes; the points come in their own
-  // colours, or coloured by their height.
+  // colours, or coloured by their height. The tables were made for the file, the renderer's
+  // scratch space with them: the swap allocates nothing, and the old tables go with the opening.
   ReplaceShape([&] {
     std::swap(scene_.Points, tables.Points);
+    std::swap(scene_.ScreenPoints, tables.ScreenPoints);
     std::swap(scene_.Intensities, tables.Intensities);
     scene_.PointCount = result.PointsStored;
     lumivex::ResetTableFacts(scene_);
@@ -170,7 +181,8 @@ void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenRe
   });
   RememberFolderOf(ShownPath(path));
   RecordReload([this, path] { OpenPointFile(path); });
-  if (result.Sampled) ShowMessage(SampledFileMessage(ShownName(path), result.PointsInFile));
+  if (result.Sampled)
+    ShowMessage(SampledFileMessage(ShownName(path), result.PointsInFile, result.PointsStored));
 }
 
 void TWdMain::SetPointTablesForTest(lumivex::TPointTables tables, std::uint32_t count) {

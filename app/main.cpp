@@ -70,6 +70,7 @@ int main(int argc, char* argv[]) {
   InstallQtFrench(french);
 
   TWdMain WdMain;
+  if (line.MaxPoints) WdMain.SetMaxPoints(*line.MaxPoints);
   // Read while the window comes up; the points are swapped in over the start picture, from the
   // event loop, as those of any other opening.
   if (line.File) WdMain.OpenPointFile(*line.File);

@@ -120,15 +120,23 @@ QString OpenPointFileFailureMessage(const lumivex::TOpenResult& result, const QS
       return TheFile(name) + QStringLiteral("n'est pas un fichier PCD valide : ") +
              PcdFaultText(result.PcdFault) + QStringLiteral(".");
     case TOpenOutcome::NoPoint: return TheFile(name) + QStringLiteral("ne contient aucun point.");
+    case TOpenOutcome::NoMemory: return OpenErrorMessage(name);
     case TOpenOutcome::Loaded:
     case TOpenOutcome::Cancelled: break;
   }
   return OpenErrorMessage(name);
 }
 
-QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile) {
+QString OpenPointFileFailureReason(const lumivex::TOpenResult& result) {
+  if (result.Outcome == lumivex::TOpenOutcome::NoMemory)
+    return QStringLiteral("Mémoire insuffisante.");
+  return FailureReason(result.Error, TFailureKind::Reading);
+}
+
+QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile,
+                           std::uint64_t pointsStored) {
   return TheFile(name) + QStringLiteral("contient ") + Count(pointsInFile) +
-         QStringLiteral(" points : ") + Count(lumivex::MaxPoints) +
+         QStringLiteral(" points : ") + Count(pointsStored) +
          QStringLiteral(" points répartis sur tout le fichier sont affichés.");
 }
 

@@ -51,9 +51,13 @@ QString SavedMessage(std::uint32_t linesWritten, const QString& file = QStringLi
 // there from one that cannot be opened.
 QString OpenPointFileFailureMessage(const lumivex::TOpenResult& result, const QString& name,
                                     bool missing);
-// "Le fichier \"NOM\" contient N points : 120 000 points répartis sur tout le fichier sont
-// affichés."
-QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile);
+// The reason shown under that message: "Mémoire insuffisante." for NoMemory, else the
+// FailureReason of the result's errno for a file being read.
+QString OpenPointFileFailureReason(const lumivex::TOpenResult& result);
+// "Le fichier \"NOM\" contient N points : S points répartis sur tout le fichier sont
+// affichés.", N the file's points and S those stored.
+QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile,
+                           std::uint64_t pointsStored);
 // "Points sauvés dans le fichier : \"CHEMIN\"" + LF CR + N + " points sauvegardés."
 QString PointsSavedMessage(const QString& path, std::uint32_t points);
 // "Erreur en enregistrement de l'image \"photo.png\"."; the name without its folder.

@@ -3,6 +3,8 @@
 #include <QThread>
 #include <algorithm>
 
+#include "files/table_request.h"
+
 TPointFileLoader::TPointFileLoader(TReader reader, unsigned stackSize, QObject* parent)
     : QObject(parent), reader_(std::move(reader)), stackSize_(stackSize) {}
 
@@ -13,22 +15,26 @@ TPointFileLoader::~TPointFileLoader() {
   delete thread_;
 }
 
-bool TPointFileLoader::Start(const std::string& path, lumivex::TPointTables& tables) {
+bool TPointFileLoader::Start(const std::string& path, std::uint32_t pointLimit) {
   if (thread_ != nullptr) return false;
   cancel_ = false;
   done_ = 0;
   total_ = 0;
   readWaiting_ = false;
-  read_ = TRead{lumivex::TOpenResult(), std::move(tables)};
-  thread_ = QThread::create([this, path] {
+  read_ = TRead();
+  thread_ = QThread::create([this, path, pointLimit] {
     lumivex::TOpenControl control;
     control.Cancel = &cancel_;
     control.Progress = [this](std::uint64_t done, std::uint64_t total) {
       total_ = total;
       done_ = done;
     };
+    control.PointLimit = pointLimit;
+    control.MakeTable = [this](std::uint32_t points, bool intensities) {
+      return lumivex::MakeTables(read_.Tables, points, intensities);
+    };
     // Everything the worker writes is read only after the thread has ended (wait below).
-    read_.Result = reader_(path, read_.Tables.View(), control);
+    read_.Result = reader_(path, lumivex::TPointTable(std::span<lumivex::TPoint3D>()), control);
   });
   thread_->setStackSize(stackSize_);
   // Queued: finished comes from the worker, the read is handed over on this object's thread.
@@ -38,7 +44,6 @@ bool TPointFileLoader::Start(const std::string& path, lumivex::TPointTables& tab
   if (thread_->isRunning() || thread_->isFinished()) return true;
   delete thread_;
   thread_ = nullptr;
-  tables = std::move(read_.Tables);
   return false;
 }
 

@@ -1,8 +1,9 @@
 // Reads one point file at a time on a worker thread, so that the window keeps drawing (and a
-// running rotation keeps turning its own table) while a big file is read. The table to fill is
-// handed in at the start and handed back, with the result, once the worker is gone: no one can
-// look at either while the worker may write them. The core reader knows nothing of threads,
-// only a cancel flag and a progress callback.
+// running rotation keeps turning its own table) while a big file is read. The worker makes the
+// tables for the file once the read has counted its points (their memory is taken there, not on
+// the window's thread) and hands them back, with the result, once it is gone: no one can look at
+// either while the worker may write them. The core reader knows nothing of threads, only a
+// cancel flag, a progress callback and a table request.
 #pragma once
 
 #include <QObject>
@@ -27,8 +28,10 @@ class TPointFileLoader : public QObject {
   // What a read that has ended gives back.
   struct TRead {
     lumivex::TOpenResult Result;
-    // The tables given to Start; when Loaded, their first Result.PointsStored entries are the
-    // file's points (and intensities, with Result.Fields.Intensity).
+    // The tables made for the file, min(N, the point limit) entries each (none when the read
+    // ended before it asked for them or no memory could be had); when Loaded, their first
+    // Result.PointsStored entries are the file's points (and intensities, with
+    // Result.Fields.Intensity), and ScreenPoints are as many for the renderer.
     lumivex::TPointTables Tables;
   };
 
@@ -40,10 +43,10 @@ class TPointFileLoader : public QObject {
   // Cancels a read that still runs and waits for its worker.
   ~TPointFileLoader() override;
 
-  // Starts reading `path` (bytes) into `tables`, which the loader then holds until TakeRead.
-  // False when a read already runs or when the worker could not be started: nothing runs then,
-  // no Finished will come, and `tables` stay with the caller.
-  [[nodiscard]] bool Start(const std::string& path, lumivex::TPointTables& tables);
+  // Starts reading `path` (bytes) into tables made for it, storing at most `pointLimit` points (1
+  // or more): a file of more is sampled evenly down to them. False when a read already runs or
+  // when the worker could not be started: nothing runs then and no Finished will come.
+  [[nodiscard]] bool Start(const std::string& path, std::uint32_t pointLimit);
   bool IsRunning() const { return thread_ != nullptr; }
   // Asks the running read to stop; it then ends soon, as Cancelled.
   void Cancel() { cancel_ = true; }

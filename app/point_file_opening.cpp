@@ -1,16 +1,27 @@
 #include "point_file_opening.h"
 
 #include <QWidget>
+#include <cerrno>
+#include <utility>
 
 #include "files/read_calls.h"
 #include "messages.h"
 #include "shown_path.h"
 
+namespace {
+
+// An opening that ended before any read: no tables, only its outcome.
+TPointFileLoader::TRead EndedUnread(lumivex::TOpenOutcome outcome, int error) {
+  TPointFileLoader::TRead read;
+  read.Result.Outcome = outcome;
+  read.Result.Error = error;
+  return read;
+}
+
+}  // namespace
+
 TPointFileOpening::TPointFileOpening(QWidget* window, std::unique_ptr<TPointFileLoader> loader)
-    : loader_(std::move(loader)),
-      busy_(window),
-      tables_{std::vector<lumivex::TPoint3D>(lumivex::MaxPoints),
-              std::vector<float>(lumivex::MaxPoints)} {
+    : loader_(std::move(loader)), busy_(window) {
   connect(&busy_, &TBusyWindow::CancelAsked, this, &TPointFileOpening::Cancel);
   connect(loader_.get(), &TPointFileLoader::Finished, this, &TPointFileOpening::LoaderFinished);
 }
@@ -19,15 +30,18 @@ TPointFileOpening::TPointFileOpening(QWidget* window, std::unique_ptr<TPointFile
 // again, and the loader cancels its read and waits for the worker.
 TPointFileOpening::~TPointFileOpening() = default;
 
-void TPointFileOpening::Open(const std::string& path) {
+void TPointFileOpening::Open(const std::string& path, std::uint32_t pointLimit) {
   if (IsRunning() || path.empty()) return;
   path_ = path;
-  if (!loader_->Start(path, tables_)) {
+  if (pointLimit == 0) {
+    // Refused before reading: even the smallest table would not fit beside the one shown.
+    Ended(EndedUnread(lumivex::TOpenOutcome::NoMemory, ENOMEM));
+    return;
+  }
+  if (!loader_->Start(path, pointLimit)) {
     // No file call failed: the system would not give a thread. The message names the file as an
     // open that failed for no reason it could tell.
-    lumivex::TOpenResult noWorker;
-    noWorker.Outcome = lumivex::TOpenOutcome::CannotOpen;
-    Ended(noWorker);
+    Ended(EndedUnread(lumivex::TOpenOutcome::CannotOpen, 0));
     return;
   }
   busy_.Begin({QStringLiteral("DlgOuverture"),
@@ -54,30 +68,31 @@ void TPointFileOpening::LoaderFinished() {
     busy_.Finish();
     return;
   }
-  tables_ = std::move(read->Tables);
-  Ended(read->Result);
+  Ended(std::move(*read));
 }
 
-void TPointFileOpening::Ended(const lumivex::TOpenResult& result) {
+void TPointFileOpening::Ended(TPointFileLoader::TRead read) {
   if (held_) {
     // Until the window shows, the read's end is the window's business only once it can be seen.
-    waiting_ = result;
+    waiting_ = std::move(read);
     return;
   }
   busy_.Finish();
-  HandOver(result);
+  HandOver(read.Result, read.Tables);
 }
 
 void TPointFileOpening::HandOverWaitingEnd() {
   // Held again, or cancelled, since the hand-over was let go.
   if (held_ || !waiting_) return;
-  const lumivex::TOpenResult result = *waiting_;
+  TPointFileLoader::TRead read = std::move(*waiting_);
   waiting_.reset();
   busy_.Finish();
-  HandOver(result);
+  // The tables, and whatever the window gives back in them, go when `read` does.
+  HandOver(read.Result, read.Tables);
 }
 
-void TPointFileOpening::HandOver(const lumivex::TOpenResult& result) {
+void TPointFileOpening::HandOver(const lumivex::TOpenResult& result,
+                                 lumivex::TPointTables& tables) {
   // A cancel asked for counts even when the read had just ended: the user said no.
   if (loader_->WasCancelled() || result.Outcome == lumivex::TOpenOutcome::Cancelled) return;
   // Copied: a handler may start the next opening.
@@ -87,5 +102,5 @@ void TPointFileOpening::HandOver(const lumivex::TOpenResult& result) {
                                                     lumivex::NamesNoFile(result.Error)));
     return;
   }
-  emit Opened(path, result, tables_);
+  emit Opened(path, result, tables);
 }

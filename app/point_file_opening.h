@@ -2,7 +2,9 @@
 // while the window is kept busy (TBusyWindow: no input, drawing goes on, a progress dialog with
 // "Annuler" past half a second; the window's close cancels the opening). The window hears of the
 // end by Opened (the points, to swap in) or by Failed (the message to show); a cancelled opening
-// ends without a word, whatever the read came back with.
+// ends without a word, whatever the read came back with. The opening keeps no table between two
+// openings: each read makes its own, sized for its file, and what the window gives back for it
+// is freed.
 //
 // While the hand-over is held (a window not yet showing its start picture), an opening that has
 // ended waits, still running and keeping the window busy, until the hand-over is let go.
@@ -10,10 +12,10 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "busy_window.h"
 #include "point_file_loader.h"
@@ -32,10 +34,12 @@ class TPointFileOpening : public QObject {
   // dialog goes and the window takes input again. Nothing is signalled.
   ~TPointFileOpening() override;
 
-  // Opens the point file at `path` (bytes, as the file system spells it). Does nothing while an
-  // opening runs or for an empty path. A worker that cannot be started fails the opening at
-  // once, before this returns, unless the hand-over is held.
-  void Open(const std::string& path);
+  // Opens the point file at `path` (bytes, as the file system spells it), storing at most
+  // `pointLimit` of its points (files/memory_limit.h's TablePointLimit). Does nothing while an
+  // opening runs or for an empty path. A limit of 0 (no room for even one point beside the table
+  // shown) and a worker that cannot be started fail the opening at once, before anything is
+  // read (the first as NoMemory): before this returns, unless the hand-over is held.
+  void Open(const std::string& path, std::uint32_t pointLimit);
   // From the start of an opening until its end has been handed over (or dropped by a cancel).
   bool IsRunning() const { return loader_->IsRunning() || waiting_.has_value(); }
   // What "Annuler" does: the running read stops soon, and nothing is handed over; an end that
@@ -47,8 +51,8 @@ class TPointFileOpening : public QObject {
 
  signals:
   // The file at `path` was read. `tables` hold its Result.PointsStored points (and
-  // intensities) first; swap them with tables of the same size (MaxPoints entries), which the
-  // next opening fills. They are the opening's own: valid during the call only.
+  // intensities) first, made for this file; swap them into the scene. They are the opening's
+  // own, freed after the call with whatever the window swapped into them.
   void Opened(const std::string& path, const lumivex::TOpenResult& result,
               lumivex::TPointTables& tables);
   // The file could not be read; `message` says why, naming the file as the title would.
@@ -57,14 +61,13 @@ class TPointFileOpening : public QObject {
  private:
   void LoaderFinished();
   // The end of the opening: handed over at once, or kept while the hand-over is held.
-  void Ended(const lumivex::TOpenResult& result);
+  void Ended(TPointFileLoader::TRead read);
   void HandOverWaitingEnd();
-  void HandOver(const lumivex::TOpenResult& result);
+  void HandOver(const lumivex::TOpenResult& result, lumivex::TPointTables& tables);
 
   std::unique_ptr<TPointFileLoader> loader_;
   TBusyWindow busy_;
-  lumivex::TPointTables tables_;  // what the next read fills, MaxPoints entries each
-  std::string path_;              // of the running or last opening
+  std::string path_;  // of the running or last opening
   bool held_ = false;
-  std::optional<lumivex::TOpenResult> waiting_;  // an end not handed over yet
+  std::optional<TPointFileLoader::TRead> waiting_;  // an end not handed over yet
 };

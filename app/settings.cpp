@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <QSettings>
+#include <limits>
 #include <optional>
 
 #include "program_name.h"
@@ -50,6 +51,24 @@ int ReadInteger(QAnyStringView key, int min, int max, int fallback) {
   const qlonglong value = text->trimmed().toLongLong(&ok, 10);
   if (!ok || value < min || value > max) return fallback;
   return static_cast<int>(value);
+}
+
+std::uint64_t ReadCount(QAnyStringView key, std::uint64_t min, std::uint64_t max,
+                        std::uint64_t fallback) {
+  const std::optional<QString> text = ReadText(key);
+  if (!text) return fallback;
+  const QString word = text->trimmed();
+  // A sign is no part of a count: "-1" must not wrap round to the largest one.
+  if (word.startsWith(QLatin1Char('-'))) return fallback;
+  bool ok = false;
+  const qulonglong value = word.toULongLong(&ok, 10);
+  if (!ok || value < min || value > max) return fallback;
+  return value;
+}
+
+std::uint32_t ReadMaxPoints() {
+  return static_cast<std::uint32_t>(ReadCount(
+      SettingKey::MaxPoints, 1, std::numeric_limits<std::uint32_t>::max(), DefaultMaxPoints));
 }
 
 QString ReadString(QAnyStringView key, const QString& fallback) {

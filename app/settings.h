@@ -12,12 +12,18 @@
 #include <QAnyStringView>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 
 // The keys.
 namespace SettingKey {
 // The folder the point-file and picture dialogs start in; by default the home folder.
 inline constexpr char LastFolder[] = "LastFolder";
+// The most points an opened file brings, 1 to 4 294 967 295; by default 50 000 000. The command
+// line's --max-points wins over it; the memory available may allow fewer.
+inline constexpr char MaxPoints[] = "MaxPoints";
 }  // namespace SettingKey
+
+inline constexpr std::uint64_t DefaultMaxPoints = 50'000'000;
 
 // The file the settings live in, as a path.
 QString SettingsFile();
@@ -26,6 +32,11 @@ QString SettingsFile();
 bool ReadBool(QAnyStringView key, bool fallback);
 // A whole number in decimal digits, with an optional sign, within [min, max]; else `fallback`.
 int ReadInteger(QAnyStringView key, int min, int max, int fallback);
+// The same for counts beyond an int's range.
+std::uint64_t ReadCount(QAnyStringView key, std::uint64_t min, std::uint64_t max,
+                        std::uint64_t fallback);
+// The MaxPoints key: a count within 1 .. 4 294 967 295, else DefaultMaxPoints.
+std::uint32_t ReadMaxPoints();
 // The text kept; `fallback` when there is none or the value is no single text (a list).
 QString ReadString(QAnyStringView key, const QString& fallback = QString());
 

@@ -1,13 +1,16 @@
 // What every read of a file shares, whatever its format: the size of the one buffer it holds, its
-// cancel flag, its progress callback and the system calls it reads through.
+// cancel flag, its progress callback, the system calls it reads through, the most points it
+// stores and where its table comes from.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "files/read_calls.h"
+#include "files/sampling.h"
 #include "scene/scene_state.h"
 
 namespace lumivex {
@@ -24,6 +27,14 @@ inline constexpr std::size_t ReadBufferSize = LUMIVEX_READ_BUFFER_SIZE;
 // read of the file and once per skip past the bytes read.
 using TOpenProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
+// A table made for one read once it knows how many points it stores: `points` entries (1 or
+// more, never above the read's PointLimit), with as many intensities when `intensities` (asked
+// only of a file that has them). Called once per read at most, on the reading thread, between
+// the counting and the storing pass; nothing when the memory cannot be had, and the read then
+// ends as NoMemory. What it gives must stay valid until the read returns.
+using TTableRequest =
+    std::function<std::optional<TPointTable>(std::uint32_t points, bool intensities)>;
+
 struct TOpenControl {
   const std::atomic<bool>* Cancel = nullptr;  // polled at each read; null: never cancelled
   TOpenProgress Progress;                     // may be empty
@@ -31,6 +42,10 @@ struct TOpenControl {
   // The most points the read stores, whatever room its table has: a file of more is sampled
   // evenly down to it. The shapes' and models' table size unless the caller says otherwise.
   std::uint32_t PointLimit = MaxPoints;
+  // Empty: the read stores into the table its caller gave, cut to PointLimit, as big or small
+  // as the file may be. Set: that table is not used, and the read asks for one of min(N,
+  // PointLimit) entries once it has counted the file's N points.
+  TTableRequest MakeTable;
 };
 
 }  // namespace lumivex

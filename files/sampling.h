@@ -14,9 +14,9 @@
 
 namespace lumivex {
 
-// Where a read stores its points. Its capacity is its size: the reader cuts it to the read's
-// point limit first.: the points, and beside them their intensities when the file
-// gives one (else Intensities may be empty; it is never written past its size).
+// Where a read stores its points: the points, and beside them their intensities when the file
+// gives one (else Intensities may be empty; it is never written past its size). Its capacity is
+// its size: the reader cuts it to the read's point limit first.
 struct TPointTable {
   TPointTable(std::span<TPoint3D> points, std::span<float> intensities = {})
       : Points(points), Intensities(intensities) {}
@@ -25,10 +25,13 @@ struct TPointTable {
   std::span<float> Intensities;
 };
 
-// A table and its intensities, owned: what a read on a worker fills and hands over.
+// A table and its intensities, owned: what a read on a worker fills and hands over, with the
+// renderer's scratch space for as many points, so that the scene it goes into need not
+// allocate.
 struct TPointTables {
   std::vector<TPoint3D> Points;
   std::vector<float> Intensities;
+  std::vector<TScreenPoint> ScreenPoints;
   TPointTable View() { return {Points, Intensities}; }
 };
 

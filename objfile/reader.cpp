@@ -22,6 +22,8 @@ TLoadResult Outcome(TLoadOutcome outcome, int error) {
 TLoadResult ReadIntoTable(TScene& scene, int fd, std::uint64_t size, const TFileReader& read) {
   scene.PointCount = 0;
   ResetTableFacts(scene);
+  // An opened file's table, of another size, goes; the model's are of MaxPoints entries.
+  if (!UseShapeTables(scene)) throw std::bad_alloc();
   TOpenControl control;
   control.Calls.Read = read;
   TFileSource source(fd, size, control);

@@ -34,14 +34,6 @@ bool VertexOf(const TLine& line, TVertexValues& values) {
   return parser.Finish(values);
 }
 
-std::uint64_t CountVertexLines(TFileSource& source) {
-  TLineScanner lines(source);
-  TLine line;
-  std::uint64_t count = 0;
-  while (lines.Next(line)) count += IsVertexLine(line) ? 1 : 0;
-  return count;
-}
-
 // Hands the collector the vertex lines in file order, converting only those it wants; stops at
 // the file's end, at a line that is not whole, or, unless `toTheEnd`, once the collector is
 // complete.
@@ -69,10 +61,24 @@ TVertexRead ReadVertexLines(TFileSource& source, std::span<TPoint3D> table, TKee
     return {points.PointsSeen(), points.PointsStored(), true};
   }
   const std::uint64_t count = CountVertexLines(source);
-  if (count == 0 || source.Stopped()) return {count, 0, count == 0};
-  TPointCollector points(table, count);
+  if (source.Stopped()) return {count, 0, count == 0};
+  return StoreSampledVertexLines(source, table, count);
+}
+
+std::uint64_t CountVertexLines(TFileSource& source) {
+  TLineScanner lines(source);
+  TLine line;
+  std::uint64_t count = 0;
+  while (lines.Next(line)) count += IsVertexLine(line) ? 1 : 0;
+  return count;
+}
+
+TVertexRead StoreSampledVertexLines(TFileSource& source, std::span<TPoint3D> table,
+                                    std::uint64_t vertexLines) {
+  if (vertexLines == 0) return {0, 0, true};
+  TPointCollector points(table, vertexLines);
   CollectVertexLines(source, points, false);
-  return {count, points.PointsStored(), points.Complete()};
+  return {vertexLines, points.PointsStored(), points.Complete()};
 }
 
 }  // namespace lumivex

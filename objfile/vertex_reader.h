@@ -46,4 +46,11 @@ struct TVertexRead {
 [[nodiscard]] TVertexRead ReadVertexLines(TFileSource& source, std::span<TPoint3D> table,
                                           TKeepRule keep);
 
+// The two passes of EvenlySampled one by one, for a caller that makes its table once it knows N:
+// the vertex lines of the whole source, then the storing of them into `table` by that count (0
+// stores nothing and is complete).
+[[nodiscard]] std::uint64_t CountVertexLines(TFileSource& source);
+[[nodiscard]] TVertexRead StoreSampledVertexLines(TFileSource& source, std::span<TPoint3D> table,
+                                                  std::uint64_t vertexLines);
+
 }  // namespace lumivex

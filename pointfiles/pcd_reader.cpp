@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "pointfiles/pcd_ascii_body.h"
 #include "pointfiles/pcd_binary_body.h"
@@ -44,7 +45,8 @@ TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile, TP
   result.PointsStored = points.PointsStored();
   result.Sampled = pointsInFile > table.Points.size();
   result.Fields.Colours = header.HasColour;
-  result.Fields.Intensity = header.HasIntensity;
+  // Intensities the table had no room for are not kept: the points carry none.
+  result.Fields.Intensity = header.HasIntensity && table.Intensities.size() >= result.PointsStored;
   return result;
 }
 
@@ -58,8 +60,8 @@ TPcdFault ReadHeader(TFileSource& source, TPcdHeader& header) {
 
 // A body read through the file twice: `walk(points)` hands every point to a collector.
 template <typename TWalk>
-TOpenResult ReadInTwoPasses(TFileSource& source, const TPcdHeader& header, TPointTable table,
-                            TWalk walk) {
+TOpenResult ReadInTwoPasses(TFileSource& source, const TPcdHeader& header,
+                            const TTableSource& tables, TWalk walk) {
   // The header's read is worth its bytes only: the two passes over the body are the rest.
   source.ExpectPassesFrom(2, header.BodyOffset);
   TPointCollector counter(TPointTable(std::span<TPoint3D>()), 0);
@@ -68,11 +70,13 @@ TOpenResult ReadInTwoPasses(TFileSource& source, const TPcdHeader& header, TPoin
   if (fault != TPcdFault::None) return Invalid(fault);
   const std::uint64_t count = counter.PointsSeen();
   if (count == 0) return Refused(TOpenOutcome::NoPoint);
-  TPointCollector points(table, count);
+  const std::optional<TPointTable> table = tables.For(count, header.HasIntensity);
+  if (!table) return Refused(TOpenOutcome::NoMemory, ENOMEM);
+  TPointCollector points(*table, count);
   fault = walk(points);
   if (source.Stopped()) return Stopped(source);
   if (fault != TPcdFault::None) return Invalid(fault);
-  return Loaded(points, count, table, header);
+  return Loaded(points, count, *table, header);
 }
 
 // Records of a binary body that would run past the file's end are a body cut short, told before
@@ -84,7 +88,8 @@ bool BinaryBodyFits(const TFileSource& source, const TPcdHeader& header) {
 }
 
 // The compressed body is read once, and both passes walk it in memory.
-TOpenResult ReadCompressed(TFileSource& source, const TPcdHeader& header, TPointTable table) {
+TOpenResult ReadCompressed(TFileSource& source, const TPcdHeader& header,
+                           const TTableSource& tables) {
   source.ExpectPassesFrom(1, header.BodyOffset);
   TPcdCompressedBody body;
   const TPcdFault fault = body.Load(source, header);
@@ -95,14 +100,16 @@ TOpenResult ReadCompressed(TFileSource& source, const TPcdHeader& header, TPoint
   body.Walk(header, counter);
   const std::uint64_t count = counter.PointsSeen();
   if (count == 0) return Refused(TOpenOutcome::NoPoint);
-  TPointCollector points(table, count);
+  const std::optional<TPointTable> table = tables.For(count, header.HasIntensity);
+  if (!table) return Refused(TOpenOutcome::NoMemory, ENOMEM);
+  TPointCollector points(*table, count);
   body.Walk(header, points);
-  return Loaded(points, count, table, header);
+  return Loaded(points, count, *table, header);
 }
 
 }  // namespace
 
-TOpenResult ReadPcdFile(TFileSource& source, TPointTable table) {
+TOpenResult ReadPcdFile(TFileSource& source, const TTableSource& tables) {
   TPcdHeader header;
   const TPcdFault fault = ReadHeader(source, header);
   if (source.Stopped()) return Stopped(source);
@@ -110,17 +117,17 @@ TOpenResult ReadPcdFile(TFileSource& source, TPointTable table) {
   if (header.Points == 0) return Refused(TOpenOutcome::NoPoint);
   switch (header.Encoding) {
     case TPcdEncoding::Ascii:
-      return ReadInTwoPasses(source, header, table, [&](TPointCollector& points) {
+      return ReadInTwoPasses(source, header, tables, [&](TPointCollector& points) {
         return WalkPcdAscii(source, header, points);
       });
     case TPcdEncoding::Binary:
       if (!BinaryBodyFits(source, header)) return Invalid(TPcdFault::TruncatedBody);
-      return ReadInTwoPasses(source, header, table, [&](TPointCollector& points) {
+      return ReadInTwoPasses(source, header, tables, [&](TPointCollector& points) {
         return WalkPcdBinary(source, header, points);
       });
     case TPcdEncoding::BinaryCompressed: break;
   }
-  return ReadCompressed(source, header, table);
+  return ReadCompressed(source, header, tables);
 }
 
 }  // namespace lumivex

@@ -1,9 +1,10 @@
-// Point files of any origin: reading O3D, OBJ, XYZ/CSV/TXT, PLY and PCD into a caller's fixed
-// table, evenly sampled when the file holds more points than the table; writing a table in any
-// of those formats into a byte sink.
+// Point files of any origin: reading O3D, OBJ, XYZ/CSV/TXT, PLY and PCD into a caller's table,
+// or one the caller makes for the file once its points are counted, evenly sampled when the file
+// holds more points than the table; writing a table in any of those formats into a byte sink.
 //
-// Reading never allocates for points and holds one fixed buffer whatever the file: no whole
-// line and no whole file is ever in memory. The one exception is the compressed body of a PCD
+// Reading allocates for points only through the caller's table request (files/read_control.h),
+// and holds one fixed buffer whatever the file: no whole line and no whole file is ever in
+// memory. The one exception is the compressed body of a PCD
 // file, which can only be decompressed whole; what it holds is bounded by the file's size
 // (pointfiles/pcd_compressed_body.h). A file is opened without blocking, must be a regular
 // file, and is read no further than the size it had when it was opened. The reader is
@@ -94,6 +95,9 @@ enum class TOpenOutcome : std::uint8_t {
   InvalidPly,      // a PLY file whose header or body is broken: see TOpenResult::PlyFault
   InvalidPcd,      // a PCD file whose header or body is broken: see TOpenResult::PcdFault
   NoPoint,         // readable, but no line or vertex made a point
+  NoMemory,        // the table for the file's points could not be had (the control's request
+                   // gave none, or an opening found no room beside the table shown); Error is
+                   // ENOMEM
 };
 
 // Which fault made a PLY file invalid.
@@ -152,19 +156,22 @@ struct TOpenResult {
   TPcdFault PcdFault = TPcdFault::None;  // set only with InvalidPcd
   std::uint64_t PointsInFile = 0;        // points the file holds (N)
   std::uint32_t PointsStored = 0;        // points written to the table
-  bool Sampled = false;                  // true when PointsInFile > capacity
+  bool Sampled = false;                  // true when PointsInFile > the table's capacity
   TPointFields Fields;                   // what the stored points carry besides coordinates
   int Error = 0;  // CannotOpen, CannotRead, NotRegularFile: the errno of the call that failed
                   // (open, fstat, read); 0 when no call failed (a file that changed, a directory
                   // found by fstat)
 };
 
-// Reads the point file at `path` (bytes, as the system passes them) into `table`: the first
-// PointsStored entries get the file's points in file order, coordinates unchanged, hues 0, 1,
-// ..., 360, 0, ... as the model loader gives them. The capacity is min(table.size(), MaxPoints);
-// a file of N > capacity points stores exactly the points of 0-based index floor(k * N /
-// capacity) for k = 0 .. capacity - 1. Unless the outcome is Loaded, entries of the table may have
-// been overwritten but the result says nothing was stored: the caller keeps its own table.
+// Reads the point file at `path` (bytes, as the system passes them) into `table`, or, when
+// control.MakeTable is set, into the table it makes for min(N, control.PointLimit) points once
+// the counting pass has found the file's N (`table` is then not used): the first PointsStored
+// entries get the file's points in file order, coordinates unchanged, hues 0, 1, ..., 360, 0, ...
+// as the model loader gives them. The capacity is min(table.size(), control.PointLimit), or the
+// made table's size; a file of N > capacity points stores exactly the points of 0-based index
+// floor(k * N / capacity) for k = 0 .. capacity - 1. Unless the outcome is Loaded, entries of the
+// table may have been overwritten but the result says nothing was stored: the caller keeps its
+// own table.
 // Colours (Fields.Colours) go to each point's Red, Green and Blue; intensities
 // (Fields.Intensity) to table.Intensities when it has room for them, and are not kept otherwise:
 // the text formats then leave Fields.Intensity false.

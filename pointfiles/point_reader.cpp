@@ -1,11 +1,15 @@
 // Opening a point file: the format from its first line and its extension, then a counting pass
-// and a storing pass, so that a file of any size is sampled evenly in one fixed table.
+// and a storing pass, so that a file of any size is sampled evenly in one table, the caller's or
+// one made for it between the two passes.
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "files/file_source.h"
 #include "files/read_calls.h"
 #include "files/sampling.h"
+#include "files/table_request.h"
 #include "objfile/vertex_reader.h"
 #include "pointfiles/pcd_reader.h"
 #include "pointfiles/ply_body.h"
@@ -31,6 +35,9 @@ TOpenResult Refused(TOpenOutcome outcome, int error) {
   result.Error = error;
   return result;
 }
+
+// A table for the points could not be had: nothing was stored.
+TOpenResult NoMemory() { return Refused(TOpenOutcome::NoMemory, ENOMEM); }
 
 TOpenResult InvalidPly(TPlyFault fault) {
   TOpenResult result;
@@ -65,10 +72,13 @@ using TTextStorer = void (*)(TFileSource&, TTextCount&, TPointCollector&);
 // One text format; NoPoint when no line is a point. The intensities count as carried only when
 // the table had room for every one stored.
 template <TTextCounter Count, TTextStorer Store>
-TOpenResult ReadLines(TFileSource& source, TPointTable table) {
+TOpenResult ReadLines(TFileSource& source, const TTableSource& tables) {
   TTextCount count = Count(source);
   if (source.Stopped()) return Stopped(source);
   if (count.Points == 0) return Refused(TOpenOutcome::NoPoint, 0);
+  const std::optional<TPointTable> made = tables.For(count.Points, count.Fields.Intensity);
+  if (!made) return NoMemory();
+  const TPointTable table = *made;
   TPointCollector points(table, count.Points);
   Store(source, count, points);
   if (source.Stopped()) return Stopped(source);
@@ -80,15 +90,19 @@ TOpenResult ReadLines(TFileSource& source, TPointTable table) {
   return result;
 }
 
-// The object file reader, under the opening's rule.
-TOpenResult ReadO3d(TFileSource& source, TPointTable table) {
-  const TVertexRead lines = ReadVertexLines(source, table.Points, TKeepRule::EvenlySampled);
+// The object file reader, under the opening's rule: its vertex lines evenly sampled.
+TOpenResult ReadO3d(TFileSource& source, const TTableSource& tables) {
+  const std::uint64_t count = CountVertexLines(source);
   if (source.Stopped()) return Stopped(source);
-  if (lines.VertexLines == 0) return Refused(TOpenOutcome::NoPoint, 0);
-  return Loaded(lines.Complete, lines.Stored, lines.VertexLines, table);
+  if (count == 0) return Refused(TOpenOutcome::NoPoint, 0);
+  const std::optional<TPointTable> table = tables.For(count, false);
+  if (!table) return NoMemory();
+  const TVertexRead lines = StoreSampledVertexLines(source, table->Points, count);
+  if (source.Stopped()) return Stopped(source);
+  return Loaded(lines.Complete, lines.Stored, lines.VertexLines, *table);
 }
 
-TOpenResult ReadPly(TFileSource& source, TPointTable table) {
+TOpenResult ReadPly(TFileSource& source, const TTableSource& tables) {
   TPlyHeader header;
   {
     const std::size_t size =
@@ -106,6 +120,9 @@ TOpenResult ReadPly(TFileSource& source, TPointTable table) {
   if (source.Stopped()) return Stopped(source);
   if (count.Fault != TPlyFault::None) return InvalidPly(count.Fault);
   if (count.Points == 0) return Refused(TOpenOutcome::NoPoint, 0);
+  const std::optional<TPointTable> made = tables.For(count.Points, header.HasIntensity());
+  if (!made) return NoMemory();
+  const TPointTable table = *made;
   TPointCollector points(table, count.Points);
   const TPlyFault fault = StorePlyVertices(source, header, count, points);
   if (source.Stopped()) return Stopped(source);
@@ -126,36 +143,30 @@ bool FirstLineIsPly(TFileSource& source) {
   return StartsAsPly(std::string_view(start, got));
 }
 
-// A descriptor whose fstat gave `check`.
-// The table cut to the read's point limit: its size is then the capacity every format samples to.
-TPointTable Limited(TPointTable table, std::uint32_t limit) {
-  const auto cut = [limit](auto span) {
-    return span.first(std::min<std::size_t>(span.size(), limit));
-  };
-  return {cut(table.Points), cut(table.Intensities)};
-}
-
+// A descriptor whose fstat gave `check`. Each format counts its points first and then takes its
+// table: the caller's, cut to the point limit (its size is then the capacity every format samples
+// to), or the one the control makes for the file.
 TOpenResult ReadChecked(int fd, const TFileCheck& check, std::string_view displayName,
-                        TPointTable whole, const TOpenControl& control) {
-  const TPointTable table = Limited(whole, control.PointLimit);
+                        TPointTable given, const TOpenControl& control) {
+  const TTableSource tables{given, control};
   if (check.Kind == TFileKind::Failed) return Refused(TOpenOutcome::CannotRead, check.Error);
   if (check.Kind != TFileKind::Regular) return Refused(TOpenOutcome::NotRegularFile, check.Error);
   TFileSource source(fd, check.Size, control);
-  if (FirstLineIsPly(source)) return ReadPly(source, table);
+  if (FirstLineIsPly(source)) return ReadPly(source, tables);
   if (source.Stopped()) return Stopped(source);
   switch (FormatOfExtension(displayName).value_or(TPointFormat::Txt)) {
     case TPointFormat::Ply: return InvalidPly(TPlyFault::NotPly);
-    case TPointFormat::Pcd: return ReadPcdFile(source, table);
-    case TPointFormat::O3d: return ReadO3d(source, table);
-    case TPointFormat::Obj: return ReadLines<CountObjPoints, StoreObjPoints>(source, table);
+    case TPointFormat::Pcd: return ReadPcdFile(source, tables);
+    case TPointFormat::O3d: return ReadO3d(source, tables);
+    case TPointFormat::Obj: return ReadLines<CountObjPoints, StoreObjPoints>(source, tables);
     case TPointFormat::Xyz:
-    case TPointFormat::Csv: return ReadLines<CountXyzPoints, StoreXyzPoints>(source, table);
+    case TPointFormat::Csv: return ReadLines<CountXyzPoints, StoreXyzPoints>(source, tables);
     case TPointFormat::Txt: break;
   }
-  const TOpenResult asXyz = ReadLines<CountXyzPoints, StoreXyzPoints>(source, table);
+  const TOpenResult asXyz = ReadLines<CountXyzPoints, StoreXyzPoints>(source, tables);
   if (asXyz.Outcome != TOpenOutcome::NoPoint) return asXyz;
   source.ExpectPasses(3);
-  return ReadO3d(source, table);
+  return ReadO3d(source, tables);
 }
 
 }  // namespace

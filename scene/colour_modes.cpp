@@ -29,9 +29,7 @@ void ShadeBy(std::span<TPoint3D> points, ValueOf valueOf) {
 }
 
 std::span<TPoint3D> PointsInUse(TScene& scene) {
-  const std::size_t count =
-      std::min<std::size_t>({scene.PointCount, scene.Points.size(), scene.Intensities.size()});
-  return {scene.Points.data(), count};
+  return {scene.Points.data(), std::min<std::size_t>(scene.PointCount, scene.Points.size())};
 }
 
 }  // namespace
@@ -68,8 +66,11 @@ void ShadeForColourMode(TScene& scene, TColourMode mode) {
   if (mode == TColourMode::Height) {
     ShadeBy(points, [&](std::size_t i) { return points[i].Z; });
   } else if (mode == TColourMode::Intensity && scene.Fields.Intensity) {
+    // An opened file's table has intensities only when the file has them.
+    const std::span<TPoint3D> withIntensities =
+        points.first(std::min(points.size(), scene.Intensities.size()));
     const float* intensities = scene.Intensities.data();
-    ShadeBy(points, [&](std::size_t i) { return static_cast<double>(intensities[i]); });
+    ShadeBy(withIntensities, [&](std::size_t i) { return static_cast<double>(intensities[i]); });
   }
 }
 

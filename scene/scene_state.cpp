@@ -3,10 +3,41 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <new>
 
 namespace lumivex {
 
 TScene::TScene() : Points(MaxPoints), ScreenPoints(MaxPoints), Intensities(MaxPoints) {}
+
+namespace {
+
+// Moved from, each vector lets its memory go (clearing or assigning {} would keep it).
+void FreeTables(TScene& scene) {
+  scene.Points = std::vector<TPoint3D>();
+  scene.ScreenPoints = std::vector<TScreenPoint>();
+  scene.Intensities = std::vector<float>();
+}
+
+}  // namespace
+
+bool UseShapeTables(TScene& scene) {
+  if (scene.Points.size() == MaxPoints && scene.ScreenPoints.size() == MaxPoints &&
+      scene.Intensities.size() == MaxPoints)
+    return true;
+  // The table is about to be filled anew: what it holds is of no use, and a big one goes before
+  // the small ones are made, so that the two never take memory together.
+  scene.PointCount = 0;
+  FreeTables(scene);
+  try {
+    scene.Points.resize(MaxPoints);
+    scene.ScreenPoints.resize(MaxPoints);
+    scene.Intensities.resize(MaxPoints);
+  } catch (const std::bad_alloc&) {
+    FreeTables(scene);
+    return false;
+  }
+  return true;
+}
 
 void InitScene(TScene& scene, std::int32_t width, std::int32_t height) {
   scene.ShapeKind = skPoints;

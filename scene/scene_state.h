@@ -1,8 +1,11 @@
 // The scene: the two point tables, their count, the view parameters and the image geometry.
 //
-// One TScene is owned by the window; every core routine takes it by reference. Both tables are
-// allocated once, at full capacity, when the scene is made; nothing later allocates for points.
-// Tables are indexed from 0 here: entry i of the code is the system's point i + 1.
+// One TScene is owned by the window; every core routine takes it by reference. The tables are
+// allocated at MaxPoints entries when the scene is made, the size of every shape and model. An
+// opened file brings tables made for it, which the scene takes over whole; the next shape or
+// model gives them back and has tables of MaxPoints entries again (UseShapeTables). Nothing else
+// allocates for points. Tables are indexed from 0 here: entry i of the code is the system's point
+// i + 1.
 #pragma once
 
 #include <array>
@@ -79,8 +82,9 @@ struct TRotation {
 struct TScene {
   TScene();
 
-  std::vector<TPoint3D> Points;            // MaxPoints entries; the first PointCount are in use
-  std::vector<TScreenPoint> ScreenPoints;  // MaxPoints entries; the renderer's scratch space
+  // MaxPoints entries, or an opened file's own count; the first PointCount are in use.
+  std::vector<TPoint3D> Points;
+  std::vector<TScreenPoint> ScreenPoints;  // as many entries; the renderer's scratch space
   std::uint32_t PointCount = 0;
   double Zoom = 0.0;            // pixels per model unit
   double SceneAngle = 0.0;      // radians; the direction +Z recedes on screen
@@ -92,7 +96,9 @@ struct TScene {
   std::int32_t CenterX = 0;  // column of the vertical axis
   std::int32_t CenterY = 0;  // offset of the horizontal axis from the bottom row
   TCentreTaken CentreTaken;
-  std::vector<float> Intensities;  // MaxPoints entries; entry i is point i's, with Fields.Intensity
+  // As many entries as Points (none for an opened file without them); entry i is point i's, with
+  // Fields.Intensity.
+  std::vector<float> Intensities;
   TPointFields Fields;
   // Every turn since the table was filled or read, in the order applied (the identity for a
   // table just filled). A big table that moves is not turned point by point at every step:
@@ -107,6 +113,13 @@ struct TScene {
 // carried, and no turn since (TotalRotation and PendingRotation the identity). A filling that
 // brings fields (an opened file) sets its own Fields after.
 void ResetTableFacts(TScene& scene);
+
+// Before a shape or a model fills the table: Points, ScreenPoints and Intensities of exactly
+// MaxPoints entries each. Tables of that size are kept as they are, with no allocation; others
+// (an opened file's) are freed first and made anew, so their memory goes back. False when the
+// memory for the new ones cannot be had: the tables are then empty and PointCount 0. Never
+// throws.
+[[nodiscard]] bool UseShapeTables(TScene& scene);
 
 // Start values for a showing of the window: points drawn as points, saturation 100, luminance
 // 50, and the geometry of an image of width x height pixels: MaxX = width - 1, CenterX = MaxX div

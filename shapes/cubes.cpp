@@ -65,6 +65,7 @@ TCubeRanges CubeRanges(const TScene& scene) {
 }
 
 void FillCubes(TScene& scene, std::mt19937& generator) {
+  if (!UseShapeTables(scene)) return;
   const TCubeRanges ranges = CubeRanges(scene);
   scene.Zoom = 1.0;
   for (std::uint32_t n = 0; n < CubeCount; ++n) {

@@ -55,7 +55,8 @@ TCubeRanges CubeRanges(const TScene& scene);
 // Replaces the table with 100 cubes of eight corners each (800 points, hues 240, 0, 120, 300 in
 // turn, restarting at every call), offsets drawn from the ranges given by MaxX and MaxY; the first
 // cube's draws are made and discarded, so it sits at the origin. Sets Zoom 1 and ShapeKind
-// skCubes; entries above 800 keep what they held. Consumes exactly 900 outputs.
+// skCubes; entries above 800 keep what they held. Consumes exactly 900 outputs. The tables are
+// first of MaxPoints entries, as for a curve (shapes/curves.h).
 void FillCubes(TScene& scene, std::mt19937& generator);
 
 }  // namespace lumivex

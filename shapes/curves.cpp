@@ -108,6 +108,7 @@ void Sample(TCurve curve, TPoint3D& p, double t, const TSampleContext& context) 
 double CurveZoom(TCurve curve) { return RunOf(curve).Zoom; }
 
 void FillCurve(TScene& scene, TCurve curve) {
+  if (!UseShapeTables(scene)) return;
   const TCurveRun run = RunOf(curve);
   scene.Zoom = run.Zoom;
   TSampleContext context{2.0, SpiralGrowthRate()};

@@ -16,9 +16,11 @@ namespace lumivex {
 enum class TCurve { Hypotrochoid, Sinusoids, Knot, Solenoid, Astroid, ConicalSpiral };
 
 // Replaces the table with the curve's samples, sets PointCount, the curve's start Zoom and
-// ShapeKind skPoints. Entries above the new PointCount keep what they held. Draws nothing and
-// touches no other field: the window brackets it with the background, the texts and the redraw.
-// Deterministic: the same curve twice gives the same table.
+// ShapeKind skPoints, in tables of MaxPoints entries (UseShapeTables: an opened file's go, and
+// when no memory is left for the new ones the table stays empty). Entries above the new
+// PointCount keep what they held. Draws nothing and touches no other field: the window brackets
+// it with the background, the texts and the redraw. Deterministic: the same curve twice gives the
+// same table.
 void FillCurve(TScene& scene, TCurve curve);
 
 // The start zoom of a curve (200, 180, 30, 10, 80, 2), in pixels per model unit.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scene/colour_map.h"
+#include "tests/support/table_to_fill.h"
 #include "window_fixture.h"
 
 namespace {
@@ -63,9 +64,14 @@ TFileContent Slope(bool colours, bool intensities) {
 class ColourModesTest : public WindowTest {
  protected:
   void UseReader(const TFileContent& file) {
-    window->SetPointFileReader([file](const std::string&, lumivex::TPointTable table,
-                                      const lumivex::TOpenControl&) {
+    window->SetPointFileReader([file](const std::string&, lumivex::TPointTable given,
+                                      const lumivex::TOpenControl& control) {
       lumivex::TOpenResult result;
+      const std::optional<lumivex::TPointTable> made = lumivex::test_support::TableToFill(
+          given, control, static_cast<std::uint32_t>(file.Points.size()),
+          !file.Intensities.empty());
+      if (!made) return result;
+      const lumivex::TPointTable table = *made;
       result.Outcome = lumivex::TOpenOutcome::Loaded;
       for (std::size_t i = 0; i < file.Points.size(); ++i) table.Points[i] = file.Points[i];
       for (std::size_t i = 0; i < file.Intensities.size(); ++i)

@@ -138,6 +138,79 @@ TEST(CommandLine, ErrorFromTheArgumentsAndTheParsersSignal) {
   }
 }
 
+// --max-points N: a count of 1 to 4 294 967 295 in decimal digits, the last one given kept; any
+// other value is a usage error that says which, and no start.
+TEST(CommandLine, MaxPointsIsACountOfOneToTheLargestUnsigned32BitNumber) {
+  struct TPointsCase {
+    std::initializer_list<const char*> Arguments;
+    std::optional<std::uint32_t> MaxPoints;  // with Run
+    const char* Error;                       // nullptr: Run
+  };
+  const char* const range = " (un nombre de 1 à 4294967295).";
+  const std::string zero = std::string("valeur invalide après « --max-points » : « 0 »") + range;
+  const std::string over =
+      std::string("valeur invalide après « --max-points » : « 4294967296 »") + range;
+  const std::string word =
+      std::string("valeur invalide après « --max-points » : « mille »") + range;
+  const std::string negative =
+      std::string("valeur invalide après « --max-points » : « -5 »") + range;
+  const std::string single = std::string("valeur invalide après « -max-points » : « 1e3 »") + range;
+  const std::string assigned =
+      std::string("valeur invalide après « --max-points » : « +7 »") + range;
+  const std::string spaced = std::string("valeur invalide après « --max-points » : « 7  »") + range;
+  const std::string first = std::string("valeur invalide après « --max-points » : « x »") + range;
+  const TPointsCase cases[] = {
+      {{}, std::nullopt, nullptr},
+      {{"a.xyz"}, std::nullopt, nullptr},
+      {{"--max-points", "1", "a.xyz"}, 1u, nullptr},
+      {{"--max-points", "4294967295"}, 4294967295u, nullptr},
+      {{"--max-points=1000", "a.xyz"}, 1000u, nullptr},
+      {{"-max-points", "007"}, 7u, nullptr},
+      {{"--max-points", "5", "--max-points", "6"}, 6u, nullptr},
+      {{"--max-points", "0"}, std::nullopt, zero.c_str()},
+      {{"--max-points", "4294967296"}, std::nullopt, over.c_str()},
+      {{"--max-points", "99999999999999999999999"},
+       std::nullopt,
+       "valeur invalide après « --max-points » : « 99999999999999999999999 » (un nombre de 1 à "
+       "4294967295)."},
+      {{"--max-points", "mille", "a.xyz"}, std::nullopt, word.c_str()},
+      {{"--max-points", "-5"}, std::nullopt, negative.c_str()},
+      {{"-max-points", "1e3"}, std::nullopt, single.c_str()},
+      {{"--max-points=+7"}, std::nullopt, assigned.c_str()},
+      {{"--max-points", "7 "}, std::nullopt, spaced.c_str()},
+      {{"--max-points", "x", "--max-points", "5"}, std::nullopt, first.c_str()},
+      {{"--max-points"}, std::nullopt, "valeur manquante après « --max-points »."},
+      {{"--max-points="}, std::nullopt, "valeur manquante après « --max-points »."},
+      {{"--max-points", ""},
+       std::nullopt,
+       "valeur invalide après « --max-points » : «  » (un nombre de 1 à 4294967295)."},
+      // After "--" it names a file.
+      {{"--", "--max-points"}, std::nullopt, nullptr},
+  };
+  for (const TPointsCase& c : cases) {
+    std::string shown;
+    for (const char* a : c.Arguments) shown += std::string(" [") + a + "]";
+    const TCommandLine line = Parse(c.Arguments);
+    if (c.Error != nullptr) {
+      EXPECT_EQ(line.Action, TAction::Error) << shown;
+      EXPECT_EQ(line.Error, QString::fromUtf8(c.Error)) << shown;
+    } else {
+      EXPECT_EQ(line.Action, TAction::Run) << shown;
+      EXPECT_EQ(line.MaxPoints, c.MaxPoints) << shown;
+    }
+  }
+}
+
+// The program's own option is not the toolkit's: neither it nor its value is handed on.
+TEST(CommandLine, MaxPointsIsNotHandedToTheToolkit) {
+  EXPECT_EQ(Parse({"--max-points", "5", "-style", "fusion", "a.xyz"}).ToolkitArguments,
+            (std::vector<std::string>{"lumivex3d", "-style", "fusion", "a.xyz"}));
+  EXPECT_EQ(Parse({"-reverse", "--max-points=5", "a.xyz"}).ToolkitArguments,
+            (std::vector<std::string>{"lumivex3d", "-reverse", "a.xyz"}));
+  EXPECT_EQ(Parse({"a.xyz", "-max-points", "5"}).ToolkitArguments,
+            (std::vector<std::string>{"lumivex3d", "a.xyz"}));
+}
+
 TEST(CommandLine, FileNameComesBackByteForByte) {
   const char name[] = "caf\xe9 \xff.xyz";  // not UTF-8
   EXPECT_EQ(Parse({name}).File, std::string(name));

@@ -181,6 +181,11 @@ TEST_F(FailureReasonsTest, AnOpeningSaysWhyItFailed) {
        "Le fichier \"there.xyz\" n'est pas un fichier ordinaire.", AFolder},
       {"there.xyz", TOpenOutcome::NoPoint, 0, "Le fichier \"there.xyz\" ne contient aucun point.",
        QString()},
+      // No table could be had for the points: the reason says so, from the outcome itself.
+      {"there.xyz", TOpenOutcome::NoMemory, ENOMEM, "Erreur en ouverture du fichier \"there.xyz\".",
+       QStringLiteral("Mémoire insuffisante.")},
+      {"there.xyz", TOpenOutcome::NoMemory, 0, "Erreur en ouverture du fichier \"there.xyz\".",
+       QStringLiteral("Mémoire insuffisante.")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.File) + ", " + std::strerror(c.Error));

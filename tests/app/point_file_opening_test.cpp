@@ -21,13 +21,16 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/table_to_fill.h"
+
 namespace {
 
 using lumivex::TOpenOutcome;
 using lumivex::TOpenResult;
 using lumivex::TPoint3D;
 
-constexpr int ReaderSteps = 4;  // the reader reports Step / ReaderSteps of the file read
+constexpr int ReaderSteps = 4;         // the reader reports Step / ReaderSteps of the file read
+constexpr std::uint32_t Limit = 1000;  // the point limit of the openings
 
 // What the test's reader is told and what it did, shared with the worker.
 struct TReaderState {
@@ -37,8 +40,9 @@ struct TReaderState {
   std::atomic<int> Calls{0};
   std::atomic<bool> SawCancel{false};  // the flag was up when the read ended
   std::atomic<bool> Returned{false};
-  std::atomic<const TPoint3D*> Table{nullptr};
-  TOpenResult Result;  // returned when not cancelled; set before Open only
+  std::atomic<const TPoint3D*> Table{nullptr};  // the table the read made and filled
+  std::atomic<std::uint32_t> PointLimit{0};     // the control's
+  TOpenResult Result;                           // returned when not cancelled; set before Open only
 };
 
 // The reader's two points, and the result that comes with them by default.
@@ -69,9 +73,13 @@ void WaitForTheEndOfTheRead(TReaderState& state, const lumivex::TOpenControl& co
   }
 }
 
-TOpenResult HeldRead(TReaderState& state, lumivex::TPointTable table,
+TOpenResult HeldRead(TReaderState& state, lumivex::TPointTable given,
                      const lumivex::TOpenControl& control) {
   ++state.Calls;
+  state.PointLimit = control.PointLimit;
+  const std::optional<lumivex::TPointTable> made =
+      lumivex::test_support::TableToFill(given, control, 2, false);
+  const lumivex::TPointTable table = made.value_or(given);
   state.Table = table.Points.data();
   WaitForTheEndOfTheRead(state, control);
   state.SawCancel = control.Cancel->load();
@@ -112,6 +120,7 @@ class PointFileOpeningTest : public ::testing::Test {
           std::vector<TPoint3D>& points = tables.Points;
           handedPoints = points.data();
           handedSize = points.size();
+          handedScreenSize = tables.ScreenPoints.size();
           if (points.size() >= 2) handedFirstTwo = {points[0], points[1]};
           if (!swapIn.empty()) std::swap(points, swapIn);
         });
@@ -161,6 +170,7 @@ class PointFileOpeningTest : public ::testing::Test {
   TOpenResult opened, failed;
   const TPoint3D* handedPoints = nullptr;
   std::size_t handedSize = 0;
+  std::size_t handedScreenSize = 0;
   std::array<TPoint3D, 2> handedFirstTwo{};
   std::vector<TPoint3D> swapIn;  // what the Opened handler swaps in, unless empty
   QStringList failures;
@@ -184,7 +194,7 @@ TEST_F(PointFileOpeningTest, Cancel_EndsWithoutAWordAndTheNextOpeningLoads) {
     state->Result = TwoPointsLoaded();
     openedPaths.clear();
     Make();
-    opening->Open("/nowhere/first.xyz");
+    opening->Open("/nowhere/first.xyz", Limit);
     ASSERT_TRUE(opening->IsRunning());
     EXPECT_FALSE(WindowTakesKeys());
     if (way.ByTheDialog)
@@ -198,7 +208,7 @@ TEST_F(PointFileOpeningTest, Cancel_EndsWithoutAWordAndTheNextOpeningLoads) {
     EXPECT_TRUE(WindowTakesKeys());
 
     state->Release = true;
-    opening->Open("/nowhere/second.xyz");
+    opening->Open("/nowhere/second.xyz", Limit);
     ASSERT_NO_FATAL_FAILURE(WaitForTheEnd());
     EXPECT_FALSE(state->SawCancel);
     ASSERT_EQ(openedPaths, std::vector<std::string>{"/nowhere/second.xyz"});
@@ -214,7 +224,7 @@ TEST_F(PointFileOpeningTest, Cancel_ThatCrossesTheEndOfTheReadHandsNothingOver) 
     state->Result = TwoPointsLoaded();
     state->HonourCancel = false;
     Make();
-    opening->Open("/nowhere/late.xyz");
+    opening->Open("/nowhere/late.xyz", Limit);
     if (way.ByTheDialog)
       PressCancel(WaitForTheDialog());
     else
@@ -229,7 +239,7 @@ TEST_F(PointFileOpeningTest, Cancel_ThatCrossesTheEndOfTheReadHandsNothingOver) 
 
 TEST_F(PointFileOpeningTest, Destroy_WhileRunningStopsAndJoinsTheWorkerAndGivesTheWindowBack) {
   Make();
-  opening->Open("/nowhere/big.xyz");
+  opening->Open("/nowhere/big.xyz", Limit);
   const QPointer<QProgressDialog> dialog = WaitForTheDialog();
   ASSERT_FALSE(dialog.isNull());
   EXPECT_FALSE(WindowTakesKeys());
@@ -250,7 +260,7 @@ TEST_F(PointFileOpeningTest, Progress_TheDialogComesAfterHalfASecondAndFollowsTh
   Make();
   QElapsedTimer clock;
   clock.start();
-  opening->Open("/nowhere/steps.xyz");
+  opening->Open("/nowhere/steps.xyz", Limit);
   EXPECT_EQ(VisibleDialog(), nullptr);
   QProgressDialog* dialog = WaitForTheDialog();
   ASSERT_NE(dialog, nullptr);
@@ -266,7 +276,7 @@ TEST_F(PointFileOpeningTest, Progress_TheDialogComesAfterHalfASecondAndFollowsTh
   EXPECT_EQ(dialog->value(), 0);
 
   // A second opening meanwhile is no opening.
-  opening->Open("/nowhere/other.xyz");
+  opening->Open("/nowhere/other.xyz", Limit);
   EXPECT_EQ(dialog->labelText(), QStringLiteral("Ouverture du fichier \"steps.xyz\"…"));
 
   for (int step = 1; step < ReaderSteps; ++step) {
@@ -287,29 +297,33 @@ TEST_F(PointFileOpeningTest, Progress_TheDialogComesAfterHalfASecondAndFollowsTh
   EXPECT_EQ(openedPaths, std::vector<std::string>{"/nowhere/steps.xyz"});
 }
 
-TEST_F(PointFileOpeningTest, HandOver_TheReadTableToSwapOrTheFailureWithItsResult) {
+TEST_F(PointFileOpeningTest, HandOver_TheTableMadeForTheFileToSwapOrTheFailureWithItsResult) {
   Make();
   swapIn.assign(lumivex::MaxPoints, TPoint3D{});
   const TPoint3D* mine = swapIn.data();
   state->Release = true;
-  opening->Open("/nowhere/scan.xyz");
+  opening->Open("/nowhere/scan.xyz", Limit);
   ASSERT_NO_FATAL_FAILURE(WaitForTheEnd());
   ASSERT_EQ(openedPaths, std::vector<std::string>{"/nowhere/scan.xyz"});
   EXPECT_TRUE(failures.isEmpty());
+  EXPECT_EQ(state->PointLimit, Limit);
   EXPECT_EQ(opened.Outcome, TOpenOutcome::Loaded);
   EXPECT_EQ(opened.PointsStored, 2u);
-  EXPECT_EQ(handedPoints, state->Table.load());  // the very table the worker filled
-  EXPECT_EQ(handedSize, lumivex::MaxPoints);
+  EXPECT_EQ(handedPoints, state->Table.load());  // the very table the worker made and filled
+  // Made for the two points the read asked for, the renderer's scratch space with them.
+  EXPECT_EQ(handedSize, 2u);
+  EXPECT_EQ(handedScreenSize, 2u);
   EXPECT_TRUE(Same(handedFirstTwo[0], First) && Same(handedFirstTwo[1], Second));
 
-  // The next read fills the table the window swapped in, and a failure hands its result on.
+  // The next read makes a table of its own: the one the window swapped in is not kept for it.
+  // A failure hands its result on.
   state->Result = TOpenResult();
   state->Result.Outcome = TOpenOutcome::CannotRead;
   state->Result.Error = EIO;
   swapIn.clear();
-  opening->Open("/nowhere/bad.xyz");
+  opening->Open("/nowhere/bad.xyz", Limit);
   ASSERT_NO_FATAL_FAILURE(WaitForTheEnd());
-  EXPECT_EQ(state->Table.load(), mine);
+  EXPECT_NE(state->Table.load(), mine);
   EXPECT_EQ(openedPaths.size(), 1u);
   EXPECT_EQ(failures, QStringList{QStringLiteral("Erreur en lecture du fichier \"bad.xyz\".")});
   EXPECT_EQ(failed.Outcome, TOpenOutcome::CannotRead);
@@ -333,7 +347,7 @@ TEST_F(PointFileOpeningTest, HeldHandOver_WaitsRunningUntilLetGoThenHandsOverFro
     failures.clear();
     Make(c.StackSize);
     opening->HoldHandOver(true);
-    opening->Open("/nowhere/early.xyz");
+    opening->Open("/nowhere/early.xyz", Limit);
     if (c.StackSize == 0) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return state->Returned.load(); }));
     }
@@ -341,7 +355,7 @@ TEST_F(PointFileOpeningTest, HeldHandOver_WaitsRunningUntilLetGoThenHandsOverFro
     EXPECT_TRUE(NothingHandedOver());
     EXPECT_TRUE(opening->IsRunning());
     // A second opening meanwhile is no opening.
-    opening->Open("/nowhere/other.xyz");
+    opening->Open("/nowhere/other.xyz", Limit);
     opening->HoldHandOver(false);
     EXPECT_TRUE(NothingHandedOver());
     QCoreApplication::processEvents();
@@ -364,7 +378,7 @@ TEST_F(PointFileOpeningTest, HeldHandOver_ACancelDropsTheWaitingEnd) {
   state->Release = true;
   Make();
   opening->HoldHandOver(true);
-  opening->Open("/nowhere/dropped.xyz");
+  opening->Open("/nowhere/dropped.xyz", Limit);
   ASSERT_TRUE(QTest::qWaitFor([&] { return state->Returned.load(); }));
   QTest::qWait(20);
   EXPECT_FALSE(WindowTakesKeys());
@@ -374,15 +388,38 @@ TEST_F(PointFileOpeningTest, HeldHandOver_ACancelDropsTheWaitingEnd) {
   opening->HoldHandOver(false);
   QCoreApplication::processEvents();
   EXPECT_TRUE(NothingHandedOver());
-  // The table went back to the opening: the next one loads.
-  opening->Open("/nowhere/next.xyz");
+  // Nothing of the dropped end stays: the next opening loads.
+  opening->Open("/nowhere/next.xyz", Limit);
   ASSERT_NO_FATAL_FAILURE(WaitForTheEnd());
   EXPECT_EQ(openedPaths, std::vector<std::string>{"/nowhere/next.xyz"});
 }
 
+// No room for even one point beside the table shown: refused before anything is read, in the
+// words of an opening that failed, with the reason beside it.
+TEST_F(PointFileOpeningTest, NoRoom_ALimitOfNoPointIsRefusedAtOnceAsNoMemory) {
+  Make();
+  opening->Open("/nowhere/huge.ply", 0);
+  EXPECT_EQ(failures, QStringList{QStringLiteral("Erreur en ouverture du fichier \"huge.ply\".")});
+  EXPECT_EQ(failed.Outcome, TOpenOutcome::NoMemory);
+  EXPECT_EQ(failed.Error, ENOMEM);
+  EXPECT_FALSE(opening->IsRunning());
+  EXPECT_TRUE(WindowTakesKeys());
+  EXPECT_EQ(state->Calls, 0);
+  QTest::qWait(650);
+  EXPECT_EQ(VisibleDialog(), nullptr);
+  EXPECT_TRUE(openedPaths.empty());
+
+  // The next opening with room reads as ever.
+  state->Release = true;
+  opening->Open("/nowhere/small.xyz", 1);
+  ASSERT_NO_FATAL_FAILURE(WaitForTheEnd());
+  EXPECT_EQ(openedPaths, std::vector<std::string>{"/nowhere/small.xyz"});
+  EXPECT_EQ(state->PointLimit, 1u);
+}
+
 TEST_F(PointFileOpeningTest, NoWorker_FailsAtOnceWithTheOpenErrorAndNeverTakesTheWindow) {
   Make(1);  // far below any stack a thread can have
-  opening->Open("/nowhere/no-thread.xyz");
+  opening->Open("/nowhere/no-thread.xyz", Limit);
   EXPECT_EQ(failures,
             QStringList{QStringLiteral("Erreur en ouverture du fichier \"no-thread.xyz\".")});
   EXPECT_EQ(failed.Outcome, TOpenOutcome::CannotOpen);

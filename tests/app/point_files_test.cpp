@@ -20,6 +20,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -31,6 +32,8 @@
 #include <thread>
 
 #include "files/byte_sink.h"
+#include "files/memory_limit.h"
+#include "files/sampling.h"
 #include "last_folder.h"
 #include "messages.h"
 #include "qt_french.h"
@@ -203,17 +206,93 @@ TEST_F(PointFilesTest, Open_SwapsInTheFileCentredAndFittedAndDrawnAsAModelLoadDr
   EXPECT_EQ(window->windowTitle(), StartCaption);
 }
 
-TEST_F(PointFilesTest, Open_AllocatesNoPointsButSwapsTheTwoTablesMadeWithTheWindow) {
-  const std::string path = WriteFile("two.xyz", "1 2 3\n4 5 6\n");
-  const TPoint3D* first = window->Scene().Points.data();
-  OpenAndWait(path);
-  const TPoint3D* second = window->Scene().Points.data();
-  EXPECT_NE(second, first);
-  for (const TPoint3D* expected : {first, second, first}) {
-    OpenAndWait(path);
-    EXPECT_EQ(window->Scene().Points.data(), expected);
-    EXPECT_EQ(window->Scene().Points.size(), lumivex::MaxPoints);
+// The entries of each of the scene's tables, in the order Points, ScreenPoints, Intensities.
+std::array<std::size_t, 3> TableSizes(const lumivex::TScene& scene) {
+  return {scene.Points.size(), scene.ScreenPoints.size(), scene.Intensities.size()};
+}
+constexpr std::array<std::size_t, 3> ShapeTables = {lumivex::MaxPoints, lumivex::MaxPoints,
+                                                    lumivex::MaxPoints};
+
+TEST_F(PointFilesTest, Open_MakesTablesForTheFileAndAShapeOrModelGivesThemBack) {
+  const std::string two = WriteFile("two.xyz", "1 2 3\n4 5 6\n");
+  const std::string withIntensities = WriteFile("three.xyz", "1 2 3 9\n4 5 6 8\n7 8 9 7\n");
+  WriteAppFile("Maya.O3D", "v 1 2 3\n");
+  const lumivex::TScene& scene = window->Scene();
+  EXPECT_EQ(TableSizes(scene), ShapeTables);
+  // Each shape that follows another keeps the tables it has.
+  const TPoint3D* made = scene.Points.data();
+  Control<QToolButton>("SpObj3")->click();
+  EXPECT_EQ(scene.Points.data(), made);
+
+  struct TThen {
+    const char* Button;
+    const char* Count;
+  };
+  const TThen thens[] = {{"SpObj2", "12567"}, {"SpObjet7", "800"}, {"SpObjet10", "1"}};
+  for (const TThen& then : thens) {
+    SCOPED_TRACE(then.Button);
+    OpenAndWait(two);
+    EXPECT_EQ(scene.PointCount, 2u);
+    EXPECT_EQ(TableSizes(scene), (std::array<std::size_t, 3>{2, 2, 0}));
+    OpenAndWait(withIntensities);
+    EXPECT_EQ(TableSizes(scene), (std::array<std::size_t, 3>{3, 3, 3}));
+    EXPECT_TRUE(scene.Fields.Intensity);
+    Control<QToolButton>(then.Button)->click();
+    EXPECT_EQ(TableSizes(scene), ShapeTables);
+    EXPECT_EQ(Text("EdPts"), then.Count);
   }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// "i 0 0" for i = 0 .. count - 1: each point's X is its index in the file.
+QByteArray IndexedLines(int count) {
+  QByteArray content;
+  for (int i = 0; i < count; ++i) content += QByteArray::number(i) + " 0 0\n";
+  return content;
+}
+
+TEST_F(PointFilesTest, Open_AFileOfMoreThanTheShapesTableComesWhole) {
+  OpenAndWait(WriteFile("big.xyz", IndexedLines(200000)));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+  const lumivex::TScene& scene = window->Scene();
+  EXPECT_EQ(scene.PointCount, 200000u);
+  EXPECT_EQ(Text("EdPts"), "200000");
+  EXPECT_EQ(TableSizes(scene), (std::array<std::size_t, 3>{200000, 200000, 0}));
+  EXPECT_EQ(scene.Points[199999].X + scene.CentreTaken.X, 199999.0);
+  // What the window shows is what the core draws of the whole table.
+  lumivex::TDrawOptions options;
+  options.Tracer = lumivex::tmOnePoint;
+  options.Colours = window->ColourMode();
+  EXPECT_EQ(DifferingPixels(Picture(), RenderWithCore(scene, options)), 0);
+}
+
+// The command line's count: past it, the file is sampled evenly and said so, with its own counts;
+// the model buttons keep their first 120,000 points and their warning whatever it says.
+TEST_F(PointFilesTest, Open_PastTheCountAskedForIsSampledAndSaidSo) {
+  window->SetMaxPoints(1000);
+  OpenAndWait(WriteFile("big.xyz", IndexedLines(200000)));
+  EXPECT_EQ(messages, QStringList{QStringLiteral(
+                          "Le fichier \"big.xyz\" contient 200\u202F000 points : 1\u202F000 points "
+                          "répartis sur tout le fichier sont affichés.")});
+  const lumivex::TScene& scene = window->Scene();
+  EXPECT_EQ(scene.PointCount, 1000u);
+  EXPECT_EQ(Text("EdPts"), "1000");
+  EXPECT_EQ(scene.Points.size(), 1000u);
+  for (std::uint32_t k = 0; k < 1000; ++k) {
+    ASSERT_EQ(scene.Points[k].X + scene.CentreTaken.X,
+              static_cast<double>(lumivex::SampleIndex(k, 200000, 1000)))
+        << k;
+  }
+
+  messages.clear();
+  QByteArray model;
+  for (int i = 0; i < 130000; ++i) model += "v 1 2 3\r\n";
+  WriteAppFile("Maya.O3D", model);
+  Control<QToolButton>("SpObjet10")->click();
+  EXPECT_EQ(messages,
+            QStringList{QStringLiteral("Avertissement : 120000 / 130000 ont été chargés...")});
+  EXPECT_EQ(Text("EdPts"), "120000");
+  EXPECT_EQ(scene.Points.size(), lumivex::MaxPoints);
 }
 
 TEST_F(PointFilesTest, Open_FitUsesTheAngleOfTheList) {
@@ -264,16 +343,113 @@ TEST_F(PointFilesTest, Open_EveryFailureNamesTheFileAndChangesNothing) {
   }
 }
 
-TEST_F(PointFilesTest, Open_MoreThanTheTableHoldsIsSampledAndSaidSo) {
-  QByteArray content;
-  for (int i = 0; i < 120001; ++i) content += QByteArray::number(i) + " 0 0\n";
-  OpenAndWait(WriteFile("big.xyz", content));
-  EXPECT_EQ(messages,
-            QStringList{QStringLiteral(
-                "Le fichier \"big.xyz\" contient 120\u202F001 points : 120\u202F000 points "
-                "répartis sur tout le fichier sont affichés.")});
-  EXPECT_EQ(Text("EdPts"), "120000");
-  EXPECT_EQ(window->Scene().PointCount, 120000u);
+// The settings' MaxPoints, when the command line gives none; one out of its range is the default.
+TEST_F(PointFilesTest, Open_TheSettingsCountHoldsUnlessTheCommandLineGivesOne) {
+  const std::string path = WriteFile("scan.xyz", IndexedLines(2000));
+  struct TCase {
+    const char* Setting;  // nothing: no key
+    std::uint32_t Stored;
+  };
+  const TCase cases[] = {
+      {nullptr, 2000},      {"1500", 1500},       {"1", 1},        {"0", 2000},    {"-5", 2000},
+      {"4294967295", 2000}, {"4294967296", 2000}, {"mille", 2000}, {" 700 ", 700},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Setting == nullptr ? "no key" : c.Setting);
+    QSettings store(QStringLiteral("lumivex3d"), QStringLiteral("lumivex3d"));
+    if (c.Setting == nullptr)
+      store.remove(QStringLiteral("MaxPoints"));
+    else
+      store.setValue(QStringLiteral("MaxPoints"), QString::fromLatin1(c.Setting));
+    store.sync();
+    OpenAndWait(path);
+    EXPECT_EQ(window->Scene().PointCount, c.Stored);
+  }
+  // The command line wins, below the settings' count and above it.
+  QSettings(QStringLiteral("lumivex3d"), QStringLiteral("lumivex3d"))
+      .setValue(QStringLiteral("MaxPoints"), QStringLiteral("1500"));
+  for (const std::uint32_t asked : {100u, 5000u}) {
+    window->SetMaxPoints(asked);
+    OpenAndWait(path);
+    EXPECT_EQ(window->Scene().PointCount, std::min(asked, 2000u)) << asked;
+  }
+  QSettings(QStringLiteral("lumivex3d"), QStringLiteral("lumivex3d"))
+      .remove(QStringLiteral("MaxPoints"));
+}
+
+// The memory available to the process, half of it for the tables beside the one shown.
+TEST_F(PointFilesTest, Open_TakesWhatHalfTheMemoryHoldsBesideTheTableShown) {
+  const std::string path = WriteFile("scan.xyz", IndexedLines(200));
+  const auto available = [this](std::uint64_t bytes) {
+    window->MemorySources = {[bytes] { return bytes; }, {}, {}};
+  };
+  // The shown table is a shape's: room for 50 more points.
+  available(2 * lumivex::BytesPerPoint * (lumivex::MaxPoints + 50));
+  OpenAndWait(path);
+  EXPECT_EQ(window->Scene().PointCount, 50u);
+  EXPECT_EQ(messages, QStringList{QStringLiteral(
+                          "Le fichier \"scan.xyz\" contient 200 points : 50 points répartis sur "
+                          "tout le fichier sont affichés.")});
+  // Beside the 50 entries shown now, the same memory holds the whole file.
+  messages.clear();
+  OpenAndWait(path);
+  EXPECT_EQ(window->Scene().PointCount, 200u);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+  // The smallest of the sources counts.
+  window->MemorySources = {[] { return std::uint64_t{1} << 40; },
+                           [] { return 2 * lumivex::BytesPerPoint * (200 + 10); },
+                           [] { return std::uint64_t{1} << 41; }};
+  OpenAndWait(path);
+  EXPECT_EQ(window->Scene().PointCount, 10u);
+}
+
+// No room for even one point beside the table shown: refused before reading, nothing changes.
+TEST_F(PointFilesTest, Open_ThatCannotBeHeldIsRefusedBeforeReading) {
+  std::atomic<int> reads{0};
+  window->SetPointFileReader([&reads](const std::string& path, lumivex::TPointTable table,
+                                      const lumivex::TOpenControl& control) {
+    ++reads;
+    return lumivex::ReadPointFile(path, table, control);
+  });
+  window->MemorySources = {[] { return 2 * lumivex::BytesPerPoint * lumivex::MaxPoints; }, {}, {}};
+  const std::string path = WriteFile("huge.xyz", IndexedLines(10));
+  const TWindowState before = State();
+  OpenAndWait(path);
+  EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur en ouverture du fichier \"huge.xyz\".")});
+  EXPECT_EQ(reasons, QStringList{QStringLiteral("Mémoire insuffisante.")});
+  EXPECT_EQ(reads, 0);
+  ExpectUnchanged(before, "refused");
+  EXPECT_EQ(window->windowTitle(), StartCaption);
+  EXPECT_TRUE(Control<QWidget>("GrRotations")->isEnabled());
+
+  // With room for one point more, it opens, sampled to that point.
+  messages.clear();
+  window->MemorySources = {
+      [] { return 2 * lumivex::BytesPerPoint * (lumivex::MaxPoints + 1); }, {}, {}};
+  OpenAndWait(path);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(window->Scene().PointCount, 1u);
+}
+
+// The tables could not be had once the file was counted: the same words, nothing changes.
+TEST_F(PointFilesTest, Open_WhoseTablesCannotBeHadChangesNothing) {
+  window->SetPointFileReader([](const std::string& path, lumivex::TPointTable table,
+                                const lumivex::TOpenControl& control) {
+    lumivex::TOpenControl refusing = control;
+    refusing.MakeTable = [](std::uint32_t, bool) -> std::optional<lumivex::TPointTable> {
+      return std::nullopt;
+    };
+    return lumivex::ReadPointFile(path, table, refusing);
+  });
+  const std::string path = WriteFile("scan.ply",
+                                     "ply\nformat ascii 1.0\nelement vertex 1\n"
+                                     "property float x\nproperty float y\n"
+                                     "property float z\nend_header\n1 2 3\n");
+  const TWindowState before = State();
+  OpenAndWait(path);
+  EXPECT_EQ(messages, QStringList{QStringLiteral("Erreur en ouverture du fichier \"scan.ply\".")});
+  EXPECT_EQ(reasons, QStringList{QStringLiteral("Mémoire insuffisante.")});
+  ExpectUnchanged(before, "no memory");
 }
 
 TEST_F(PointFilesTest, Open_SlowReadTakesNoInputShowsProgressAndCancelGivesEverythingBack) {

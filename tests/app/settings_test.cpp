@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <climits>
+#include <cstdint>
 
 #include "last_folder.h"
 
@@ -84,6 +85,67 @@ TEST_F(SettingsTest, ReadInteger_OutOfRangeOrUnreadableReadsAsTheDefault) {
   for (const TCase& c : cases) {
     EXPECT_EQ(ReadInteger(c.Key, c.Min, c.Max, c.Fallback), c.Read)
         << c.Key << " in [" << c.Min << ", " << c.Max << "]";
+  }
+}
+
+TEST_F(SettingsTest, ReadCount_BeyondAnIntsRangeAndNeverASign) {
+  WriteFile(HandWritten +
+            "Big=4294967295\n"
+            "Bigger=4294967296\n"
+            "Largest=18446744073709551615\n");
+  struct TCase {
+    const char* Key;
+    std::uint64_t Min, Max, Fallback, Read;
+  };
+  constexpr std::uint64_t U32 = 4294967295u;
+  const TCase cases[] = {
+      {"Five", 1, U32, 2, 5},
+      {"Big", 1, U32, 2, U32},
+      {"Bigger", 1, U32, 2, 2},
+      {"Bigger", 1, U32 + 1, 2, U32 + 1},
+      {"Largest", 0, UINT64_MAX, 2, UINT64_MAX},
+      {"Huge", 0, UINT64_MAX, 2, 2},  // past 64 bits
+      {"Negative", 0, UINT64_MAX, 2, 2},
+      {"Below", 0, UINT64_MAX, 2, 2},  // "-1" wraps round to no count
+      {"Low", 1, U32, 2, 2},
+      {"Spaced", 1, U32, 2, 6},
+      {"Leading", 1, U32, 2, 10},
+      {"Fraction", 1, U32, 2, 2},
+      {"Hex", 1, U32, 2, 2},
+      {"Word", 1, U32, 2, 2},
+      {"Empty", 1, U32, 2, 2},
+      {"List", 1, U32, 2, 2},
+      {"Missing", 1, U32, 2, 2},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(ReadCount(c.Key, c.Min, c.Max, c.Fallback), c.Read)
+        << c.Key << " in [" << c.Min << ", " << c.Max << "]";
+  }
+}
+
+// MaxPoints: 1 to 4 294 967 295, else 50 000 000.
+TEST_F(SettingsTest, ReadMaxPoints_OutOfRangeReadsAsFiftyMillion) {
+  struct TCase {
+    const char* Line;  // nullptr: no key
+    std::uint32_t Read;
+  };
+  const TCase cases[] = {
+      {nullptr, 50000000u},
+      {"MaxPoints=1\n", 1u},
+      {"MaxPoints=200000\n", 200000u},
+      {"MaxPoints=4294967295\n", 4294967295u},
+      {"MaxPoints=0\n", 50000000u},
+      {"MaxPoints=4294967296\n", 50000000u},
+      {"MaxPoints=-1\n", 50000000u},
+      {"MaxPoints=beaucoup\n", 50000000u},
+      {"MaxPoints=1000, 2000\n", 50000000u},
+  };
+  // Each file a size of its own, so that its reread never hangs on a timestamp.
+  QByteArray padding;
+  for (const TCase& c : cases) {
+    padding += 'x';
+    WriteFile("[General]\nPadding=" + padding + "\n" + (c.Line != nullptr ? c.Line : ""));
+    EXPECT_EQ(ReadMaxPoints(), c.Read) << (c.Line != nullptr ? c.Line : "no key");
   }
 }
 

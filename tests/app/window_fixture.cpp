@@ -148,7 +148,8 @@ void WindowTest::Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) c
 }
 
 lumivex::TPointTables BoxOfPoints(std::uint32_t count) {
-  lumivex::TPointTables tables{std::vector<lumivex::TPoint3D>(count), std::vector<float>(count)};
+  lumivex::TPointTables tables{std::vector<lumivex::TPoint3D>(count), std::vector<float>(count),
+                               std::vector<lumivex::TScreenPoint>(count)};
   for (std::uint32_t i = 0; i < count; ++i) {
     lumivex::TPoint3D& p = tables.Points[i];
     p.X = static_cast<double>(i % 997) * 0.25 - 120.0;

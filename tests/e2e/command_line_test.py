@@ -8,11 +8,13 @@ Exit status: 0 passed, 1 failed.
 
 import argparse
 import os
+import resource
 import shlex
 import socket
 import subprocess
 import sys
 import tempfile
+import time
 
 NO_DISPLAY = ("lumivex3d : aucun affichage graphique disponible (DISPLAY ou WAYLAND_DISPLAY).\n")
 TRY_HELP = "Essayez « lumivex3d --help ».\n"
@@ -69,6 +71,17 @@ class Checks:
             (["-style", "--bogus", "-bogus"], "lumivex3d : option inconnue « -bogus ».\n"),
             (["--version", "-platform="], "lumivex3d : valeur manquante après « -platform ».\n"),
             (["--help=x"], "lumivex3d : valeur inattendue après « --help ».\n"),
+            # The count of points shown: 1 to 4294967295 in decimal digits, nothing else.
+            (["--max-points", "0", "a.xyz"],
+             "lumivex3d : valeur invalide après « --max-points » : « 0 » "
+             "(un nombre de 1 à 4294967295).\n"),
+            (["--max-points=4294967296"],
+             "lumivex3d : valeur invalide après « --max-points » : « 4294967296 » "
+             "(un nombre de 1 à 4294967295).\n"),
+            (["--max-points", "mille"],
+             "lumivex3d : valeur invalide après « --max-points » : « mille » "
+             "(un nombre de 1 à 4294967295).\n"),
+            (["--max-points"], "lumivex3d : valeur manquante après « --max-points ».\n"),
         ]
         for args, first_line in cases:
             self.expect(f"{shlex.join(args)}: status 2, the error and the hint on stderr only",
@@ -140,10 +153,14 @@ class Checks:
         with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
             return probe.connect_ex(("127.0.0.1", port)) == 0
 
-    def still_running_after(self, args, env, seconds=1.5):
-        """True when the program is still running after that long (it is then ended)."""
+    def still_running_after(self, args, env, seconds=1.5, address_space=None):
+        """True when the program is still running after that long (it is then ended); with
+        `address_space`, it runs under that limit (RLIMIT_AS) in bytes."""
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
         process = subprocess.Popen([self.app, *args], env=env, cwd=self.scratch,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   preexec_fn=limit if address_space else None)
         try:
             process.wait(timeout=seconds)
         except subprocess.TimeoutExpired:
@@ -174,6 +191,60 @@ class Checks:
         for label, args, extra in cases:
             running, err = self.still_running_after([*args, points], self.env(**extra))
             self.expect(f"{label}: the program runs {err!r}", running, True)
+        for args in (["--max-points", "1"], ["--max-points=4294967295"], ["-max-points", "7"]):
+            running, err = self.still_running_after([*args, points],
+                                                    self.env(QT_QPA_PLATFORM="offscreen"))
+            self.expect(f"{shlex.join(args)} FILE: the program runs {err!r}", running, True)
+
+    def address_space_in_use(self, env):
+        """The most address space the program takes while its window comes up and settles
+        (VmSize over three seconds), in bytes; None where it cannot be read."""
+        process = subprocess.Popen([self.app], env=env, cwd=self.scratch,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        most = None
+        try:
+            for _ in range(12):
+                time.sleep(0.25)
+                try:
+                    with open(f"/proc/{process.pid}/status") as status:
+                        for line in status:
+                            if line.startswith("VmSize:"):
+                                size = int(line.split()[1]) * 1024
+                                most = size if most is None else max(most, size)
+                except OSError:
+                    return None
+            return most
+        finally:
+            process.terminate()
+            process.communicate(timeout=10)
+
+    def built_with_the_address_sanitizer(self):
+        with open(self.app, "rb") as program:
+            return b"__asan_init" in program.read()
+
+    def under_an_address_space_limit(self):
+        """A file whose table needs more than the limit leaves: refused, and nothing crashes."""
+        if self.built_with_the_address_sanitizer():
+            print("skip the address space limit: the sanitizer reserves more than any limit")
+            return
+        env = self.env(QT_QPA_PLATFORM="offscreen")
+        in_use = self.address_space_in_use(env)
+        if in_use is None:
+            print("skip the address space limit: no /proc status to read")
+            return
+        # Beyond what the window uses, room for the reading, not for the table the limit lets
+        # in: half the address space, 48 bytes a point. The file's body is a hole of zeros.
+        limit = in_use + (64 << 20)
+        vertices = limit // 2 // 48 + 1
+        path = os.path.join(self.scratch, "needs-more.ply")
+        header = ("ply\nformat binary_little_endian 1.0\nelement vertex %d\n"
+                  "property float x\nproperty float y\nproperty float z\nend_header\n" % vertices)
+        with open(path, "wb") as f:
+            f.write(header.encode())
+            f.truncate(len(header) + 12 * vertices)
+        running, err = self.still_running_after([path], env, seconds=4, address_space=limit)
+        self.expect(f"a file that needs more than RLIMIT_AS {limit} leaves: the program runs "
+                    f"{err!r}", running, True)
 
 
 def main():
@@ -187,6 +258,7 @@ def main():
         checks.no_display()
         checks.unavailable_platform()
         checks.offscreen_and_toolkit_options()
+        checks.under_an_address_space_limit()
     print("all checks passed" if checks.failures == 0 else f"{checks.failures} check(s) failed")
     return 0 if checks.failures == 0 else 1
 

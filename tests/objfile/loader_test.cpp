@@ -97,6 +97,38 @@ TEST(LoadObjectFile, ReadsThePointsAndSetsTheModelZoom) {
   EXPECT_EQ(scene->Points[2].Hue, 2);
 }
 
+// The model buttons keep their first MaxPoints vertex lines in tables of MaxPoints entries,
+// whatever table an opened file left; a model that is not there leaves the opened file shown.
+TEST(LoadObjectFile, ReadsIntoTablesOfMaxPointsAfterAnOpenedFilesOfAnySize) {
+  TTempFolder folder;
+  const std::string path = folder.File("Maya.O3D");
+  std::string text;
+  for (std::uint32_t i = 0; i < MaxPoints + 10; ++i) text += "v " + std::to_string(i) + " 0 0\n";
+  WriteBytes(path, text);
+  for (const std::size_t size : {std::size_t{3}, std::size_t{MaxPoints} * 2}) {
+    SCOPED_TRACE(size);
+    auto scene = std::make_unique<TScene>();
+    scene->Points.assign(size, TPoint3D{1, 2, 3, 4});
+    scene->ScreenPoints.assign(size, TScreenPoint{});
+    scene->Intensities.clear();
+    scene->PointCount = 3;
+
+    EXPECT_EQ(LoadObjectFile(*scene, folder.File("absent.O3D"), 250).Outcome,
+              TLoadOutcome::Missing);
+    EXPECT_EQ(scene->Points.size(), size);
+    EXPECT_EQ(scene->Points[2].Z, 3.0);
+
+    const TLoadResult result = LoadObjectFile(*scene, path, 250);
+    EXPECT_EQ(result.Outcome, TLoadOutcome::Loaded);
+    EXPECT_TRUE(result.TooManyVertices());
+    EXPECT_EQ(scene->Points.size(), MaxPoints);
+    EXPECT_EQ(scene->ScreenPoints.size(), MaxPoints);
+    EXPECT_EQ(scene->Intensities.size(), MaxPoints);
+    ASSERT_EQ(scene->PointCount, MaxPoints);
+    EXPECT_EQ(scene->Points[MaxPoints - 1].X, double(MaxPoints - 1));
+  }
+}
+
 TEST(LoadObjectFile, LoadsAnEmptyFileAsAnEmptyTable) {
   TTempFolder folder;
   const std::string path = folder.File("Maya.O3D");

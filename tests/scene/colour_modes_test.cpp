@@ -116,6 +116,23 @@ TEST(ShadeForColourMode, HeightIsTakenFromTheZOfThePointsAsTheyStandNow) {
   EXPECT_EQ(Shades(scene, 3), (std::vector<int>{255, 128, 0}));
 }
 
+// An opened file's table is its own size, and has intensities only when the file has them.
+TEST(ShadeForColourMode, ATableMadeForAFileIsShadedWhateverItsIntensitiesHold) {
+  TScene scene;
+  scene.Points.assign(3, TPoint3D{});
+  scene.ScreenPoints.assign(3, TScreenPoint{});
+  scene.Intensities.clear();
+  for (std::size_t i = 0; i < 3; ++i) scene.Points[i].Z = static_cast<double>(i);
+  scene.PointCount = 3;
+  ShadeForColourMode(scene, TColourMode::Height);
+  EXPECT_EQ(Shades(scene, 3), (std::vector<int>{0, 128, 255}));
+  // Intensities claimed for fewer points than the table holds shade those only.
+  scene.Fields.Intensity = true;
+  scene.Intensities = {4.0f, 2.0f};
+  ShadeForColourMode(scene, TColourMode::Intensity);
+  EXPECT_EQ(Shades(scene, 3), (std::vector<int>{255, 0, 255}));
+}
+
 TEST(ColourModeAvailable, TheFileModesOnlyWhenThePointsCarryWhatTheyShow) {
   for (const bool colours : {false, true}) {
     for (const bool intensity : {false, true}) {

@@ -67,6 +67,52 @@ TEST(Scene, HoldsBothTablesAtFullCapacityFromTheStart) {
   EXPECT_EQ(scene.PointCount, 0u);
 }
 
+// After an opened file's tables, of its own size (and perhaps without intensities), a shape or
+// model has tables of MaxPoints entries again, the bigger ones' memory given back.
+TEST(UseShapeTables, GivesTablesOfExactlyMaxPointsEntries) {
+  struct TCase {
+    const char* Name;
+    std::size_t Points, ScreenPoints, Intensities;
+  };
+  const TCase cases[] = {
+      {"a small file", 3, 3, 0},
+      {"a small file with intensities", 3, 3, 3},
+      {"a big file", MaxPoints + 80000, MaxPoints + 80000, 0},
+      {"one point more", MaxPoints + 1, MaxPoints + 1, MaxPoints + 1},
+      {"no table at all", 0, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScene scene;
+    scene.Points.assign(c.Points, TPoint3D{1, 2, 3, 4});
+    scene.ScreenPoints.assign(c.ScreenPoints, TScreenPoint{});
+    scene.Intensities.assign(c.Intensities, 5.0f);
+    scene.PointCount = static_cast<std::uint32_t>(c.Points);
+    ASSERT_TRUE(UseShapeTables(scene));
+    EXPECT_EQ(scene.Points.size(), MaxPoints);
+    EXPECT_EQ(scene.ScreenPoints.size(), MaxPoints);
+    EXPECT_EQ(scene.Intensities.size(), MaxPoints);
+    EXPECT_EQ(scene.Points.capacity(), MaxPoints);
+    EXPECT_EQ(scene.ScreenPoints.capacity(), MaxPoints);
+    EXPECT_EQ(scene.PointCount, 0u);
+  }
+}
+
+TEST(UseShapeTables, KeepsTablesOfMaxPointsEntriesWithTheirPoints) {
+  TScene scene;
+  scene.Points[5] = TPoint3D{1, 2, 3, 4};
+  scene.PointCount = 6;
+  const TPoint3D* points = scene.Points.data();
+  const TScreenPoint* screen = scene.ScreenPoints.data();
+  const float* intensities = scene.Intensities.data();
+  ASSERT_TRUE(UseShapeTables(scene));
+  EXPECT_EQ(scene.Points.data(), points);
+  EXPECT_EQ(scene.ScreenPoints.data(), screen);
+  EXPECT_EQ(scene.Intensities.data(), intensities);
+  EXPECT_EQ(scene.PointCount, 6u);
+  EXPECT_EQ(scene.Points[5].Z, 3.0);
+}
+
 struct TFormatCase {
   double Value;
   std::uint8_t Decimals;

@@ -124,6 +124,28 @@ TEST_F(CubesTest, FillsAHundredCubesAtZoomOne) {
   }
 }
 
+// After an opened file's table of two points, the cubes have their MaxPoints entries again and
+// the corners a fresh scene gets from the same generator.
+TEST_F(CubesTest, FillTablesOfMaxPointsAfterAnOpenedFilesSmallOne) {
+  auto fresh = std::make_unique<TScene>();
+  InitScene(*fresh, 636, 600);
+  std::mt19937 same = generator_;
+  FillCubes(*fresh, same);
+  scene_->Points.assign(2, TPoint3D{});
+  scene_->ScreenPoints.assign(2, TScreenPoint{});
+  scene_->Intensities.clear();
+  FillCubes(*scene_, generator_);
+  EXPECT_EQ(scene_->Points.size(), MaxPoints);
+  EXPECT_EQ(scene_->ScreenPoints.size(), MaxPoints);
+  EXPECT_EQ(scene_->Intensities.size(), MaxPoints);
+  ASSERT_EQ(scene_->PointCount, 800u);
+  for (std::uint32_t i = 0; i < 800; ++i) {
+    ASSERT_EQ(scene_->Points[i].X, fresh->Points[i].X) << i;
+    ASSERT_EQ(scene_->Points[i].Hue, fresh->Points[i].Hue) << i;
+  }
+  EXPECT_EQ(generator_(), same());
+}
+
 TEST_F(CubesTest, HuesRunBlueRedGreenMagentaFromEveryFill) {
   for (int fill = 0; fill < 2; ++fill) {
     FillCubes(*scene_, generator_);

@@ -71,6 +71,31 @@ TEST_P(CurveTest, TheSameCurveTwiceGivesTheSameTable) {
   }
 }
 
+// An opened file's table is smaller or bigger than a curve's: the curve gets tables of MaxPoints
+// entries and the same samples as in a fresh scene.
+TEST_P(CurveTest, FillsTablesOfMaxPointsAfterAnOpenedFilesOfAnySize) {
+  const TCurveCase& c = GetParam();
+  auto fresh = std::make_unique<TScene>();
+  FillCurve(*fresh, c.Curve);
+  for (const std::size_t size : {std::size_t{2}, std::size_t{MaxPoints} + 1000}) {
+    SCOPED_TRACE(size);
+    scene_->Points.assign(size, TPoint3D{});
+    scene_->ScreenPoints.assign(size, TScreenPoint{});
+    scene_->Intensities.clear();
+    FillCurve(*scene_, c.Curve);
+    EXPECT_EQ(scene_->Points.size(), MaxPoints);
+    EXPECT_EQ(scene_->ScreenPoints.size(), MaxPoints);
+    EXPECT_EQ(scene_->Intensities.size(), MaxPoints);
+    EXPECT_EQ(scene_->PointCount, c.Samples);
+    EXPECT_EQ(scene_->Zoom, c.Zoom);
+    for (std::uint32_t i = 0; i < c.Samples; ++i) {
+      const TPoint3D& a = scene_->Points[i];
+      const TPoint3D& b = fresh->Points[i];
+      ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.Z == b.Z && a.Hue == b.Hue) << i;
+    }
+  }
+}
+
 TEST_P(CurveTest, LeavesTheEntriesAboveItsCountAlone) {
   const TCurveCase& c = GetParam();
   const TPoint3D marker{-1.25, 2.5, -3.75, 77};

@@ -234,13 +234,20 @@ class Stress : public WindowTest {
     };
     window->ShowMessage = [this](const TMessage& message) { CaptureMessage(message.Text); };
     // Held only for a cancel by the progress dialog, which shows after half a second.
-    window->SetPointFileReader([this](const std::string& path, lumivex::TPointTable table,
+    window->SetPointFileReader([this](const std::string& path, lumivex::TPointTable given,
                                       const lumivex::TOpenControl& control) {
       while (holdReads && !control.Cancel->load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      lumivex::TOpenResult result = lumivex::ReadPointFile(path, table, control);
-      if (result.Outcome == lumivex::TOpenOutcome::Loaded && GivesColours(path))
-        PaintColours(result, table);
+      // The table the read makes is the one to paint; a coloured set gets room for intensities.
+      std::optional<lumivex::TPointTable> made;
+      lumivex::TOpenControl painting = control;
+      painting.MakeTable = [&](std::uint32_t points, bool intensities) {
+        made = control.MakeTable(points, intensities || GivesColours(path));
+        return made;
+      };
+      lumivex::TOpenResult result = lumivex::ReadPointFile(path, given, painting);
+      if (result.Outcome == lumivex::TOpenOutcome::Loaded && GivesColours(path) && made)
+        PaintColours(result, *made);
       return result;
     });
     for (const char* name : TimerNames)
@@ -1054,7 +1061,8 @@ class Stress : public WindowTest {
 
   void CheckTable(std::ostringstream& problems) const {
     const lumivex::TScene& scene = window->Scene();
-    if (scene.PointCount > lumivex::MaxPoints) problems << "more points than the table holds; ";
+    if (scene.PointCount > scene.Points.size() || scene.PointCount > scene.ScreenPoints.size())
+      problems << "more points than the table holds; ";
     if (expectedPointCount && scene.PointCount != *expectedPointCount)
       problems << scene.PointCount << " points, expected " << *expectedPointCount << "; ";
     if (expectedShapeKind && scene.ShapeKind != *expectedShapeKind)
