@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "files/memory_limit.h"
+#include "files/table_request.h"
 #include "objfile/reader.h"
 #include "objfile/writer.h"
 #include "pointfiles/point_files.h"
@@ -202,11 +204,22 @@ TRequest ParseArguments(int argc, char** argv) {
 // What the window does with an opened file: its points swapped in, centred and fitted, in the
 // colours it opens in.
 bool OpenPoints(TScene& scene, TRequest& request) {
-  const TOpenResult read = ReadPointFile(request.OpenPath, {scene.Points, scene.Intensities});
+  // Every point, as the window's opening stores them, in tables made for the file.
+  TPointTables tables;
+  TOpenControl control;
+  control.PointLimit = HardPointCap;
+  control.MakeTable = [&tables](std::uint32_t points, bool intensities) {
+    return MakeTables(tables, points, intensities);
+  };
+  const TOpenResult read =
+      ReadPointFile(request.OpenPath, {scene.Points, scene.Intensities}, control);
   if (read.Outcome != TOpenOutcome::Loaded) {
     std::cerr << "render_reference: cannot open " << request.OpenPath << "\n";
     return false;
   }
+  scene.Points = std::move(tables.Points);
+  scene.ScreenPoints = std::move(tables.ScreenPoints);
+  scene.Intensities = std::move(tables.Intensities);
   scene.PointCount = read.PointsStored;
   ResetTableFacts(scene);
   scene.Fields = read.Fields;
