@@ -51,6 +51,10 @@ double FitZoom(std::span<const TPoint3D> points, double angle, std::int32_t cent
     hx = std::max(hx, std::fabs(p.X + p.Z * c));
     hy = std::max(hy, std::fabs(p.Y + p.Z * s));
   }
+  return FitZoomForExtents(hx, hy, centerX, centerY);
+}
+
+double FitZoomForExtents(double hx, double hy, std::int32_t centerX, std::int32_t centerY) {
   const double zx = AxisZoom(centerX, hx);
   const double zy = AxisZoom(centerY, hy);
   if (hx == 0.0 && hy == 0.0) return 1.0;

@@ -22,6 +22,10 @@ TCentreTaken CentrePoints(std::span<TPoint3D> points);
 double FitZoom(std::span<const TPoint3D> points, double angle, std::int32_t centerX,
                std::int32_t centerY);
 
+// The fitting zoom of FitZoom for half-extents hx and hy (model units, 0 or more) already known,
+// so that another projection fits by the same margin, rounding and floor.
+double FitZoomForExtents(double hx, double hy, std::int32_t centerX, std::int32_t centerY);
+
 // Centres the scene's PointCount points, adds the centre taken away to scene.CentreTaken (so that
 // the table plus it stays the set in its own coordinates), and sets scene.Zoom to the fitting zoom
 // for the angle list's item `angleIndex` (as the background reads it: SceneAngleForIndex) and the

@@ -79,6 +79,14 @@ struct TRotation {
   bool operator==(const TRotation&) const = default;
 };
 
+// How far the picture is moved from its centred place, in screen pixels: +X to the right, +Y
+// downwards, as the pointer moves. The view rules keep each part within +-PanLimit (pan.h).
+struct TPan {
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+  bool operator==(const TPan&) const = default;
+};
+
 struct TScene {
   TScene();
 
@@ -107,6 +115,8 @@ struct TScene {
   // points and fewer always are.
   TRotation TotalRotation;
   TRotation PendingRotation;
+  // The picture's pan; none (the picture centred, as it always was) until the user pans.
+  TPan Pan;
 };
 
 // What every filling of the table sets back, whatever fills it: no centre taken, no field
