@@ -20,10 +20,12 @@ namespace lumivex {
 // No table read from a file holds more points, whatever the memory.
 inline constexpr std::uint32_t HardPointCap = 50'000'000;
 
-// What one point of a table costs, in bytes, as measured: its record (32), its screen point (12)
-// and its intensity (4). To be measured again whenever a table or a buffer per point is added
-// or grows.
-inline constexpr std::uint64_t BytesPerPoint = 48;
+// What one point of a table costs, in bytes: its record (32, its file colour in the padding),
+// its screen point (8) and, when the file has one, its intensity (4). Measured at 40.2 bytes a
+// point for a coloured binary PLY of 10,000,000 points without intensities, drawn, in the real
+// program (bench/memory_per_point.py); the intensity's 4 bytes are counted whatever the file.
+// To be measured again whenever a table or a buffer per point is added or grows.
+inline constexpr std::uint64_t BytesPerPoint = 44;
 
 // A limit in bytes, or nothing when the source sets none or cannot be read.
 using TMemoryReading = std::function<std::optional<std::uint64_t>()>;
