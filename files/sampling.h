@@ -76,12 +76,23 @@ class TPointCollector {
   // `unitColours` take their 0-1 one, and every stored point gets back its hue.
   void DecideColours(bool unitColours);
 
+  // The share of this collector's work that falls on the file's points [first, end), for a
+  // reader that stores pieces of a file side by side: it stores the same points at the same
+  // places with the same hues as this collector would, and no other. Asked of a collector that
+  // has met no point yet; Complete() at once when none of those points is stored.
+  TPointCollector Part(std::uint64_t first, std::uint64_t end) const;
+  // Takes over what `part`, the next share in file order, met and stored.
+  void Join(const TPointCollector& part);
+
   std::uint64_t PointsSeen() const { return Seen; }
   std::uint32_t PointsStored() const { return Stored; }
   bool Complete() const { return Stored == Target; }
 
  private:
   void Store(double x, double y, double z);
+  // The first stored point of index `index` or above, among those this collector stores.
+  std::uint32_t FirstStoredFrom(std::uint64_t index) const;
+  std::uint64_t WantedAfter(std::uint32_t stored) const;
   void StoreWith(double x, double y, double z, const TPointExtras& extras, bool undecided);
 
   // Marks a hue that holds a 0-1 colour reading: no hue a producer gives has this bit.
