@@ -17,6 +17,7 @@ constexpr std::size_t SkipPieceSize = 64 * 1024;
 // Line ends are found 64 bytes at a time; the buffer has that much room past its end so that
 // the last group can be loaded whole (the bytes past the data are masked off).
 constexpr std::size_t GroupSize = 64;
+static_assert(TScanBuffer::Room >= GroupSize);
 
 // One bit per byte of the 64 at `p` that is a CR or an LF.
 std::uint64_t LineEndBits(const char* p) {

@@ -42,16 +42,15 @@ struct TLines {
   char* End = nullptr;
 };
 
-// The buffer of a scanner: ReadBufferSize bytes, with room before them for loads of a word that
-// ends at a line's first bytes, and after them for loads of a whole group of 64 bytes. A reader
-// that reads many pieces of a file one after the other keeps one and lends it to each scanner.
+// The buffer of a scanner: ReadBufferSize bytes, with room after them for loads of a whole group
+// of 64 bytes, and of a word at any byte of the 64 that follow a line's start. A reader that reads
+// many pieces of a file one after the other keeps one and lends it to each scanner.
 class TScanBuffer {
  public:
-  static constexpr std::size_t FrontRoom = 16;
-  static constexpr std::size_t BackRoom = 64;
+  static constexpr std::size_t Room = 128;
 
-  TScanBuffer() : Bytes(new char[FrontRoom + ReadBufferSize + BackRoom]()) {}
-  char* Data() { return Bytes.get() + FrontRoom; }
+  TScanBuffer() : Bytes(new char[ReadBufferSize + Room]()) {}
+  char* Data() { return Bytes.get(); }
 
  private:
   std::unique_ptr<char[]> Bytes;

@@ -35,11 +35,6 @@ TPointCollector TPointCollector::FirstOf(TPointTable table) {
   return TPointCollector(table, CapacityOf(table.Points));
 }
 
-std::uint64_t TPointCollector::WantedAfter(std::uint32_t stored) const {
-  return stored < Target ? SampleIndex(stored, InFile, CapacityOf(Table))
-                         : std::numeric_limits<std::uint64_t>::max();
-}
-
 // The indices of the stored points rise with k: a search over k finds the first at or after any
 // index.
 std::uint32_t TPointCollector::FirstStoredFrom(std::uint64_t index) const {
@@ -47,7 +42,7 @@ std::uint32_t TPointCollector::FirstStoredFrom(std::uint64_t index) const {
   std::uint32_t high = Target;
   while (low < high) {
     const std::uint32_t middle = low + (high - low) / 2;
-    if (SampleIndex(middle, InFile, CapacityOf(Table)) >= index) {
+    if (SampleIndex(middle, InFile, Capacity()) >= index) {
       high = middle;
     } else {
       low = middle + 1;
@@ -68,16 +63,6 @@ TPointCollector TPointCollector::Part(std::uint64_t first, std::uint64_t end) co
 void TPointCollector::Join(const TPointCollector& part) {
   Seen = part.Seen;
   Stored = part.Stored;
-  Wanted = WantedAfter(Stored);
-}
-
-void TPointCollector::Store(double x, double y, double z) {
-  TPoint3D& point = Table[Stored];
-  point.X = x;
-  point.Y = y;
-  point.Z = z;
-  point.Hue = static_cast<std::int32_t>(Stored % HueCycle);
-  ++Stored;
   Wanted = WantedAfter(Stored);
 }
 

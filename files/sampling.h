@@ -4,6 +4,7 @@
 // points 0 .. capacity - 1.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -89,10 +90,27 @@ class TPointCollector {
   bool Complete() const { return Stored == Target; }
 
  private:
-  void Store(double x, double y, double z);
+  // Inline, with the index of the next point wanted worked out without a call while every point
+  // is kept: a binary file stores vertex after vertex in one loop.
+  void Store(double x, double y, double z) {
+    TPoint3D& point = Table[Stored];
+    point.X = x;
+    point.Y = y;
+    point.Z = z;
+    point.Hue = static_cast<std::int32_t>(Stored % HueCycle);
+    ++Stored;
+    Wanted = WantedAfter(Stored);
+  }
+  std::uint32_t Capacity() const {
+    return static_cast<std::uint32_t>(
+        std::min<std::size_t>(Table.size(), std::numeric_limits<std::uint32_t>::max()));
+  }
+  std::uint64_t WantedAfter(std::uint32_t stored) const {
+    if (stored >= Target) return std::numeric_limits<std::uint64_t>::max();
+    return InFile <= Capacity() ? stored : SampleIndex(stored, InFile, Capacity());
+  }
   // The first stored point of index `index` or above, among those this collector stores.
   std::uint32_t FirstStoredFrom(std::uint64_t index) const;
-  std::uint64_t WantedAfter(std::uint32_t stored) const;
   void StoreWith(double x, double y, double z, const TPointExtras& extras, bool undecided);
 
   // Marks a hue that holds a 0-1 colour reading: no hue a producer gives has this bit.
