@@ -121,10 +121,11 @@ struct TPlainFields {
 // significant: the digits moved to the word's top, zeros below them, then pairs, fours and
 // eights of digits combined by three multiplications.
 std::uint64_t DigitsValue(std::uint64_t word, unsigned count) {
-  const std::uint64_t kept = (std::uint64_t{1} << (8 * count)) - 1;
-  std::uint64_t digits = (word - 0x3030303030303030ULL) & kept;
-  const unsigned shift = 32 - 4 * count;  // twice: 64 for no digit at all
-  digits = (digits << shift) << shift;
+  static constexpr std::uint64_t Kept[8] = {
+      0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF};
+  // No digit keeps nothing, whatever the shift.
+  static constexpr unsigned Shift[8] = {0, 56, 48, 40, 32, 24, 16, 8};
+  std::uint64_t digits = ((word - 0x3030303030303030ULL) & Kept[count]) << Shift[count];
   digits = digits * 10 + (digits >> 8);
   return (((digits & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
           (((digits >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
@@ -138,15 +139,13 @@ std::uint64_t LoadWord(const char* p) {
   return word;
 }
 
-// A whole number below 2^53 as a double, converted into a register of its own: the conversion
-// otherwise keeps the upper half of the register it writes, and so waits for the division that
-// last wrote it, chaining the fields' divisions one after the other.
+// A whole number below 2^52 as a double, exactly: its bits under the exponent of 2^52, less
+// 2^52. The conversion instruction would keep the upper half of the register it writes, and so
+// wait for the division that last wrote it, chaining the divisions of every field one after the
+// other.
 inline double WholeToDouble(std::uint64_t whole) {
-#if defined(__SSE2__) && defined(__x86_64__)
-  return _mm_cvtsd_f64(_mm_cvtsi64_sd(_mm_setzero_pd(), static_cast<long long>(whole)));
-#else
-  return static_cast<double>(static_cast<std::int64_t>(whole));
-#endif
+  constexpr double TwoTo52 = 4503599627370496.0;
+  return std::bit_cast<double>(whole | std::bit_cast<std::uint64_t>(TwoTo52)) - TwoTo52;
 }
 
 constexpr std::uint64_t WholePowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
