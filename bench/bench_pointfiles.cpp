@@ -1,17 +1,23 @@
 // Opening point files of the sizes users bring, through real files (read from the page cache):
-// XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, as many lines "x y z r g b"
-// with colours 0-255 (BM_OpenXyzColours) and "x y z nx ny nz" with normals, whose negative
+// XYZ text of 10,000,000, 1,000,000 and 120,000 lines "x y z" with six decimals, as many lines "x y
+// z r g b" with colours 0-255 (BM_OpenXyzColours) and "x y z nx ny nz" with normals, whose negative
 // values make them no colours (BM_OpenXyzNormals), O3D text of as many lines "v x y z" (as
 // "Sauve Data" writes them), PLY of 1,000,000 float vertices, binary and ASCII, and binary with a
 // colour per vertex as scanners write them: uchar red, green and blue with a float intensity
 // (BM_OpenPlyColoured), or float channels in 0-1, whose scale the counting pass must learn from
 // every point (BM_OpenPlyFloatColoured), and PCD of 1,000,000 float points with rgb, binary and
-// binary_compressed (by liblzf). Each is opened to its table of 120,000 points (with room for
-// intensities), sampled when larger. BM_OpenPlySparse opens the
-// binary PLY a hostile file could be: vertices each followed by a list of 4 MiB that no coordinate
+// binary_compressed (by liblzf). Unless said below, each is opened to a table of 120,000 points
+// (with room for intensities), sampled when larger. BM_OpenPlySparse opens the binary PLY a
+// hostile file could be: vertices each followed by a list of 4 MiB that no coordinate
 // needs, its items holes of a sparse file (no disk, and the page cache holds only what is read).
-// The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be compared from
-// outside: medians come from --benchmark_repetitions.
+// BM_OpenXyz and BM_OpenPlyBinary read into a table of one entry per point, allocated and touched
+// before the timing, so that every line or vertex is converted (BM_OpenXyzSampled keeps the
+// 120,000-point sample of the 1,000,000-line file); BM_FloorXyzLineEnds and BM_FloorPlyBinary are
+// their floors: the file read once with the readers' buffer, its line ends found by their scanner
+// or its vertices' x, y and z copied as doubles into a table already touched. The text files of
+// 4 MiB or more are read on every core; LUMIVEX_BENCH_THREADS=1 (or 2) gives the figures of one
+// (or two) cores. The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be
+// compared from outside: medians and minima come from --benchmark_repetitions.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <lzf.h>
@@ -366,20 +372,72 @@ void BM_OpenPcdCompressed(benchmark::State& state) { Open(state, "pcdlzf"); }
 void BM_OpenPlyColoured(benchmark::State& state) { Open(state, "plyrgb"); }
 void BM_OpenPlyFloatColoured(benchmark::State& state) { Open(state, "plyfloatrgb"); }
 
-BENCHMARK(BM_FloorXyzLineEnds)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenXyz)->Arg(1000000)->Arg(120000)->Arg(10000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenXyzSampled)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenXyzColours)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenXyzNormals)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenO3d)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorPlyBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlyBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlyAscii)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlySparse)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPcdBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPcdCompressed)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlyColoured)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlyFloatColoured)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The least of the repetitions beside their median: on a busy machine the fastest run is the one
+// least disturbed.
+double Least(const std::vector<double>& runs) {
+  return *std::min_element(runs.begin(), runs.end());
+}
+
+BENCHMARK(BM_FloorXyzLineEnds)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenXyz)
+    ->Arg(1000000)
+    ->Arg(120000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenXyzSampled)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenXyzColours)
+    ->Arg(1000000)
+    ->Arg(120000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenXyzNormals)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenO3d)
+    ->Arg(1000000)
+    ->Arg(120000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_FloorPlyBinary)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPlyBinary)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPlyAscii)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPlySparse)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPcdBinary)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPcdCompressed)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPlyColoured)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPlyFloatColoured)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
 
 }  // namespace
 }  // namespace lumivex

@@ -68,7 +68,9 @@ void TFileSource::Report() {
 }
 
 void TFileSource::ReportSharedWork() {
-  if (!Control.Progress || DoneWork.load(std::memory_order_relaxed) == ReportedWork) return;
+  // A stopped read tells nothing more, as its reads do.
+  if (!Control.Progress || Stopped()) return;
+  if (DoneWork.load(std::memory_order_relaxed) == ReportedWork) return;
   Report();
 }
 

@@ -255,6 +255,20 @@ bool StoreRun(const TLines& lines, TOtherLines& others, TPointCollector& points,
   return true;
 }
 
+void StoreAllLines(TLineScanner& lines, TOtherLines& others, TPointCollector& points) {
+  TLines run;
+  TLine line;
+  std::uint64_t index = 0;
+  while (!points.Complete()) {
+    if (lines.NextLines(run)) {
+      if (!StoreRun(run, others, points, index)) return;
+      continue;
+    }
+    if (!lines.Next(line)) return;
+    if (line.Begin != line.End && !StoreLine(line, others, points, index)) return;
+  }
+}
+
 }  // namespace
 
 void CountPlainXyzLines(TLineScanner& lines, TTextPiece& piece, std::uint64_t index) {
@@ -280,18 +294,12 @@ void CountPlainXyzLines(TLineScanner& lines, TTextPiece& piece, std::uint64_t in
   piece.Points += points + judge.Points;
 }
 
+// A collector of the pass's own, which no store into the table can reach: what it has met and
+// stored stays in registers from line to line.
 void StorePlainXyzLines(TLineScanner& lines, TOtherLines& others, TPointCollector& points) {
-  TLines run;
-  TLine line;
-  std::uint64_t index = 0;
-  while (!points.Complete()) {
-    if (lines.NextLines(run)) {
-      if (!StoreRun(run, others, points, index)) return;
-      continue;
-    }
-    if (!lines.Next(line)) return;
-    if (line.Begin != line.End && !StoreLine(line, others, points, index)) return;
-  }
+  TPointCollector own = points;
+  StoreAllLines(lines, others, own);
+  points = own;
 }
 
 }  // namespace lumivex

@@ -207,7 +207,14 @@ TPlyFault TBinaryWalk::FixedVertices(const TPlyElement& element, std::size_t rec
       extraOffset[slot] = OffsetOf(element, Extras.Property(slot));
     }
   }
-  auto take = [&points](const char*, double x, double y, double z) { points.Take(x, y, z); };
+  // A collector of its own for a buffer of vertices, which no store into the table can reach:
+  // what it has met and stored then stays in registers from vertex to vertex.
+  auto takeAll = [&points](auto&& forEach) {
+    TPointCollector own = points;
+    auto take = [&own](const char*, double x, double y, double z) { own.Take(x, y, z); };
+    forEach(take);
+    points = own;
+  };
   auto valuesAt = [&](const char* record) {
     TPlyExtraValues values{};
     for (std::size_t slot = 0; slot < PlyExtraSlots; ++slot) {
@@ -240,7 +247,9 @@ TPlyFault TBinaryWalk::FixedVertices(const TPlyElement& element, std::size_t rec
     } else if (Extras.Any()) {
       ForEachPoint(Cursor.Data(), inBuffer, recordSize, layout, Swap, takeWithExtras);
     } else {
-      ForEachPoint(Cursor.Data(), inBuffer, recordSize, layout, Swap, take);
+      takeAll([&](auto& take) {
+        ForEachPoint(Cursor.Data(), inBuffer, recordSize, layout, Swap, take);
+      });
     }
     Cursor.Advance(static_cast<std::size_t>(inBuffer * recordSize));
     remaining -= inBuffer;

@@ -161,21 +161,25 @@ std::uint64_t PointsOf(const std::vector<TTextPiece>& pieces) {
 // Hands the collector the points it wants among the piece's lines: `take(line, points)` converts
 // a line and passes it on, or says it is no point; the lines not wanted are only judged by
 // `isPoint(line)`, and not even that while the other lines are known.
+// The collector is the pass's own, which no store into the table can reach: what it has met and
+// stored stays in registers from line to line.
 template <typename TIsPoint, typename TTake>
 void StoreLines(TLineScanner& lines, TOtherLines& others, TPointCollector& points, TIsPoint isPoint,
                 TTake take) {
+  TPointCollector own = points;
   TLine line;
-  for (std::uint64_t index = 0; !points.Complete() && lines.Next(line);) {
+  for (std::uint64_t index = 0; !own.Complete() && lines.Next(line);) {
     if (line.Begin == line.End) continue;
     const bool known = others.Known();
     const bool wasPoint = known && others.WasPoint(index++);
     if (known && !wasPoint) continue;
-    if (!points.WantsNext()) {
-      if (known || isPoint(line)) points.Skip();
+    if (!own.WantsNext()) {
+      if (known || isPoint(line)) own.Skip();
       continue;
     }
-    if (!take(line, points) && known) return;
+    if (!take(line, own) && known) break;
   }
+  points = own;
 }
 
 // Each piece's points to its share of the collector's table, by store(lines, others, share), the
