@@ -1,41 +1,63 @@
 // Opening point files of the sizes users bring, through real files (read from the page cache):
-// XYZ text of 1,000,000 and 120,000 lines "x y z" with six decimals, as many lines "x y z r g b"
-// with colours 0-255 (BM_OpenXyzColours) and "x y z nx ny nz" with normals, whose negative
+// XYZ text of 10,000,000, 1,000,000 and 120,000 lines "x y z" with six decimals, as many lines "x y
+// z r g b" with colours 0-255 (BM_OpenXyzColours) and "x y z nx ny nz" with normals, whose negative
 // values make them no colours (BM_OpenXyzNormals), O3D text of as many lines "v x y z" (as
 // "Sauve Data" writes them), PLY of 1,000,000 float vertices, binary and ASCII, and binary with a
 // colour per vertex as scanners write them: uchar red, green and blue with a float intensity
 // (BM_OpenPlyColoured), or float channels in 0-1, whose scale the counting pass must learn from
 // every point (BM_OpenPlyFloatColoured), and PCD of 1,000,000 float points with rgb, binary and
-// binary_compressed (by liblzf). Each is opened to its table of 120,000 points (with room for
-// intensities), sampled when larger. BM_OpenPlySparse opens the
-// binary PLY a hostile file could be: vertices each followed by a list of 4 MiB that no coordinate
+// binary_compressed (by liblzf). Unless said below, each is opened to a table of 120,000 points
+// (with room for intensities), sampled when larger. BM_OpenPlySparse opens the binary PLY a
+// hostile file could be: vertices each followed by a list of 4 MiB that no coordinate
 // needs, its items holes of a sparse file (no disk, and the page cache holds only what is read).
-// The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be compared from
-// outside: medians come from --benchmark_repetitions.
+// BM_OpenXyz and BM_OpenPlyBinary read into a table of one entry per point, allocated and touched
+// before the timing, so that every line or vertex is converted (BM_OpenXyzSampled keeps the
+// 120,000-point sample of the 1,000,000-line file); BM_FloorXyzLineEnds and BM_FloorPlyBinary are
+// their floors: the file read once with the readers' buffer, its line ends found by their scanner
+// or its vertices' x, y and z copied as doubles into a table already touched. The text files of
+// 4 MiB or more are read on every core; LUMIVEX_BENCH_THREADS=1 (or 2) gives the figures of one
+// (or two) cores. The names stay exactly "BM_OpenXyz/1000000" and so on, so that figures can be
+// compared from outside: medians and minima come from --benchmark_repetitions.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <lzf.h>
+#include <oneapi/tbb/global_control.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "files/file_source.h"
+#include "files/line_scanner.h"
+#include "files/read_calls.h"
 #include "objfile/fixed_text.h"
 #include "pointfiles/point_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
+
+// LUMIVEX_BENCH_THREADS=N runs the whole program on N worker threads at most (the machines the
+// viewer runs on may have only two cores): unset, every core.
+const std::unique_ptr<tbb::global_control> Threads = [] {
+  const char* const threads = std::getenv("LUMIVEX_BENCH_THREADS");
+  const int count = threads != nullptr ? std::atoi(threads) : 0;
+  return count > 0 ? std::make_unique<tbb::global_control>(
+                         tbb::global_control::max_allowed_parallelism, count)
+                   : nullptr;
+}();
 
 // The files' folder, removed when the benchmark program ends. Making it throws with the reason
 // when no folder can be made; a later call tries again.
@@ -243,29 +265,106 @@ std::string SparsePlyFile(std::size_t count) {
   return made[count] = path;
 }
 
-void Open(benchmark::State& state, const std::string& kind) {
-  std::string path;
+// The path of the file of `kind` with the benchmark's count of points; empty, with the benchmark
+// skipped, when it cannot be made.
+std::string PathFor(benchmark::State& state, const std::string& kind) {
   try {
     const std::size_t count = static_cast<std::size_t>(state.range(0));
-    path = kind == "plysparse" ? SparsePlyFile(count) : FileOf(kind, count);
+    return kind == "plysparse" ? SparsePlyFile(count) : FileOf(kind, count);
   } catch (const std::exception& error) {
-    return state.SkipWithError(error.what());
+    state.SkipWithError(error.what());
+    return {};
   }
-  std::vector<TPoint3D> table(MaxPoints);
-  std::vector<float> intensities(MaxPoints);
+}
+
+// How big a table an opening reads into: the shapes' 120,000 points, so that a bigger file is
+// sampled; or one entry per point of the file, every line converted.
+enum class TTableSize : std::uint8_t { Shapes, WholeFile };
+
+void Open(benchmark::State& state, const std::string& kind, TTableSize size = TTableSize::Shapes) {
+  const std::string path = PathFor(state, kind);
+  if (path.empty()) return;
+  const std::size_t entries =
+      size == TTableSize::Shapes ? MaxPoints : static_cast<std::size_t>(state.range(0));
+  // Allocated and touched before the timing starts: the read's own work is what is measured.
+  std::vector<TPoint3D> table(entries);
+  std::vector<float> intensities(entries);
+  TOpenControl control;
+  control.PointLimit = static_cast<std::uint32_t>(entries);
   for (auto _ : state) {
-    const TOpenResult result = ReadPointFile(path, TPointTable(table, intensities));
+    const TOpenResult result = ReadPointFile(path, TPointTable(table, intensities), control);
     if (result.Outcome != TOpenOutcome::Loaded) state.SkipWithError("the file did not open");
     benchmark::DoNotOptimize(table.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_OpenXyz(benchmark::State& state) { Open(state, "xyz"); }
+// The floor of a text opening: the file read once with the readers' buffer and every line end
+// found by their scanner, nothing judged or converted.
+void BM_FloorXyzLineEnds(benchmark::State& state) {
+  const std::string path = PathFor(state, "xyz");
+  if (path.empty()) return;
+  const TOpenedFile file(path, OpenForReading);
+  const TOpenControl control;
+  for (auto _ : state) {
+    TFileSource source(file.Descriptor(), file.Check().Size, control);
+    TLineScanner lines(source);
+    TLine line;
+    std::uint64_t count = 0;
+    while (lines.Next(line)) ++count;
+    if (count != static_cast<std::uint64_t>(state.range(0))) state.SkipWithError("lines lost");
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The floor of a binary PLY opening: the file's bytes read once with the readers' buffer, and x,
+// y and z of every vertex copied as doubles into a table already touched.
+void BM_FloorPlyBinary(benchmark::State& state) {
+  const std::string path = PathFor(state, "plybin");
+  if (path.empty()) return;
+  const TOpenedFile file(path, OpenForReading);
+  const std::uint64_t size = file.Check().Size;
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  const std::uint64_t body = size - count * 3 * sizeof(float);
+  std::vector<TPoint3D> table(count);
+  const std::unique_ptr<char[]> buffer(new char[ReadBufferSize]);
+  constexpr std::size_t RecordSize = 3 * sizeof(float);
+  for (auto _ : state) {
+    std::size_t stored = 0;
+    std::size_t kept = 0;  // the bytes of a record cut by the buffer's end, moved to its front
+    for (std::uint64_t offset = body; offset < size;) {
+      const std::size_t want =
+          static_cast<std::size_t>(std::min<std::uint64_t>(ReadBufferSize - kept, size - offset));
+      const ssize_t got =
+          ::pread(file.Descriptor(), buffer.get() + kept, want, static_cast<off_t>(offset));
+      if (got <= 0) return state.SkipWithError("the file did not read");
+      offset += static_cast<std::uint64_t>(got);
+      const std::size_t bytes = kept + static_cast<std::size_t>(got);
+      const std::size_t records = bytes / RecordSize;
+      for (std::size_t r = 0; r < records; ++r) {
+        float xyz[3];
+        std::memcpy(xyz, buffer.get() + r * RecordSize, sizeof xyz);
+        TPoint3D& point = table[stored++];
+        point.X = xyz[0];
+        point.Y = xyz[1];
+        point.Z = xyz[2];
+      }
+      kept = bytes - records * RecordSize;
+      std::memmove(buffer.get(), buffer.get() + records * RecordSize, kept);
+    }
+    if (stored != count) state.SkipWithError("vertices lost");
+    benchmark::DoNotOptimize(table.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_OpenXyz(benchmark::State& state) { Open(state, "xyz", TTableSize::WholeFile); }
+void BM_OpenXyzSampled(benchmark::State& state) { Open(state, "xyz"); }
 void BM_OpenXyzColours(benchmark::State& state) { Open(state, "xyzcolours"); }
 void BM_OpenXyzNormals(benchmark::State& state) { Open(state, "xyznormals"); }
 void BM_OpenO3d(benchmark::State& state) { Open(state, "o3d"); }
-void BM_OpenPlyBinary(benchmark::State& state) { Open(state, "plybin"); }
+void BM_OpenPlyBinary(benchmark::State& state) { Open(state, "plybin", TTableSize::WholeFile); }
 void BM_OpenPlyAscii(benchmark::State& state) { Open(state, "plyascii"); }
 void BM_OpenPlySparse(benchmark::State& state) { Open(state, "plysparse"); }
 void BM_OpenPcdBinary(benchmark::State& state) { Open(state, "pcdbin"); }
@@ -273,17 +372,72 @@ void BM_OpenPcdCompressed(benchmark::State& state) { Open(state, "pcdlzf"); }
 void BM_OpenPlyColoured(benchmark::State& state) { Open(state, "plyrgb"); }
 void BM_OpenPlyFloatColoured(benchmark::State& state) { Open(state, "plyfloatrgb"); }
 
-BENCHMARK(BM_OpenXyz)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenXyzColours)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenXyzNormals)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenO3d)->Arg(1000000)->Arg(120000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlyBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlyAscii)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlySparse)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPcdBinary)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPcdCompressed)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlyColoured)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPlyFloatColoured)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The least of the repetitions beside their median: on a busy machine the fastest run is the one
+// least disturbed.
+double Least(const std::vector<double>& runs) {
+  return *std::min_element(runs.begin(), runs.end());
+}
+
+BENCHMARK(BM_FloorXyzLineEnds)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenXyz)
+    ->Arg(1000000)
+    ->Arg(120000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenXyzSampled)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenXyzColours)
+    ->Arg(1000000)
+    ->Arg(120000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenXyzNormals)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenO3d)
+    ->Arg(1000000)
+    ->Arg(120000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_FloorPlyBinary)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPlyBinary)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPlyAscii)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPlySparse)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPcdBinary)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPcdCompressed)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPlyColoured)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpenPlyFloatColoured)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
 
 }  // namespace
 }  // namespace lumivex

@@ -35,15 +35,35 @@ TPointCollector TPointCollector::FirstOf(TPointTable table) {
   return TPointCollector(table, CapacityOf(table.Points));
 }
 
-void TPointCollector::Store(double x, double y, double z) {
-  TPoint3D& point = Table[Stored];
-  point.X = x;
-  point.Y = y;
-  point.Z = z;
-  point.Hue = static_cast<std::int32_t>(Stored % HueCycle);
-  ++Stored;
-  Wanted = Stored < Target ? SampleIndex(Stored, InFile, CapacityOf(Table))
-                           : std::numeric_limits<std::uint64_t>::max();
+// The indices of the stored points rise with k: a search over k finds the first at or after any
+// index.
+std::uint32_t TPointCollector::FirstStoredFrom(std::uint64_t index) const {
+  std::uint32_t low = 0;
+  std::uint32_t high = Target;
+  while (low < high) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    if (SampleIndex(middle, InFile, Capacity()) >= index) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
+TPointCollector TPointCollector::Part(std::uint64_t first, std::uint64_t end) const {
+  TPointCollector part = *this;
+  part.Seen = first;
+  part.Stored = FirstStoredFrom(first);
+  part.Target = std::max(part.Stored, FirstStoredFrom(end));
+  part.Wanted = part.WantedAfter(part.Stored);
+  return part;
+}
+
+void TPointCollector::Join(const TPointCollector& part) {
+  Seen = part.Seen;
+  Stored = part.Stored;
+  Wanted = WantedAfter(Stored);
 }
 
 void TPointCollector::StoreWith(double x, double y, double z, const TPointExtras& extras,

@@ -4,6 +4,7 @@
 // points 0 .. capacity - 1.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -79,12 +80,40 @@ class TPointCollector {
   // `unitColours` take their 0-1 one, and every stored point gets back its hue.
   void DecideColours(bool unitColours);
 
+  // The share of this collector's work that falls on the file's points [first, end), for a
+  // reader that stores pieces of a file side by side: it stores the same points at the same
+  // places with the same hues as this collector would, and no other. Asked of a collector that
+  // has met no point yet; Complete() at once when none of those points is stored.
+  TPointCollector Part(std::uint64_t first, std::uint64_t end) const;
+  // Takes over what `part`, the next share in file order, met and stored.
+  void Join(const TPointCollector& part);
+
   std::uint64_t PointsSeen() const { return Seen; }
   std::uint32_t PointsStored() const { return Stored; }
   bool Complete() const { return Stored == Target; }
 
  private:
-  void Store(double x, double y, double z);
+  // Inline, with the index of the next point wanted worked out without a call while every point
+  // is kept: a binary file stores vertex after vertex in one loop.
+  void Store(double x, double y, double z) {
+    TPoint3D& point = Table[Stored];
+    point.X = x;
+    point.Y = y;
+    point.Z = z;
+    point.Hue = static_cast<std::int32_t>(Stored % HueCycle);
+    ++Stored;
+    Wanted = WantedAfter(Stored);
+  }
+  std::uint32_t Capacity() const {
+    return static_cast<std::uint32_t>(
+        std::min<std::size_t>(Table.size(), std::numeric_limits<std::uint32_t>::max()));
+  }
+  std::uint64_t WantedAfter(std::uint32_t stored) const {
+    if (stored >= Target) return std::numeric_limits<std::uint64_t>::max();
+    return InFile <= Capacity() ? stored : SampleIndex(stored, InFile, Capacity());
+  }
+  // The first stored point of index `index` or above, among those this collector stores.
+  std::uint32_t FirstStoredFrom(std::uint64_t index) const;
   void StoreWith(double x, double y, double z, const TPointExtras& extras, bool undecided);
 
   // Marks a hue that holds a 0-1 colour reading: no hue a producer gives has this bit.

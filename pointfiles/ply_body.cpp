@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "files/line_scanner.h"
 #include "pointfiles/byte_cursor.h"
@@ -138,6 +139,39 @@ void UniformRecords(const char* record, std::uint64_t count, std::size_t recordS
   }
 }
 
+// How many of `count` records have finite coordinates, all of type T: a counting pass without
+// colours to learn counts them in one tight loop, with no call per record.
+template <typename T, bool Swap>
+std::uint64_t FiniteRecords(const char* record, std::uint64_t count, std::size_t recordSize,
+                            const std::array<std::size_t, 3>& offset) {
+  std::uint64_t finite = 0;
+  for (std::uint64_t r = 0; r < count; ++r, record += recordSize) {
+    const T x = Load<T>(record + offset[0], Swap);
+    const T y = Load<T>(record + offset[1], Swap);
+    const T z = Load<T>(record + offset[2], Swap);
+    finite += (std::isfinite(x) & std::isfinite(y) & std::isfinite(z)) ? 1 : 0;
+  }
+  return finite;
+}
+
+// The same for any layout; nothing when the coordinates are not of one floating type.
+std::optional<std::uint64_t> FiniteRecords(const char* record, std::uint64_t count,
+                                           std::size_t recordSize, const TCoordinateLayout& layout,
+                                           bool swap) {
+  const std::array<TPlyType, 3>& type = layout.Type;
+  if (type[0] != type[1] || type[1] != type[2]) return std::nullopt;
+  const auto& offset = layout.Offset;
+  switch (type[0]) {
+    case TPlyType::Float32:
+      return swap ? FiniteRecords<float, true>(record, count, recordSize, offset)
+                  : FiniteRecords<float, false>(record, count, recordSize, offset);
+    case TPlyType::Float64:
+      return swap ? FiniteRecords<double, true>(record, count, recordSize, offset)
+                  : FiniteRecords<double, false>(record, count, recordSize, offset);
+    default: return std::nullopt;
+  }
+}
+
 // Each of `count` records with finite coordinates, to onPoint(record, x, y, z).
 template <typename TOnPoint>
 void ForEachPoint(const char* record, std::uint64_t count, std::size_t recordSize,
@@ -173,7 +207,14 @@ TPlyFault TBinaryWalk::FixedVertices(const TPlyElement& element, std::size_t rec
       extraOffset[slot] = OffsetOf(element, Extras.Property(slot));
     }
   }
-  auto take = [&points](const char*, double x, double y, double z) { points.Take(x, y, z); };
+  // A collector of its own for a buffer of vertices, which no store into the table can reach:
+  // what it has met and stored then stays in registers from vertex to vertex.
+  auto takeAll = [&points](auto&& forEach) {
+    TPointCollector own = points;
+    auto take = [&own](const char*, double x, double y, double z) { own.Take(x, y, z); };
+    forEach(take);
+    points = own;
+  };
   auto valuesAt = [&](const char* record) {
     TPlyExtraValues values{};
     for (std::size_t slot = 0; slot < PlyExtraSlots; ++slot) {
@@ -196,10 +237,19 @@ TPlyFault TBinaryWalk::FixedVertices(const TPlyElement& element, std::size_t rec
     if (!Cursor.Ensure(recordSize)) return TPlyFault::TruncatedBody;
     const std::uint64_t inBuffer =
         std::min<std::uint64_t>(remaining, Cursor.Available() / recordSize);
-    if (Extras.Any()) {
+    // A pass that stores nothing and learns nothing of the colours only counts the points.
+    const std::optional<std::uint64_t> finite =
+        points.Complete() && !Extras.Any()
+            ? FiniteRecords(Cursor.Data(), inBuffer, recordSize, layout, Swap)
+            : std::nullopt;
+    if (finite) {
+      for (std::uint64_t i = 0; i < *finite; ++i) points.Skip();
+    } else if (Extras.Any()) {
       ForEachPoint(Cursor.Data(), inBuffer, recordSize, layout, Swap, takeWithExtras);
     } else {
-      ForEachPoint(Cursor.Data(), inBuffer, recordSize, layout, Swap, take);
+      takeAll([&](auto& take) {
+        ForEachPoint(Cursor.Data(), inBuffer, recordSize, layout, Swap, take);
+      });
     }
     Cursor.Advance(static_cast<std::size_t>(inBuffer * recordSize));
     remaining -= inBuffer;

@@ -1,6 +1,7 @@
 #include "pointfiles/text_formats.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -69,7 +70,7 @@ struct TPlainFields {
   std::uint64_t digits = 0, points = 0, signs = 0, separators = 0;
   const __m128i commas = _mm_set1_epi8(commaSeparates ? -1 : 0);
   for (std::size_t i = 0; i * 16 < length; ++i) {
-    // Up to 64 bytes past the line's start lie in the scanner's buffer or its margin.
+    // Up to 72 bytes past the line's start lie in the scanner's buffer or its room after it.
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.Begin + 16 * i));
     // '0'..'9' moved to -128..-119, below every other byte in a signed compare.
     const __m128i digit =
@@ -116,6 +117,89 @@ struct TPlainFields {
 #endif
 }
 
+// The value of the first `count` (0-7) bytes of `word`, decimal digits, the first the most
+// significant: the digits moved to the word's top, zeros below them, then pairs, fours and
+// eights of digits combined by three multiplications.
+std::uint64_t DigitsValue(std::uint64_t word, unsigned count) {
+  static constexpr std::uint64_t Kept[8] = {
+      0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF};
+  // No digit keeps nothing, whatever the shift.
+  static constexpr unsigned Shift[8] = {0, 56, 48, 40, 32, 24, 16, 8};
+  std::uint64_t digits = ((word - 0x3030303030303030ULL) & Kept[count]) << Shift[count];
+  digits = digits * 10 + (digits >> 8);
+  return (((digits & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+          (((digits >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
+std::uint64_t LoadWord(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// A whole number below 2^52 as a double, exactly: its bits under the exponent of 2^52, less
+// 2^52. The conversion instruction would keep the upper half of the register it writes, and so
+// wait for the division that last wrote it, chaining the divisions of every field one after the
+// other.
+inline double WholeToDouble(std::uint64_t whole) {
+  constexpr double TwoTo52 = 4503599627370496.0;
+  return std::bit_cast<double>(whole | std::bit_cast<std::uint64_t>(TwoTo52)) - TwoTo52;
+}
+
+constexpr std::uint64_t WholePowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+constexpr double PowersOfTen[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+
+// The number of a plain field (ClassifyPlainFields) whose first byte is `first` and last `last`
+// of the line, when it has at most seven digits before its point and seven after: exactly the
+// value ConvertNumber gives, the digits as one whole number (exact below 2^53) divided once by
+// an exact power of ten. Without a branch on its sign or its lengths, which vary at random from
+// field to field.
+bool ShortPlainNumber(const char* line, unsigned first, unsigned last, std::uint64_t points,
+                      double& value) {
+  const std::uint64_t negative = line[first] == '-';
+  const unsigned digits = first + static_cast<unsigned>(negative | (line[first] == '+'));
+  const std::uint64_t inField = (std::uint64_t{2} << last) - (std::uint64_t{1} << first);
+  const std::uint64_t point = points & inField;
+  const unsigned at = point != 0 ? static_cast<unsigned>(__builtin_ctzll(point)) : last + 1;
+  const unsigned whole = at - digits;
+  const unsigned decimals = point != 0 ? last - at : 0;
+  if (whole > 7 || decimals > 7) return false;
+  const std::uint64_t all =
+      DigitsValue(LoadWord(line + digits), whole) * WholePowersOfTen[decimals] +
+      DigitsValue(LoadWord(line + at + 1), decimals);
+  const double magnitude = WholeToDouble(all) / PowersOfTen[decimals];
+  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) ^ (negative << 63));
+  return true;
+}
+
+// x y z of a plain line whose first three fields are short numbers, each converted from the
+// field masks on its own: finding each field from the end of the digits before it would make one
+// long chain of loads through the line. False says nothing: the full rule decides.
+bool PlainXyzValues(const TLine& line, double* values) {
+  // A field that ends at a long line's cut may go on past it.
+  if (line.Truncated) return false;
+  TPlainFields plain;
+  if (!ClassifyPlainFields(line, true, plain)) return false;
+  unsigned first[3];
+  unsigned last[3];
+  std::uint64_t starts = plain.Starts;
+  std::uint64_t ends = plain.Ends;
+  for (int i = 0; i < 3; ++i) {
+    if (starts == 0) return false;
+    first[i] = static_cast<unsigned>(__builtin_ctzll(starts));
+    last[i] = static_cast<unsigned>(__builtin_ctzll(ends));
+    starts &= starts - 1;
+    ends &= ends - 1;
+  }
+  bool shortNumbers = true;
+  for (int i = 0; i < 3; ++i) {
+    shortNumbers &= ShortPlainNumber(line.Begin, first[i], last[i], plain.Points, values[i]);
+  }
+  return shortNumbers;
+}
+
 }  // namespace
 
 bool PlainNumberFields(const TLine& line, bool commaSeparates, int fields, bool orMore) {
@@ -133,7 +217,9 @@ bool PlainNumberFields(const TLine& line, bool commaSeparates, int fields, bool 
 // Most lines are plain "x y z": they are taken by the blank rule and only their rest is searched
 // for a ";" that would have made them a ";" line instead.
 bool XyzLinePoint(TLine& line, double* values) {
-  if (values == nullptr && PlainNumberFields(line, true, 3, true)) return true;
+  if (values == nullptr ? PlainNumberFields(line, true, 3, true) : PlainXyzValues(line, values)) {
+    return true;
+  }
   bool finite = false;
   char* const third =
       ThreeSeparatedNumbers<IsXyzSeparator, SkipXyzSeparators>(line, line.Begin, values, finite);

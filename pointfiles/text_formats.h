@@ -1,7 +1,8 @@
 // The line rules of the OBJ and XYZ text formats (point_files.h; O3D has a reader of its own,
 // objfile/vertex_reader.h): whether one line is a point, its coordinates and what else it holds.
 // Each rule takes a line of the scanner and, when `values` is not null, writes X, Y and Z there
-// for a point; it may change the line's bytes.
+// for a point; it may change the line's bytes, and may read up to 72 bytes past the line's start
+// (the scanner's buffer has that room after its end).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // The quick ways of the readers against their plain counterparts, on many random texts: the
 // byte-mask judgement of plain lines against the full line rule, the quick rule of "x y z" files
-// against the rule of any columns, plain lines under any columns judged on their field masks
-// against the full rule, and the short-decimal conversion against from_chars.
+// (its judgement, and its conversion of plain lines from their field masks) against the rule of
+// any columns, plain lines under any columns judged on their field masks against the full rule,
+// and the short-decimal conversion against from_chars.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,8 +53,10 @@ TEST(FastPaths, PlainLineJudgementAgreesWithTheFullRule) {
     TLineBuffer quick(text);
     TLineBuffer full(text);
     double values[3];
-    // Without values the rule may take the quick judgement; with them it never does.
-    ASSERT_EQ(XyzLinePoint(quick.Line, nullptr), XyzLinePoint(full.Line, values))
+    // Without values the rule may take the quick judgement; the rule of columns with values
+    // never does.
+    ASSERT_EQ(XyzLinePoint(quick.Line, nullptr),
+              ColumnsLinePoint(full.Line, TTextColumns(), values, nullptr))
         << "[" << text << "]";
     TLineBuffer ply(text);
     for (int fields = 1; fields <= 4; ++fields) {
