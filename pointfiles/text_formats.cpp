@@ -58,6 +58,8 @@ struct TPlainFields {
   std::uint64_t Starts = 0;  // the first byte of each field
   std::uint64_t Ends = 0;    // the last byte of each field
   std::uint64_t Points = 0;  // every "."
+  std::uint64_t Signs = 0;   // every "-" and "+", each first in its field
+  std::uint64_t Minus = 0;   // every "-"
 };
 
 // Whether a line of at most 64 bytes holds only numbers without exponents between blanks and
@@ -67,7 +69,7 @@ struct TPlainFields {
 #if defined(__SSE2__)
   const std::size_t length = static_cast<std::size_t>(line.End - line.Begin);
   if (length > 64 || length == 0) return false;
-  std::uint64_t digits = 0, points = 0, signs = 0, separators = 0;
+  std::uint64_t digits = 0, points = 0, signs = 0, minus = 0, separators = 0;
   const __m128i commas = _mm_set1_epi8(commaSeparates ? -1 : 0);
   for (std::size_t i = 0; i * 16 < length; ++i) {
     // Up to 72 bytes past the line's start lie in the scanner's buffer or its room after it.
@@ -76,8 +78,8 @@ struct TPlainFields {
     const __m128i digit =
         _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '0')), _mm_set1_epi8(-128 + 10));
     const __m128i point = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
-    const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')));
+    const __m128i minusSign = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
+    const __m128i sign = _mm_or_si128(minusSign, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')));
     const __m128i separator =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
@@ -89,6 +91,7 @@ struct TPlainFields {
     digits |= bits(digit);
     points |= bits(point);
     signs |= bits(sign);
+    minus |= bits(minusSign);
     separators |= bits(separator);
   }
   const std::uint64_t inLine = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
@@ -109,7 +112,7 @@ struct TPlainFields {
   const std::uint64_t afterPoints = (points << 1) & digits;
   const std::uint64_t pastRuns = (digits + afterPoints) & ~digits;
   if (((points << 1) & points) != 0 || (pastRuns & points) != 0) return false;
-  plain = {starts, ends, points};
+  plain = {starts, ends, points, signs, minus & inLine};
   return true;
 #else
   (void)line, (void)commaSeparates, (void)plain;
@@ -156,12 +159,12 @@ constexpr double PowersOfTen[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
 // value ConvertNumber gives, the digits as one whole number (exact below 2^53) divided once by
 // an exact power of ten. Without a branch on its sign or its lengths, which vary at random from
 // field to field.
-bool ShortPlainNumber(const char* line, unsigned first, unsigned last, std::uint64_t points,
+bool ShortPlainNumber(const char* line, unsigned first, unsigned last, const TPlainFields& plain,
                       double& value) {
-  const std::uint64_t negative = line[first] == '-';
-  const unsigned digits = first + static_cast<unsigned>(negative | (line[first] == '+'));
+  const std::uint64_t negative = (plain.Minus >> first) & 1;
+  const unsigned digits = first + static_cast<unsigned>((plain.Signs >> first) & 1);
   const std::uint64_t inField = (std::uint64_t{2} << last) - (std::uint64_t{1} << first);
-  const std::uint64_t point = points & inField;
+  const std::uint64_t point = plain.Points & inField;
   const unsigned at = point != 0 ? static_cast<unsigned>(__builtin_ctzll(point)) : last + 1;
   const unsigned whole = at - digits;
   const unsigned decimals = point != 0 ? last - at : 0;
@@ -195,7 +198,7 @@ bool PlainXyzValues(const TLine& line, double* values) {
   }
   bool shortNumbers = true;
   for (int i = 0; i < 3; ++i) {
-    shortNumbers &= ShortPlainNumber(line.Begin, first[i], last[i], plain.Points, values[i]);
+    shortNumbers &= ShortPlainNumber(line.Begin, first[i], last[i], plain, values[i]);
   }
   return shortNumbers;
 }
