@@ -9,8 +9,8 @@
 #include <limits>
 #include <optional>
 
+#include "scene/eye_projection.h"
 #include "scene/geometry.h"
-#include "scene/perspective.h"
 #include "scene/picture_size.h"
 #include "scene/view_rules.h"
 

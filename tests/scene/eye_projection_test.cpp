@@ -1,5 +1,5 @@
 // The eye's distance, the perspective projection and the zoom that fits the perspective picture.
-#include "scene/perspective.h"
+#include "scene/eye_projection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scene/perspective.h"
+#include "scene/eye_projection.h"
 
 #include <cmath>
 
