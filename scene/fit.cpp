@@ -76,6 +76,7 @@ double CentreAndFit(TScene& scene, std::int32_t angleIndex) {
   scene.CentreTaken.X += centre.X;
   scene.CentreTaken.Y += centre.Y;
   scene.CentreTaken.Z += centre.Z;
+  scene.SetShape = {};  // the set moved: its distances from the origin changed
   scene.Zoom = FitZoom(points, SceneAngleForIndex(angleIndex), scene.CenterX, scene.CenterY);
   return scene.Zoom;
 }

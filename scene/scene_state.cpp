@@ -55,6 +55,7 @@ void ResetTableFacts(TScene& scene) {
   scene.Fields = {};
   scene.TotalRotation = {};
   scene.PendingRotation = {};
+  scene.SetShape = {};
 }
 
 std::string FormatFixed(double value, std::uint8_t decimals) {

@@ -87,6 +87,32 @@ struct TPan {
   bool operator==(const TPan&) const = default;
 };
 
+// How the set is seen: through the oblique projection of the scene angle, or in perspective from
+// an eye on the Z axis (eye_projection.h).
+enum class TViewKind : std::int32_t { Oblique = 0, Perspective = 1 };
+
+// The view parameters beyond the zoom and the scene angle. Their defaults draw every picture as
+// it always was: the oblique view, no depth test, one pixel for the "1 point" tracer, no guide.
+struct TView {
+  TViewKind Kind = TViewKind::Oblique;
+  bool HideHidden = false;     // the depth test: the nearest point at a pixel is the one seen
+  std::int32_t PointSize = 1;  // the "1 point" tracer's square, 1..9 pixels a side (point_mark.h)
+  bool Axes = false;           // the trihedron of the set's own axes in the lower left corner
+  bool Box = false;            // the set's box as filled or read, turned with the set
+  bool operator==(const TView&) const = default;
+};
+
+// What holds for the set however it is turned: the eye's distance for the perspective view and
+// the box in the set's own coordinates (as filled or read, before any turn). Found from the table
+// by SetShapeOf (set_shape.h) at the first need, and forgotten (Known false) by every filling and
+// every centring of the table.
+struct TSetShape {
+  bool Known = false;
+  double EyeDistance = 1.0;
+  std::array<double, 3> Min{0.0, 0.0, 0.0};
+  std::array<double, 3> Max{0.0, 0.0, 0.0};
+};
+
 struct TScene {
   TScene();
 
@@ -117,10 +143,13 @@ struct TScene {
   TRotation PendingRotation;
   // The picture's pan; none (the picture centred, as it always was) until the user pans.
   TPan Pan;
+  TView View;
+  TSetShape SetShape;
 };
 
 // What every filling of the table sets back, whatever fills it: no centre taken, no field
-// carried, and no turn since (TotalRotation and PendingRotation the identity). A filling that
+// carried, no turn since (TotalRotation and PendingRotation the identity), and the set's shape
+// to be found again. A filling that
 // brings fields (an opened file) sets its own Fields after.
 void ResetTableFacts(TScene& scene);
 
