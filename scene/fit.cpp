@@ -4,8 +4,10 @@
 #include <cfloat>
 #include <cmath>
 
+#include "scene/eye_projection.h"
 #include "scene/scene_angle.h"
 #include "scene/set_rotation.h"
+#include "scene/set_shape.h"
 #include "scene/view_rules.h"
 
 namespace lumivex {
@@ -77,7 +79,12 @@ double CentreAndFit(TScene& scene, std::int32_t angleIndex) {
   scene.CentreTaken.Y += centre.Y;
   scene.CentreTaken.Z += centre.Z;
   scene.SetShape = {};  // the set moved: its distances from the origin changed
-  scene.Zoom = FitZoom(points, SceneAngleForIndex(angleIndex), scene.CenterX, scene.CenterY);
+  if (scene.View.Kind == TViewKind::Perspective) {
+    scene.Zoom =
+        FitZoomPerspective(points, SetShapeOf(scene).EyeDistance, scene.CenterX, scene.CenterY);
+  } else {
+    scene.Zoom = FitZoom(points, SceneAngleForIndex(angleIndex), scene.CenterX, scene.CenterY);
+  }
   return scene.Zoom;
 }
 

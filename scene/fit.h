@@ -29,7 +29,9 @@ double FitZoomForExtents(double hx, double hy, std::int32_t centerX, std::int32_
 // Centres the scene's PointCount points, adds the centre taken away to scene.CentreTaken (so that
 // the table plus it stays the set in its own coordinates), and sets scene.Zoom to the fitting zoom
 // for the angle list's item `angleIndex` (as the background reads it: SceneAngleForIndex) and the
-// scene's CenterX and CenterY; returns the zoom. With no point it changes nothing and returns Zoom.
+// scene's CenterX and CenterY, or in the perspective view (View.Kind) the perspective fit for
+// the centred set's eye distance; returns the zoom. With no point it changes nothing and returns
+// Zoom.
 // A pending rotation is settled first; TotalRotation stays, as centring turns nothing.
 double CentreAndFit(TScene& scene, std::int32_t angleIndex);
 

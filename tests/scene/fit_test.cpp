@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "scene/eye_projection.h"
 #include "scene/geometry.h"
 #include "scene/scene_angle.h"
 #include "shapes/cube_layout.h"
@@ -84,6 +85,23 @@ TEST(CentreAndFit, CentresTheSceneAndSetsItsZoomForTheAngleListItem) {
   EXPECT_EQ(scene.Points[0].X, -1);
   EXPECT_EQ(scene.Points[1].Y, 2);
   EXPECT_EQ(scene.Points[2].X, -1000);
+}
+
+// In perspective the fit is the perspective one, for the eye distance of the centred set, whatever
+// the angle list says.
+TEST(CentreAndFit, FitsThePerspectivePictureInThePerspectiveView) {
+  TScene scene;
+  InitScene(scene, 636, 600);
+  scene.View.Kind = TViewKind::Perspective;
+  scene.Points[0] = {10, 10, 9, 0};
+  scene.Points[1] = {12, 14, 11, 0};
+  scene.PointCount = 2;
+  const double zoom = CentreAndFit(scene, 5);
+  // Centred: (-1, -2, -1) and (1, 2, 1); D = 3 sqrt 6; the nearer point is the larger on screen.
+  const double eye = 3.0 * std::sqrt(6.0);
+  const std::span<const TPoint3D> points(scene.Points.data(), 2);
+  EXPECT_EQ(zoom, FitZoomPerspective(points, eye, 318, 299));
+  EXPECT_EQ(zoom, std::floor(0.95 * 299 / (2 * eye / (eye - 1)) * 100) / 100);
 }
 
 // What the centring took away is kept, over every fit, so that the table plus it is the set in
