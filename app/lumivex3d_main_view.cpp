@@ -145,7 +145,7 @@ void TWdMain::AddPointSizes() {
     menu->addAction(action);
   }
   AddToPictureMenu(TMenuGroup::Look, menu->menuAction());
-  UsePointSize(scene_.View.PointSize);
+  viewActions_.Sizes[static_cast<std::size_t>(scene_.View.PointSize - 1)]->setChecked(true);
 }
 
 // ---- The picture's size -----------------------------------------------------------------------
