@@ -227,6 +227,20 @@ TEST_F(ViewTest, PointSize_StaysWithinOneToNineAndTheModelsSetItBackToOne) {
   EXPECT_EQ(window->Scene().View.PointSize, 1);
 }
 
+TEST_F(ViewTest, Perspective_KeepsTheZoomAndFFitsThePerspectivePicture) {
+  Control<QToolButton>("SpObj2")->click();
+  KeyAtPicture(Qt::Key_P);
+  EXPECT_EQ(Text("EdZoom"), "30.00");
+  lumivex::TScene perspective = window->Scene();
+  lumivex::TScene oblique = window->Scene();
+  oblique.View.Kind = lumivex::TViewKind::Oblique;
+  lumivex::CentreAndFit(perspective, 0);
+  lumivex::CentreAndFit(oblique, 0);
+  ASSERT_NE(perspective.Zoom, oblique.Zoom);
+  KeyAtPicture(Qt::Key_F);
+  EXPECT_EQ(window->Scene().Zoom, perspective.Zoom);
+}
+
 // ---- Standard views ---------------------------------------------------------------------------
 
 TEST_F(ViewTest, Views_StopTheRotationKeepTheZoomSetThePanBackAndTurnAsTheCoreDoes) {
