@@ -198,7 +198,7 @@ void TWdMain::ApplyDragStep() {
 
 // ---- Zoom, fit and reload ---------------------------------------------------------------------
 
-// The keys zoom about the picture's centre: with no pan the set stays centred, pan and all.
+// The keys zoom about the middle of the picture: a centred set stays centred.
 void TWdMain::ZoomInProportionally() {
   ZoomAbout(lumivex::ZoomScaledIn(scene_.Zoom), lumivex::PictureCentre(scene_));
 }
