@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -25,13 +26,23 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 }
 
 lumivex::TCanvas& TImage::Canvas() {
-  if (!canvas_) {
-    // An empty widget still gets a one-pixel bitmap, so the canvas always has pixels to point at.
-    image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-    image_.fill(Qt::white);
-    canvas_.emplace(CanvasOver(image_));
-  }
+  if (!canvas_) MakeBitmap();
   return *canvas_;
+}
+
+void TImage::MakeBitmap() {
+  // An empty widget still gets a one-pixel bitmap, so the canvas always has pixels to point at.
+  image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+  image_.fill(Qt::white);
+  canvas_.emplace(CanvasOver(image_));
+}
+
+void TImage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Before the first request nobody draws yet: the bitmap is made then, at the size of that time.
+  if (!canvas_ || QSize(std::max(width(), 1), std::max(height(), 1)) == image_.size()) return;
+  MakeBitmap();
+  emit BitmapResized();
 }
 
 void TImage::paintEvent(QPaintEvent* /*event*/) {
@@ -51,35 +62,57 @@ void TImage::wheelEvent(QWheelEvent* event) {
   if ((delta > 0 && wheelRemainder_ < 0) || (delta < 0 && wheelRemainder_ > 0)) wheelRemainder_ = 0;
   wheelRemainder_ += delta;
   const bool scale = event->modifiers().testFlag(Qt::ControlModifier);
+  const QPoint at = event->position().toPoint();
   while (wheelRemainder_ >= WheelNotch) {
     wheelRemainder_ -= WheelNotch;
     if (scale)
-      emit MouseWheelScaleUp();
+      emit MouseWheelScaleUp(at);
     else
-      emit MouseWheelUp();
+      emit MouseWheelUp(at);
   }
   while (wheelRemainder_ <= -WheelNotch) {
     wheelRemainder_ += WheelNotch;
     if (scale)
-      emit MouseWheelScaleDown();
+      emit MouseWheelScaleDown(at);
     else
-      emit MouseWheelDown();
+      emit MouseWheelDown(at);
   }
   event->accept();
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
-  if (event->button() == Qt::LeftButton) emit DragStarted(event->position().toPoint());
+  // A drag whose release went elsewhere (to a menu that took the pointer) is over.
+  if (dragButton_ != Qt::NoButton && event->buttons().testFlag(dragButton_) &&
+      event->button() != dragButton_)
+    return;
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::MiddleButton ||
+      (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ControlModifier))) {
+    dragButton_ = event->button();
+    panning_ = true;
+    emit PanStarted(at);
+  } else if (event->button() == Qt::LeftButton) {
+    dragButton_ = Qt::LeftButton;
+    panning_ = false;
+    emit DragStarted(at);
+  }
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons().testFlag(Qt::LeftButton))
+  if (dragButton_ == Qt::NoButton || !event->buttons().testFlag(dragButton_)) return;
+  if (panning_)
+    emit PanMoved(event->position().toPoint());
+  else
     emit DragMoved(event->position().toPoint(), event->modifiers());
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton)
+  if (dragButton_ == Qt::NoButton || event->button() != dragButton_) return;
+  dragButton_ = Qt::NoButton;
+  if (panning_)
+    emit PanEnded(event->position().toPoint());
+  else
     emit DragEnded(event->position().toPoint(), event->modifiers());
 }
 

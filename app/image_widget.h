@@ -1,21 +1,22 @@
 // TImage: the picture of the window. It owns one 32-bit bitmap, made at the widget's size at the
-// first request for its canvas and kept at that size afterwards (a later resize of the widget
-// neither grows nor clears it), and only shows it. The core draws straight into the bitmap's
-// pixels through the canvas; whoever draws calls update() to have it shown.
+// first request for its canvas and made anew, white, at the widget's size whenever the widget is
+// resized after that (BitmapResized then tells whoever draws, who draws the picture again). The
+// core draws straight into the bitmap's pixels through the canvas; whoever draws calls update()
+// to have it shown.
 //
 // Wheel turns arrive as angle deltas that a fine-grained device splits into many small events;
 // they are added up and reported as one MouseWheelUp or MouseWheelDown per whole notch of 120
-// (MouseWheelScaleUp or MouseWheelScaleDown with Ctrl held). A turn the other way drops what was
-// left of a notch in the first direction, so that a person who turns back gets the step back at
-// once.
+// (MouseWheelScaleUp or MouseWheelScaleDown with Ctrl held), with the pointer's place in the
+// widget's pixels. A turn the other way drops what was left of a notch in the first direction, so
+// that a person who turns back gets the step back at once.
 //
-// The widget may be larger than its bitmap once the window is enlarged: the rest shows the
-// window's background. It takes the focus by a click or by Tab, so that keys meant for the
-// picture reach it.
+// It takes the focus by a click or by Tab, so that keys meant for the picture reach it.
 //
-// The left button reports its press, the moves made while it is held and its release, with the
-// position in the widget's pixels; a context-menu request (right button, Menu key) reports where
-// the menu belongs on the screen.
+// A drag is one of two kinds, chosen at its press and kept until its button is released: the
+// left button alone turns (DragStarted, DragMoved, DragEnded), the middle button or the left one
+// with Ctrl held moves the picture (PanStarted, PanMoved, PanEnded). Each reports the position in
+// the widget's pixels; a press of another button during a drag is no new drag. A context-menu
+// request (right button, Menu key) reports where the menu belongs on the screen.
 #pragma once
 
 #include <QImage>
@@ -53,13 +54,18 @@ class TImage : public QWidget {
   bool HasKeyboardFocus() const { return keyboardFocus_; }
 
  signals:
-  void MouseWheelUp();
-  void MouseWheelDown();
-  void MouseWheelScaleUp();
-  void MouseWheelScaleDown();
+  void MouseWheelUp(QPoint position);
+  void MouseWheelDown(QPoint position);
+  void MouseWheelScaleUp(QPoint position);
+  void MouseWheelScaleDown(QPoint position);
   void DragStarted(QPoint position);
   void DragMoved(QPoint position, Qt::KeyboardModifiers modifiers);
   void DragEnded(QPoint position, Qt::KeyboardModifiers modifiers);
+  void PanStarted(QPoint position);
+  void PanMoved(QPoint position);
+  void PanEnded(QPoint position);
+  // The bitmap was made anew at the widget's new size, white: the picture must be drawn again.
+  void BitmapResized();
   void ContextMenuRequested(QPoint globalPosition);
 
  protected:
@@ -68,13 +74,18 @@ class TImage : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void MakeBitmap();
   QImage image_;
   std::optional<lumivex::TCanvas> canvas_;
+  // The button of the drag under way, Qt::NoButton when none; panning_ tells its kind.
+  Qt::MouseButton dragButton_ = Qt::NoButton;
+  bool panning_ = false;
   int wheelRemainder_ = 0;  // angle delta not yet worth a notch, in eighths of a degree
   bool keyboardFocus_ = false;
 };

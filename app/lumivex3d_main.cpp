@@ -24,10 +24,6 @@
 
 namespace {
 
-constexpr int OptionPanelWidth = 174;  // Pa2 keeps its size when the window is resized
-constexpr int OptionPanelHeight = 604;
-constexpr int PictureMargin = 2;  // Img sits inside the bevel of Pa1
-
 const char* const SaveFileName = "Objet.O3D";
 
 struct TModelFile {
@@ -68,6 +64,7 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   SetUpPointFiles();
   // The picture's menu lists the point-file commands first.
   SetUpPicture({AcOuvrir, AcSauverSous});
+  SetUpView();
 }
 
 // A save under way reads the table: it ends before the scene goes.
@@ -145,8 +142,6 @@ void TWdMain::ConnectShapeButtons() {
 void TWdMain::ConnectSteppers() {
   connect(ui.SpPlus, &QToolButton::clicked, this, &TWdMain::SpPlusClick);
   connect(ui.SpMoins, &QToolButton::clicked, this, &TWdMain::SpMoinsClick);
-  connect(ui.Img, &TImage::MouseWheelUp, this, &TWdMain::ImgMouseWheelUp);
-  connect(ui.Img, &TImage::MouseWheelDown, this, &TWdMain::ImgMouseWheelDown);
   connect(ui.SpSatPlus, &QToolButton::clicked, this, &TWdMain::SpSatPlusClick);
   connect(ui.SpSatMoins, &QToolButton::clicked, this, &TWdMain::SpSatMoinsClick);
   connect(ui.SpLumPlus, &QToolButton::clicked, this, &TWdMain::SpLumPlusClick);
@@ -203,13 +198,7 @@ void TWdMain::closeEvent(QCloseEvent* event) {
 
 void TWdMain::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // Pa2 keeps its size at the right-hand bottom corner (never above the top); Pa1 takes the rest.
-  const int panelLeft = std::max(0, width() - OptionPanelWidth);
-  ui.Pa2->setGeometry(panelLeft, std::max(0, height() - OptionPanelHeight), OptionPanelWidth,
-                      OptionPanelHeight);
-  ui.Pa1->setGeometry(0, 0, panelLeft, height());
-  ui.Img->setGeometry(PictureMargin, PictureMargin, std::max(0, panelLeft - 2 * PictureMargin),
-                      std::max(0, height() - 2 * PictureMargin));
+  LayOutPanels();
 }
 
 void TWdMain::CentreOnScreen() {
@@ -241,7 +230,8 @@ void TWdMain::FormShow() {
 void TWdMain::SpQuitterClick() { close(); }
 
 void TWdMain::InitScene() {
-  // The bitmap is made here, at the picture's size; that size is the drawing geometry for good.
+  // The bitmap is made here, at the picture's size; a resize makes it anew and sets the geometry
+  // again (PictureResized).
   const lumivex::TCanvas& canvas = ui.Img->Canvas();
   lumivex::InitScene(scene_, canvas.Width(), canvas.Height());
   ui.EdSat->setText(QString::number(scene_.Saturation));
@@ -316,6 +306,8 @@ void TWdMain::ShowPointCount() { ui.EdPts->setText(QString::number(scene_.PointC
 void TWdMain::ReplaceShape(const std::function<void()>& fill) {
   // A fill that finds no file keeps the table: it must stand as shown.
   SettleTurns();
+  // Whatever comes is shown centred, also when it is the same set again.
+  scene_.Pan = {};
   // A shape or model made here is no longer the file the title named.
   ShowStartCaption();
   EnableControls(false);
@@ -365,6 +357,8 @@ void TWdMain::LoadModel(TModel model) {
   ReplaceShape([&] {
     LoadObjectFile(model, file->Name);
     scene_.ShapeKind = lumivex::skPoints;
+    // The single black pixels of a model: « 1 point » at its smallest.
+    UsePointSize(1);
     // Each of these redraws through its change handler when it really changes the control.
     ui.CkRGB->setChecked(false);
     ui.RdP->setChecked(true);

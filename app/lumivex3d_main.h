@@ -41,8 +41,10 @@
 #include "render/renderer.h"
 #include "scene/auto_rotation.h"
 #include "scene/geometry.h"
+#include "scene/pan.h"
 #include "scene/scene_state.h"
 #include "scene/set_rotation.h"
+#include "scene/standard_views.h"
 #include "scene/view_rules.h"
 #include "shapes/cube_layout.h"
 #include "shapes/curves.h"
@@ -252,7 +254,8 @@ class TWdMain : public QWidget {
   void Reload();
   // "Ajuster à la fenêtre" (F, picture focused): centres the set and fits it to the picture.
   void FitToWindow();
-  // Ctrl + wheel, Ctrl + "+"/"-": the zoom times or divided by 1.1, never below 0.01.
+  // Ctrl + "+"/"-": the zoom times or divided by 1.1, never below 0.01, about the picture's
+  // centre (the point there stays there). Ctrl + wheel does the same about the pointer.
   void ZoomInProportionally();
   void ZoomOutProportionally();
   // "Enregistrer l'image…" (Ctrl+E): the picture as PNG, JPEG or BMP by the chosen extension.
@@ -266,6 +269,21 @@ class TWdMain : public QWidget {
   std::function<QString()> AskImagePath;
   // The picture's context menu, made once.
   QMenu* PictureMenu() const { return pictureMenu_; }
+
+  // ---- The view (lumivex3d_main_view.cpp) -----------------------------------------------------
+  // The picture's size follows the window; a pan; the zoom about the pointer; perspective, the
+  // depth test, the standard views, the point size and the two guides. Each is a command of the
+  // picture's menu; those kept in the settings are read when the window is made.
+
+  // The set seen from the front, from above or from the side: a running automatic rotation stops
+  // as at a rotation button, the zoom stays, the pan goes.
+  void ShowStandardView(lumivex::TStandardView view);
+  // « Perspective » on or off, with the depth test kept for that view.
+  void SetPerspective(bool on);
+  // « Masquer les points cachés », kept for the view shown.
+  void SetHideHidden(bool on);
+  // The "1 point" tracer's square, clamped to 1 .. 9 pixels, kept; then one redraw.
+  void SetPointSize(std::int32_t size);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -434,6 +452,8 @@ class TWdMain : public QWidget {
   void ImgDragMoved(QPoint position, Qt::KeyboardModifiers modifiers);
   void ImgDragEnded(QPoint position, Qt::KeyboardModifiers modifiers);
   void TakeInDragMove(QPoint position, Qt::KeyboardModifiers modifiers);
+  // The next step of a drag, turn or pan, within a frame of the screen after the last.
+  void ScheduleDragStep();
   void ApplyDragStep();
   void ShowPictureMenu(QPoint globalPosition);
   std::function<void()> reload_;
@@ -448,6 +468,45 @@ class TWdMain : public QWidget {
   bool inMotion_ = false;              // a big table moves: see MotionStep
   double lastWholeDrawSeconds_ = 0.0;  // of the last drawing of every point of a big table
   std::uint32_t lastWholeDrawPoints_ = 0;
+
+  // ---- The view (lumivex3d_main_view.cpp) -----------------------------------------------------
+  void SetUpView();
+  void AddViewOptions();
+  void AddStandardViews();
+  void AddPointSizes();
+  // The panels for the window's size: Pa2 at the top right, Pa1 the rest, the picture inside it.
+  void LayOutPanels();
+  // The bitmap was made at the picture's new size: the geometry follows, then a whole drawing.
+  void PictureResized();
+  // A checkable command of the picture's menu, named for tests; its handler reads its state.
+  QAction* AddViewToggle(TMenuGroup group, const QString& name, const QString& text,
+                         const QList<QKeySequence>& keys, void (TWdMain::*handler)());
+  void PerspectiveChosen();
+  void HideHiddenChosen();
+  void AxesChosen();
+  void BoxChosen();
+  void ProportionalWheelChosen();
+  // The zoom becomes newZoom about that pixel of the picture, which keeps its point.
+  void ZoomAbout(double newZoom, lumivex::TPixel at);
+  void ImgWheel(QPoint at, bool up, bool scaled);
+  void ImgPanStarted(QPoint position);
+  void ImgPanMoved(QPoint position);
+  void ImgPanEnded(QPoint position);
+  // The "1 point" tracer's square (clamped to 1 .. 9), its entry checked and the size kept;
+  // nothing drawn.
+  void UsePointSize(std::int32_t size);
+  struct TViewActions {
+    QAction* ProportionalWheel = nullptr;
+    QAction* Perspective = nullptr;
+    QAction* HideHidden = nullptr;
+    QAction* Axes = nullptr;
+    QAction* Box = nullptr;
+    std::array<QAction*, 9> Sizes{};  // 1 .. 9 pixels
+  };
+  TViewActions viewActions_;
+  bool proportionalWheel_ = false;
+  bool panning_ = false;
+  QPoint panMotion_;  // pan not yet drawn, in pixels
 
   // ---- The « Couleurs » submenu (lumivex3d_main_colours.cpp) ---------------------------------
   // One entry per colour mode, one checked at a time: always colourMode_. Each is enabled when

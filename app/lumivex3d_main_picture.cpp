@@ -26,6 +26,7 @@
 #include "messages.h"
 #include "save_dialog.h"
 #include "scene/fit.h"
+#include "scene/pan.h"
 
 namespace {
 
@@ -69,8 +70,6 @@ void TWdMain::SetUpPicture(const QList<QAction*>& fileCommands) {
   connect(ui.Img, &TImage::DragStarted, this, &TWdMain::ImgDragStarted);
   connect(ui.Img, &TImage::DragMoved, this, &TWdMain::ImgDragMoved);
   connect(ui.Img, &TImage::DragEnded, this, &TWdMain::ImgDragEnded);
-  connect(ui.Img, &TImage::MouseWheelScaleUp, this, &TWdMain::ZoomInProportionally);
-  connect(ui.Img, &TImage::MouseWheelScaleDown, this, &TWdMain::ZoomOutProportionally);
   connect(ui.Img, &TImage::ContextMenuRequested, this, &TWdMain::ShowPictureMenu);
 
   // Every command without a button, in the menu with its keys. Keys meant at the picture act
@@ -137,6 +136,7 @@ QAction* TWdMain::AddPictureAction(TMenuGroup group, const QString& name, TKeySc
 void TWdMain::ShowPictureMenu(QPoint globalPosition) {
   // The menu takes the pointer: a drag under way ends here, not at a release it will never see.
   if (dragging_) ImgDragEnded(dragLast_, Qt::NoModifier);
+  if (panning_) ImgPanEnded(dragLast_);
   pictureMenu_->popup(globalPosition);
 }
 
@@ -155,8 +155,12 @@ void TWdMain::ImgDragStarted(QPoint position) {
 void TWdMain::ImgDragMoved(QPoint position, Qt::KeyboardModifiers modifiers) {
   if (!dragging_) return;
   TakeInDragMove(position, modifiers);
+  ScheduleDragStep();
+}
+
+void TWdMain::ScheduleDragStep() {
   if (dragStep_->isActive()) return;
-  // One turn per frame of the screen at most: the moves in between are gathered into it.
+  // One step per frame of the screen at most: the moves in between are gathered into it.
   const QScreen* s = screen();
   const double rate = s != nullptr ? s->refreshRate() : 0.0;
   const int frame = rate >= 1.0 ? static_cast<int>(1000.0 / rate) : FallbackFrameInterval;
@@ -180,35 +184,34 @@ void TWdMain::TakeInDragMove(QPoint position, Qt::KeyboardModifiers modifiers) {
 }
 
 void TWdMain::ApplyDragStep() {
-  if (dragMotion_.Empty()) return;
-  lumivex::TurnSetByDrag(scene_, lumivex::DragTurn(dragMotion_), lumivex::TMotion::Moving);
+  if (dragMotion_.Empty() && panMotion_.isNull()) return;
+  if (!dragMotion_.Empty())
+    lumivex::TurnSetByDrag(scene_, lumivex::DragTurn(dragMotion_), lumivex::TMotion::Moving);
+  scene_.Pan = lumivex::DragPan(scene_.Pan, panMotion_.x(), panMotion_.y());
   MotionStep();
   TurnMade();
   dragMotion_ = {};
+  panMotion_ = {};
   DrawScene();
   sinceDragStep_.start();
 }
 
 // ---- Zoom, fit and reload ---------------------------------------------------------------------
 
+// The keys zoom about the middle of the picture: a centred set stays centred.
 void TWdMain::ZoomInProportionally() {
-  scene_.Zoom = lumivex::ZoomScaledIn(scene_.Zoom);
-  ShowZoom();
-  MotionStep();
-  DrawScene();
+  ZoomAbout(lumivex::ZoomScaledIn(scene_.Zoom), lumivex::PictureCentre(scene_));
 }
 
 void TWdMain::ZoomOutProportionally() {
-  scene_.Zoom = lumivex::ZoomScaledOut(scene_.Zoom);
-  ShowZoom();
-  MotionStep();
-  DrawScene();
+  ZoomAbout(lumivex::ZoomScaledOut(scene_.Zoom), lumivex::PictureCentre(scene_));
 }
 
 void TWdMain::FitToWindow() {
   if (scene_.PointCount == 0) return;
   SettleTurns();
   lumivex::CentreAndFit(scene_, AngleIndex());
+  scene_.Pan = {};
   ShowZoom();
   // Like a rotation, a fit draws over old pictures while tracing.
   DrawScene();

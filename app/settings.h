@@ -21,6 +21,17 @@ inline constexpr char LastFolder[] = "LastFolder";
 // The most points an opened file brings, 1 to 4 294 967 295; by default 50 000 000. The command
 // line's --max-points wins over it; the memory available may allow fewer.
 inline constexpr char MaxPoints[] = "MaxPoints";
+// Whether the plain wheel zooms about the pointer as Ctrl+wheel does; by default false (it steps
+// the zoom by one).
+inline constexpr char ProportionalWheel[] = "View/ProportionalWheel";
+// Whether the set is seen in perspective; by default false (the oblique view).
+inline constexpr char Perspective[] = "View/Perspective";
+// Whether hidden points are hidden, one choice per view: by default false in the oblique view
+// and true in perspective.
+inline constexpr char HideOblique[] = "View/HideOblique";
+inline constexpr char HidePerspective[] = "View/HidePerspective";
+// The side of the "1 point" tracer's square, 1 to 9 pixels; by default 1.
+inline constexpr char PointSize[] = "View/PointSize";
 }  // namespace SettingKey
 
 inline constexpr std::uint64_t DefaultMaxPoints = 50'000'000;

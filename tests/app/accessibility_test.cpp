@@ -148,19 +148,26 @@ TEST_F(WindowTest, Window_HasItsIconFromTheResources) {
   EXPECT_FALSE(QIcon(QStringLiteral(":/icons/lumivex3d.png")).pixmap(QSize(256, 256)).isNull());
 }
 
-TEST_F(WindowTest, Resize_NeverBelowTheLaidOutSizeAndThePictureShowsTheBackgroundPastItsBitmap) {
+TEST_F(WindowTest, Resize_NeverBelowTheLaidOutSizeAndThePictureFillsItsPanelUpTo8192) {
   window->resize(400, 300);
   EXPECT_EQ(window->size(), QSize(814, 604));
   window->resize(1000, 700);
   ASSERT_EQ(window->size(), QSize(1000, 700));
   EXPECT_EQ(Img()->pos(), QPoint(2, 2));
-  EXPECT_EQ(Picture().size(), QSize(636, 600));
+  EXPECT_EQ(Picture().size(), QSize(822, 696));
   const QImage shown = Img()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QRgb background = window->palette().color(QPalette::Window).rgb();
-  EXPECT_EQ(shown.pixel(635, 599), Picture().pixel(635, 599));
-  for (const QPoint p : {QPoint(636, 0), QPoint(shown.width() - 1, shown.height() - 1),
-                         QPoint(0, 600), QPoint(700, 300)})
-    EXPECT_EQ(shown.pixel(p), background) << p.x() << "," << p.y();
+  EXPECT_EQ(DifferingPixels(shown, Picture()), 0);
+
+  // Past 8192 pixels the picture keeps that side at the panel's top left; the panel shows its
+  // background beyond.
+  window->resize(8400, 700);
+  ASSERT_EQ(window->width(), 8400);
+  EXPECT_EQ(Picture().size(), QSize(8192, 696));
+  EXPECT_EQ(Img()->geometry(), QRect(2, 2, 8192, 696));
+  auto* panel = Control<QWidget>("Pa1");
+  const QImage around = panel->grab(QRect(8194, 300, 20, 10)).toImage();
+  const QRgb background = panel->palette().color(QPalette::Window).rgb();
+  for (int x = 2; x < 20; ++x) EXPECT_EQ(around.pixel(x, 5), background) << x;
 }
 
 }  // namespace

@@ -334,11 +334,29 @@ QStringList MenuLayout(const QMenu* menu) {
 }
 
 TEST_F(PictureTest, ContextMenu_HoldsTheFilesTheViewAndTheLookInThreeGroupsOfNamedActions) {
-  EXPECT_EQ(
-      MenuLayout(window->PictureMenu()),
-      (QStringList{"AcOuvrir", "AcSauverSous", "AcEnregistrerImage", "AcCopierImage", "|",
-                   "AcAjuster", "AcRecharger", "AcZoomAvant", "AcZoomArriere", "|", "AcCouleurs",
-                   "[AcTeintes AcCouleursFichier AcSelonHauteur AcSelonIntensite]"}));
+  EXPECT_EQ(MenuLayout(window->PictureMenu()),
+            (QStringList{"AcOuvrir",
+                         "AcSauverSous",
+                         "AcEnregistrerImage",
+                         "AcCopierImage",
+                         "|",
+                         "AcAjuster",
+                         "AcRecharger",
+                         "AcZoomAvant",
+                         "AcZoomArriere",
+                         "AcMoletteProportionnelle",
+                         "AcPerspective",
+                         "AcMasquerCaches",
+                         "AcAxes",
+                         "AcBoite",
+                         "AcVues",
+                         "[AcDeFace AcDeDessus AcDeCote]",
+                         "|",
+                         "AcCouleurs",
+                         "[AcTeintes AcCouleursFichier AcSelonHauteur AcSelonIntensite]",
+                         "AcTaillePoints",
+                         "[AcTaille1 AcTaille2 AcTaille3 AcTaille4 AcTaille5 AcTaille6 AcTaille7 "
+                         "AcTaille8 AcTaille9 | AcPointsPlusPetits AcPointsPlusGros]"}));
   const auto* colours = Control<QMenu>("MnCouleurs");
   EXPECT_EQ(colours->title(), QStringLiteral("Couleurs"));
   EXPECT_EQ(colours->menuAction()->text(), QStringLiteral("Couleurs"));
@@ -371,8 +389,10 @@ TEST_F(PictureTest, ContextMenu_ListsTheCommandsWithoutButtonsWithTheirKeys) {
   for (const QAction* action : window->PictureMenu()->actions()) {
     if (action->isSeparator()) continue;
     texts << action->text();
-    // A submenu is no command: its entries are.
-    if (QMenu::menuInAction(action) != nullptr) continue;
+    // A submenu is no command: its entries are. The wheel's option is about the mouse alone.
+    if (QMenu::menuInAction(action) != nullptr ||
+        action->objectName() == QLatin1String("AcMoletteProportionnelle"))
+      continue;
     EXPECT_FALSE(action->shortcut().isEmpty()) << action->text().toStdString();
     EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
   }

@@ -201,13 +201,17 @@ TEST_F(WindowTest, FirstShow_CentresTheWindowOnTheScreen) {
   EXPECT_LE((screenCentre - windowCentre).manhattanLength(), 2);
 }
 
-TEST_F(WindowTest, Resize_KeepsTheOptionPanelRightAndThePictureSize) {
+TEST_F(WindowTest, Resize_KeepsTheOptionPanelTopRightAndThePictureFillsTheRest) {
   window->resize(1000, 700);
-  EXPECT_EQ(Control<QWidget>("Pa2")->geometry(), QRect(826, 96, 174, 604));
+  EXPECT_EQ(Control<QWidget>("Pa2")->geometry(), QRect(826, 0, 174, 604));
   EXPECT_EQ(Control<QWidget>("Pa1")->geometry(), QRect(0, 0, 826, 700));
-  window->SpPlusClick();
-  EXPECT_EQ(Picture().size(), QSize(636, 600));
-  EXPECT_EQ(window->Scene().MaxX, 635);
+  EXPECT_EQ(Picture().size(), QSize(822, 696));
+  const lumivex::TScene& scene = window->Scene();
+  EXPECT_EQ(scene.MaxX, 821);
+  EXPECT_EQ(scene.MaxY, 695);
+  EXPECT_EQ(scene.CenterX, 410);
+  EXPECT_EQ(scene.CenterY, 347);
+  EXPECT_EQ(Text("EdZoom"), "200.00");
 }
 
 TEST_F(WindowTest, Restore_DoesNotRunTheStartUpAgain) {

@@ -1,8 +1,8 @@
 // Draws one scene exactly as the window's picture would show it, with the core alone, and writes
-// it as a binary PPM (P6) of 636 x 600 pixels. The end-to-end test compares the window's
-// screenshots with these pictures pixel for pixel, so the steps follow the window's own order:
-// the scene's start values, the background with the angle index, the shape, the turns, the zoom
-// steps, then one redraw with the options.
+// it as a binary PPM (P6) of 636 x 600 pixels, or of the size asked for. The end-to-end test
+// compares the window's screenshots with these pictures pixel for pixel, so the steps follow the
+// window's own order: the scene's start values, the background with the angle index, the shape, the
+// turns, the zoom steps, then one redraw with the options.
 //
 //   render_reference [options] OUT.ppm
 //     --curve NAME          hypotrochoid | sinusoids | knot | solenoid | astroid | conical-spiral
@@ -47,6 +47,7 @@
 #include "scene/colour_steps.h"
 #include "scene/fit.h"
 #include "scene/geometry.h"
+#include "scene/picture_size.h"
 #include "scene/scene_state.h"
 #include "scene/view_rules.h"
 #include "shapes/cubes.h"
@@ -56,8 +57,8 @@ namespace {
 
 using namespace lumivex;
 
-constexpr std::int32_t ImageWidth = 636;
-constexpr std::int32_t ImageHeight = 600;
+constexpr std::int32_t LaidOutWidth = 636;
+constexpr std::int32_t LaidOutHeight = 600;
 
 struct TTurn {
   TAxis Axis = axX;
@@ -80,6 +81,9 @@ struct TRequest {
   int LuminanceSteps = 0;
   std::string SavePath;
   std::string OutPath;
+  std::int32_t Width = LaidOutWidth;
+  std::int32_t Height = LaidOutHeight;
+  bool Fit = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -186,6 +190,14 @@ TRequest ParseArguments(int argc, char** argv) {
       request.LuminanceSteps = ToInt(next(a));
     } else if (a == "--save-o3d") {
       request.SavePath = next(a);
+    } else if (a == "--size") {
+      request.Width = ToInt(next(a));
+      request.Height = ToInt(next(a));
+      if (request.Width < 1 || request.Height < 1 || request.Width > MaxPictureSide ||
+          request.Height > MaxPictureSide)
+        Usage("the size must be 1 to 8192 pixels a side");
+    } else if (a == "--fit") {
+      request.Fit = true;
     } else if (!a.empty() && a[0] == '-') {
       Usage("unknown option " + a);
     } else if (request.OutPath.empty()) {
@@ -286,10 +298,11 @@ bool WritePpm(TCanvas& canvas, const std::string& path) {
 int main(int argc, char** argv) {
   TRequest request = ParseArguments(argc, argv);
 
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(ImageWidth) * ImageHeight, 0u);
-  TCanvas canvas(pixels.data(), ImageWidth, ImageHeight, ImageWidth);
+  std::vector<std::uint32_t> pixels(
+      static_cast<std::size_t>(request.Width) * static_cast<std::size_t>(request.Height), 0u);
+  TCanvas canvas(pixels.data(), request.Width, request.Height, request.Width);
   auto scene = std::make_unique<TScene>();
-  InitScene(*scene, ImageWidth, ImageHeight);
+  InitScene(*scene, request.Width, request.Height);
   scene->Saturation = StepColour(request.Saturation, request.SaturationSteps);
   scene->Luminance = StepColour(request.Luminance, request.LuminanceSteps);
 
@@ -297,6 +310,7 @@ int main(int argc, char** argv) {
   if (!MakeShape(*scene, request)) return 1;
   for (const TTurn& turn : request.Turns) RotateTable(*scene, turn.Axis, turn.Angle);
   StepZoom(*scene, request.ZoomSteps);
+  if (request.Fit) CentreAndFit(*scene, request.Options.AngleIndex);
   DrawScene(*scene, canvas, request.Options);
 
   if (!request.SavePath.empty() && !SaveObjectFile(*scene, request.SavePath).Saved) {
