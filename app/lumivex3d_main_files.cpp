@@ -5,7 +5,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cerrno>
 #include <new>
 
+#include "file_dialog.h"
 #include "files/safe_writer.h"
 #include "last_folder.h"
 #include "lumivex3d_main.h"
@@ -27,8 +27,11 @@ namespace {
 
 const QString FileNameSeparator = QStringLiteral(" - ");  // the start caption, " - ", the name
 
-// The filters of the save-as dialog and the formats they stand for, in the same order.
-constexpr std::array<TSaveFilter, 7> SaveFilters = {{
+// The filters of the save-as dialog and the formats they stand for, in the same order. The
+// dialog opens on the first, which shows every point file of the folder; a name typed without
+// extension gets O3D's, as "Sauve Data" writes.
+constexpr std::array<TSaveFilter, 8> SaveFilters = {{
+    {"Fichiers de points (*.o3d *.O3D *.obj *.xyz *.txt *.csv *.ply *.pcd)", "o3d"},
     {"Points O3D (*.o3d)", "o3d"},
     {"Points OBJ (*.obj)", "obj"},
     {"Points XYZ (*.xyz)", "xyz"},
@@ -37,10 +40,10 @@ constexpr std::array<TSaveFilter, 7> SaveFilters = {{
     {"Points PLY (*.ply)", "ply"},
     {"Points PCD (*.pcd)", "pcd"},
 }};
-constexpr std::array<lumivex::TPointFormat, 7> SaveFormats = {
-    lumivex::TPointFormat::O3d, lumivex::TPointFormat::Obj, lumivex::TPointFormat::Xyz,
-    lumivex::TPointFormat::Txt, lumivex::TPointFormat::Csv, lumivex::TPointFormat::Ply,
-    lumivex::TPointFormat::Pcd};
+constexpr std::array<lumivex::TPointFormat, SaveFilters.size()> SaveFormats = {
+    lumivex::TPointFormat::O3d, lumivex::TPointFormat::O3d, lumivex::TPointFormat::Obj,
+    lumivex::TPointFormat::Xyz, lumivex::TPointFormat::Txt, lumivex::TPointFormat::Csv,
+    lumivex::TPointFormat::Ply, lumivex::TPointFormat::Pcd};
 
 // The file of a drop of exactly one local file, as the bytes its URL spells after percent
 // decoding (a name need not be valid text); empty for any other drop. A decoded NUL names no
@@ -98,12 +101,10 @@ void TWdMain::ChooseAndOpenPointFile() {
 }
 
 QString TWdMain::AskOpenPathInDialog() {
-  // Qt's own dialog, so that its texts are the translated ones on every desktop.
-  return QFileDialog::getOpenFileName(
+  return AskOpenFileName(
       this, QStringLiteral("Ouvrir un fichier de points"), LastUsedFolder(),
       QStringLiteral("Fichiers de points (*.o3d *.O3D *.obj *.xyz *.txt *.csv *.ply *.pcd);;"
-                     "Tous les fichiers (*)"),
-      nullptr, QFileDialog::DontUseNativeDialog);
+                     "Tous les fichiers (*)"));
 }
 
 void TWdMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -3,10 +3,12 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "file_dialog.h"
+
 TSaveDialogChoice AskSaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                   std::span<const TSaveFilter> filters) {
   QFileDialog dialog(parent, title, folder);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  PrepareFileDialog(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   QStringList texts;

@@ -1,4 +1,4 @@
-// The file dialog of a save: Qt's own dialog (its texts are translated on every desktop), whose
+// The file dialog of a save: Qt's own dialog, opened as every file dialog is (file_dialog.h), whose
 // default suffix follows the chosen filter, so that a name typed without extension gets the
 // filter's before the dialog asks whether to replace a file: the question is then about the file
 // that is written, and the name is never changed after the dialog.

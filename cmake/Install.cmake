@@ -1,7 +1,7 @@
 # Where an installed Lumivex 3D keeps its files, as Linux desktops expect them: the program in
 # bin/, its two models in share/lumivex3d/ (found from the program as ../share/lumivex3d), the
-# menu entry, its icon in every size of the hicolor theme, the AppStream metadata, the manual
-# page, and the changelog and copyright. `make install` and `make package` both follow these
+# menu entry, its icon in every size of the hicolor theme, the AppStream metadata, the point-file
+# types the desktop offers it for, the manual page, and the changelog and copyright. `make install` and `make package` both follow these
 # rules.
 include(GNUInstallDirs)
 
@@ -17,6 +17,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/models/Maya.O3D ${CMAKE_SOURCE_DIR}/models/C3P
 
 install(FILES ${_packaging}/${LUMIVEX_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_packaging}/${LUMIVEX_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${_packaging}/mime/lumivex3d.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${_packaging}/lumivex3d.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(_size 16 32 48 128 256)
   install(FILES ${_packaging}/icons/hicolor/${_size}x${_size}/apps/lumivex3d.png

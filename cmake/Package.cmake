@@ -13,14 +13,17 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer that draws, turns and zooms 3D poi
 # The long description, below the summary line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Lumivex 3D is a small, fast desktop viewer for three-dimensional point sets,
-with a French interface in one window. It samples six built-in space curves,
-scatters a hundred random wire-frame cubes, or loads two model files in its
-own plain-text format: a stepped temple and a standing robot.
+with a French interface in one window. It opens PLY, PCD, XYZ/CSV/TXT, OBJ
+and O3D files (ASCII or binary, compressed PCD too), centred and fitted to
+the picture in their own colours or coloured by their height. It also samples
+six built-in space curves, scatters a hundred random wire-frame cubes, or
+loads two model files in its own plain-text format: a stepped temple and a
+standing robot.
 
-The set turns about X, Y and Z by one degree, a quarter turn or continuously,
-and is drawn with an oblique projection in hue colours with three point
-tracers. The mouse wheel zooms, pictures may pile up, and the turned points
-are saved to a text file in the user's data folder.")
+The set turns about X, Y and Z by one degree, a quarter turn, continuously or
+by a drag of the mouse, and is drawn with an oblique or a perspective
+projection with three point tracers. The mouse wheel zooms, pictures may pile
+up, and the turned points are saved in any of the formats it reads.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -5,8 +5,9 @@
 #            what building and opening the viewer (in an X or a Wayland session) needs, no more;
 #   package  run, plus what turns the build into a .deb (dependencies read from the binary);
 #   test     package, plus the test frameworks, the X tools the window tests drive, a headless
-#            Wayland compositor (weston), the checkers of the package, the formatter CI checks
-#            the sources with, and a French locale;
+#            Wayland compositor (weston), the checkers of the package (among them the
+#            desktop's MIME database and xdg-mime, with the GLib reader it asks on GNOME), the
+#            formatter CI checks the sources with, and a French locale;
 #   bench    run, plus Google Benchmark;
 #   fuzz     run, plus clang and its sanitizer runtime (the unversioned name follows clang).
 # Several sizes may be given at once. Runs apt-get through sudo when not root, and asks the
@@ -23,7 +24,7 @@ test=(
   libgtest-dev libgmock-dev python3
   xvfb xauth xdotool x11-apps x11-utils imagemagick xclip fonts-dejavu-core weston
   dbus at-spi2-core python3-pyatspi locales desktop-file-utils
-  lintian appstream librsvg2-bin clang-format-14
+  lintian appstream librsvg2-bin clang-format-14 shared-mime-info xdg-utils libglib2.0-bin
 )
 bench=(libbenchmark-dev)
 fuzz=(clang libclang-rt-dev)

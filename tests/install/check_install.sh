@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # `make install` and `make uninstall` of this build, in scratch prefixes: the tree a desktop
 # expects (the program in bin/, its models in share/lumivex3d/, the menu entry, the icons, the
-# metadata, the manual page); the program starting from it; the plain advice when the prefix
-# cannot be written; and an uninstall that takes away exactly what was installed and the
-# folders the install made, leaving what was there before.
+# metadata, the point-file types, the manual page); the program starting from it; the plain
+# advice when the prefix cannot be written; and an uninstall that takes away exactly what was
+# installed and the folders the install made, leaving what was there before.
 #   check_install.sh BUILD SOURCE
 set -euo pipefail
 build=$1 source=$2
@@ -25,7 +25,8 @@ find "$prefix" | sort >"$work/before"
 for f in bin/lumivex3d share/lumivex3d/Maya.O3D share/lumivex3d/C3PO.O3D \
          share/applications/org.lumivex.Lumivex3D.desktop share/metainfo/org.lumivex.Lumivex3D.metainfo.xml \
          share/icons/hicolor/scalable/apps/lumivex3d.svg share/icons/hicolor/256x256/apps/lumivex3d.png \
-         share/icons/hicolor/16x16/apps/lumivex3d.png share/man/man1/lumivex3d.1.gz \
+         share/icons/hicolor/16x16/apps/lumivex3d.png share/mime/packages/lumivex3d.xml \
+         share/man/man1/lumivex3d.1.gz \
          share/doc/lumivex3d/changelog.gz share/doc/lumivex3d/copyright; do
   [[ -f "$prefix/$f" ]] || fail "missing $f"
 done
