@@ -54,7 +54,7 @@ class Checks:
             status, out, err = self.run([option])
             self.expect(f"{option}: status, start of the usage, nothing on stderr",
                         (status, out.split("\n")[0], err),
-                        (0, "Usage : lumivex3d [options] [FICHIER]", ""))
+                        (0, "Usage : lumivex3d [options] [FICHIER | - | --curve \"X;Y;Z\" --range DE:A:PAS |", ""))
         for option in ("--version", "-v"):
             self.expect(f"{option}", self.run([option]), (0, "lumivex3d 1.3.2\n", ""))
 
