@@ -214,7 +214,12 @@ void TWdMain::FitToWindow() {
   DrawScene();
 }
 
-void TWdMain::RecordReload(std::function<void()> reload) { reload_ = std::move(reload); }
+void TWdMain::RecordReload(std::function<void()> reload) {
+  reload_ = std::move(reload);
+  // Standard input records none: "Recharger" has nothing to run then.
+  if (auto* action = findChild<QAction*>(QStringLiteral("AcRecharger")))
+    action->setEnabled(static_cast<bool>(reload_));
+}
 
 void TWdMain::Reload() {
   if (!reload_) return;

@@ -74,6 +74,7 @@ int main(int argc, char* argv[]) {
   // Read while the window comes up; the points are swapped in over the start picture, from the
   // event loop, as those of any other opening.
   if (line.File) WdMain.OpenPointFile(*line.File);
+  if (line.StandardInput) WdMain.OpenStandardInput();
   WdMain.show();
   return application.exec();
 }
