@@ -24,6 +24,7 @@
 #include "save_size.h"
 #include "scene/fit.h"
 #include "settings.h"
+#include "shapes/picture_scene.h"
 #include "shown_path.h"
 
 namespace {
@@ -185,14 +186,8 @@ void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenRe
   // colours, or coloured by their height. The tables were made for the file, the renderer's
   // scratch space with them: the swap allocates nothing, and the old tables go with the opening.
   ReplaceShape([&] {
-    std::swap(scene_.Points, tables.Points);
-    std::swap(scene_.ScreenPoints, tables.ScreenPoints);
-    std::swap(scene_.Intensities, tables.Intensities);
-    scene_.PointCount = result.PointsStored;
-    lumivex::ResetTableFacts(scene_);
-    scene_.Fields = result.Fields;
-    scene_.ShapeKind = lumivex::skPoints;
-    lumivex::CentreAndFit(scene_, AngleIndex());
+    // The core's swap, which a picture written without the window makes too.
+    lumivex::SwapInReadPoints(scene_, result, tables, AngleIndex());
     ShowZoom();
     ShowPointCount();
     setWindowTitle(startCaption_ + FileNameSeparator +

@@ -21,6 +21,7 @@
 #include <array>
 
 #include "files/safe_writer.h"
+#include "image_file.h"
 #include "last_folder.h"
 #include "lumivex3d_main.h"
 #include "messages.h"
@@ -36,25 +37,6 @@ constexpr std::array<TSaveFilter, 3> ImageFilters = {{
     {"Images JPEG (*.jpg *.jpeg)", "jpg"},
     {"Images BMP (*.bmp)", "bmp"},
 }};
-
-// The format an export writes for the path's extension: PNG for none or an unknown one, as the
-// name is written as it was chosen.
-const char* ImageFormatOf(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return "jpeg";
-  if (suffix == QLatin1String("bmp")) return "bmp";
-  return "png";
-}
-
-// The picture encoded in memory; empty when it could not be encoded.
-QByteArray EncodeImage(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (image.isNull() || !buffer.open(QIODevice::WriteOnly)) return {};
-  QImageWriter writer(&buffer, format);
-  if (!writer.write(image)) return {};
-  return bytes;
-}
 
 }  // namespace
 
