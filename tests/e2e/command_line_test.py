@@ -82,6 +82,14 @@ class Checks:
              "lumivex3d : valeur invalide après « --max-points » : « mille » "
              "(un nombre de 1 à 4294967295).\n"),
             (["--max-points"], "lumivex3d : valeur manquante après « --max-points ».\n"),
+            # What only a picture written without a window reads, and the rules between sources.
+            (["--size", "10x10"], "lumivex3d : --size ne va qu'avec --export.\n"),
+            (["--export", "a.png", "--angle", "45"],
+             "lumivex3d : valeur invalide après « --angle » : « 45 » (0, 10, 20... 80).\n"),
+            (["--watch", "-"], "lumivex3d : --watch demande un FICHIER, qui ne soit pas « - ».\n"),
+            (["--curve", "t;t;t"], "lumivex3d : --curve demande --range DE:A:PAS.\n"),
+            (["--shape", "noeud", "a.xyz"],
+             "lumivex3d : --shape ne va ni avec un fichier, ni avec « - ».\n"),
         ]
         for args, first_line in cases:
             self.expect(f"{shlex.join(args)}: status 2, the error and the hint on stderr only",
