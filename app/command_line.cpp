@@ -364,8 +364,11 @@ std::optional<QString> TakeOwnOptions(const QStringList& arguments, TCommandLine
     return error;
   if (auto error = TakeCurve(arguments, line)) return error;
   if (const std::vector<TTypedValue> exports = ValuesOf(arguments, QStringLiteral("export"));
-      !exports.empty())
+      !exports.empty()) {
+    // As an empty file name, an empty picture name names nothing to write.
+    if (exports.back().Value.isEmpty()) return QStringLiteral("nom d'image vide.");
     line.Export = Bytes(exports.back().Value);
+  }
   if (auto error = TakePicture(arguments, line)) return error;
   line.Watch = IsGiven(arguments, "watch");
 

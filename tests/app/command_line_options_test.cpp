@@ -258,6 +258,7 @@ TEST(CommandLineOptions, PictureValuesOutOfTheirRangesAreUsageErrors) {
       {{"--export", "a.png", "--perspective=1"}, "valeur inattendue après « --perspective »."},
       {{"--export"}, "valeur manquante après « --export »."},
       {{"--export="}, "valeur manquante après « --export »."},
+      {{"--export", ""}, "nom d'image vide."},
   });
 }
 
