@@ -6,13 +6,11 @@
 // so a save writes what is shown. Pointer moves are gathered and turned at most once per frame of
 // the screen: a redraw never waits behind another, whatever the pointer's rate.
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
