@@ -40,6 +40,7 @@ void TBusyWindow::ShowProgress() {
   dialog_->setAutoReset(false);
   dialog_->setAutoClose(false);
   dialog_->setMinimumDuration(0);
+  if (!progress_.Done) dialog_->setRange(0, 0);
   connect(dialog_, &QProgressDialog::canceled, this, &TBusyWindow::CancelAsked);
   dialog_->show();
   UpdateProgress();

@@ -28,7 +28,8 @@ class TBusyWindow : public QObject {
   ~TBusyWindow() override;
 
   // What the dialog shows: its object name (for tests and assistive tools), its text, and the
-  // share of the work done so far, 0 to 1, read on the window's thread at each update.
+  // share of the work done so far, 0 to 1, read on the window's thread at each update; without
+  // it, a busy bar (work whose total is not known).
   struct TProgress {
     QString DialogName;
     QString Label;

@@ -3,9 +3,12 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "program_name.h"
 
@@ -24,9 +27,42 @@ const std::string_view ToolkitFlags[] = {"reverse", "nograb",      "dograb",
                                          "sync",    "widgetcount", "testability"};
 const std::string_view HelpNames[] = {"h", "help"};
 const std::string_view VersionNames[] = {"v", "version"};
-// The program's own options that take a value.
-const std::string_view OwnOptionsWithValue[] = {"max-points"};
+// The program's own options that take a value, then those that take none.
+const std::string_view OwnOptionsWithValue[] = {"max-points", "curve", "range", "export", "shape",
+                                                "size",       "angle", "turn",  "colours"};
+const std::string_view OwnFlags[] = {"watch", "perspective"};
 const QString MaxPointsName = QStringLiteral("max-points");
+// What only a picture written without a window reads.
+const std::string_view ExportOnly[] = {"size", "angle", "turn", "colours", "perspective"};
+
+constexpr int LargestPictureSide = 8192;
+
+struct TNamedShape {
+  const char* Name;
+  TShapeArgument Shape;
+};
+constexpr TNamedShape ShapeNames[] = {
+    {"hypotrochoide", TShapeArgument::Hypotrochoid},
+    {"noeud", TShapeArgument::Knot},
+    {"solenoide", TShapeArgument::Solenoid},
+    {"sinusoides", TShapeArgument::Sinusoids},
+    {"astroide", TShapeArgument::Astroid},
+    {"spirale-conique", TShapeArgument::ConicalSpiral},
+    {"cubes", TShapeArgument::Cubes},
+    {"maya", TShapeArgument::Maya},
+    {"c3po", TShapeArgument::C3po},
+};
+
+struct TNamedColours {
+  const char* Name;
+  lumivex::TColourMode Mode;
+};
+constexpr TNamedColours ColourNames[] = {
+    {"teintes", lumivex::TColourMode::Hues},
+    {"fichier", lumivex::TColourMode::FileColours},
+    {"hauteur", lumivex::TColourMode::Height},
+    {"intensite", lumivex::TColourMode::Intensity},
+};
 
 QString Latin1(std::string_view name) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -50,7 +86,8 @@ enum class TTakes { Value, Nothing, Unknown };
 TTakes Takes(const QString& name) {
   if (OneOf(name, ToolkitOptionsWithValue) || OneOf(name, OwnOptionsWithValue))
     return TTakes::Value;
-  if (OneOf(name, HelpNames) || OneOf(name, VersionNames) || OneOf(name, ToolkitFlags))
+  if (OneOf(name, HelpNames) || OneOf(name, VersionNames) || OneOf(name, ToolkitFlags) ||
+      OneOf(name, OwnFlags))
     return TTakes::Nothing;
   return TTakes::Unknown;
 }
@@ -144,6 +181,212 @@ std::optional<QString> TakeMaxPoints(const QStringList& arguments, TCommandLine&
   return std::nullopt;
 }
 
+// ---- The program's own options ------------------------------------------------------------
+
+// One value of an option as typed: the option's name as typed ("--size") and what follows it.
+struct TTypedValue {
+  QString Option;
+  QString Value;
+};
+
+// Every value given to the option `name`, in the order given. Their values are there:
+// CommandLineError found none missing.
+std::vector<TTypedValue> ValuesOf(const QStringList& arguments, const QString& name) {
+  std::vector<TTypedValue> values;
+  for (const TOptionArgument& option : OptionArguments(arguments)) {
+    if (option.Name != name) continue;
+    values.push_back(
+        {option.Typed, option.AfterAssign ? *option.AfterAssign : arguments[option.Index + 1]});
+  }
+  return values;
+}
+
+bool IsGiven(const QStringList& arguments, std::string_view name) {
+  const std::vector<TOptionArgument> options = OptionArguments(arguments);
+  return std::any_of(options.begin(), options.end(),
+                     [name](const TOptionArgument& o) { return o.Name == Latin1(name); });
+}
+
+QString InvalidValue(const TTypedValue& given, const char* expected) {
+  return QStringLiteral("valeur invalide après « ") + Shown(given.Option) +
+         QStringLiteral(" » : « ") + Shown(given.Value) + QStringLiteral(" » (") +
+         QString::fromUtf8(expected) + QStringLiteral(").");
+}
+
+// A number written with "." for its decimals, as C would read it in its own locale: an optional
+// "-", digits, a fraction, an exponent; nothing else around it, finite.
+std::optional<double> NumberOf(const QString& typed) {
+  const QByteArray bytes = typed.toLatin1();
+  const char* first = bytes.constData();
+  const char* last = first + bytes.size();
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  if (error != std::errc() || end != last || bytes.isEmpty() || !std::isfinite(value))
+    return std::nullopt;
+  // from_chars reads "inf" and "nan" too; they are not finite, so refused above.
+  return value;
+}
+
+// A whole number in decimal digits alone, at most `largest`.
+std::optional<int> DigitsOf(const QString& typed, int largest) {
+  if (typed.isEmpty() || typed.size() > 9 ||
+      !std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const int value = typed.toInt();
+  if (value > largest) return std::nullopt;
+  return value;
+}
+
+std::optional<TPictureSizeArgument> PictureSizeOf(const QString& typed) {
+  const QStringList sides = typed.split(QLatin1Char('x'));
+  if (sides.size() != 2) return std::nullopt;
+  const std::optional<int> width = DigitsOf(sides[0], LargestPictureSide);
+  const std::optional<int> height = DigitsOf(sides[1], LargestPictureSide);
+  if (!width || !height || *width < 1 || *height < 1) return std::nullopt;
+  return TPictureSizeArgument{*width, *height};
+}
+
+std::optional<int> AngleOf(const QString& typed) {
+  const std::optional<int> degrees = DigitsOf(typed, 80);
+  if (!degrees || *degrees % 10 != 0) return std::nullopt;
+  return degrees;
+}
+
+// "x:30,y:-20": the turns in the order written.
+std::optional<std::vector<TTurnArgument>> TurnsOf(const QString& typed) {
+  std::vector<TTurnArgument> turns;
+  for (const QString& part : typed.split(QLatin1Char(','))) {
+    const qsizetype colon = part.indexOf(QLatin1Char(':'));
+    if (colon != 1) return std::nullopt;
+    const QChar axis = part[0];
+    if (axis != QLatin1Char('x') && axis != QLatin1Char('y') && axis != QLatin1Char('z'))
+      return std::nullopt;
+    const std::optional<double> degrees = NumberOf(part.mid(2));
+    if (!degrees) return std::nullopt;
+    turns.push_back({static_cast<char>(axis.unicode()), *degrees});
+  }
+  return turns;
+}
+
+std::optional<TShapeArgument> ShapeOf(const QString& typed) {
+  for (const TNamedShape& named : ShapeNames)
+    if (typed == QLatin1String(named.Name)) return named.Shape;
+  return std::nullopt;
+}
+
+std::optional<lumivex::TColourMode> ColoursOf(const QString& typed) {
+  for (const TNamedColours& named : ColourNames)
+    if (typed == QLatin1String(named.Name)) return named.Mode;
+  return std::nullopt;
+}
+
+// "X;Y;Z": three formulas, none empty once its blanks are taken off.
+std::optional<TCurveArgument> FormulasOf(const QString& typed) {
+  const QStringList parts = typed.split(QLatin1Char(';'));
+  if (parts.size() != 3) return std::nullopt;
+  TCurveArgument curve;
+  std::string* const formulas[] = {&curve.X, &curve.Y, &curve.Z};
+  for (int i = 0; i < 3; ++i) {
+    const QString formula = parts[i].trimmed();
+    if (formula.isEmpty()) return std::nullopt;
+    *formulas[i] = Bytes(formula);
+  }
+  return curve;
+}
+
+// "DE:A:PAS" into `curve`: false when it is not three numbers, the step is not above 0 or the
+// last value is below the first.
+bool TakeRange(const QString& typed, TCurveArgument& curve) {
+  const QStringList parts = typed.split(QLatin1Char(':'));
+  if (parts.size() != 3) return false;
+  const std::optional<double> from = NumberOf(parts[0]);
+  const std::optional<double> to = NumberOf(parts[1]);
+  const std::optional<double> step = NumberOf(parts[2]);
+  if (!from || !to || !step || *step <= 0.0 || *to < *from) return false;
+  curve.From = *from;
+  curve.To = *to;
+  curve.Step = *step;
+  return true;
+}
+
+// Reads every value of the option `name` with `read`, keeping the last one in `kept`; the first
+// value that does not read is the error.
+template <typename T, typename TRead>
+std::optional<QString> TakeLast(const QStringList& arguments, const char* name, TRead read,
+                                const char* expected, std::optional<T>& kept) {
+  for (const TTypedValue& given : ValuesOf(arguments, QString::fromLatin1(name))) {
+    kept = read(given.Value);
+    if (!kept) return InvalidValue(given, expected);
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> TakeCurve(const QStringList& arguments, TCommandLine& line) {
+  if (const std::optional<QString> error = TakeLast(
+          arguments, "curve", FormulasOf, "trois formules de t séparées par « ; »", line.Curve))
+    return error;
+  const std::vector<TTypedValue> ranges = ValuesOf(arguments, QStringLiteral("range"));
+  if (!line.Curve && !ranges.empty()) return QStringLiteral("--range ne va qu'avec --curve.");
+  if (line.Curve && ranges.empty()) return QStringLiteral("--curve demande --range DE:A:PAS.");
+  for (const TTypedValue& given : ranges) {
+    if (!TakeRange(given.Value, *line.Curve))
+      return InvalidValue(given, "DE:A:PAS, trois nombres, PAS au-dessus de 0 et A au moins DE");
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> TakePicture(const QStringList& arguments, TCommandLine& line) {
+  std::optional<TPictureSizeArgument> size;
+  if (auto error = TakeLast(arguments, "size", PictureSizeOf, "LxH, de 1 à 8192 chacun", size))
+    return error;
+  if (size) line.Size = *size;
+  std::optional<int> angle;
+  if (auto error = TakeLast(arguments, "angle", AngleOf, "0, 10, 20... 80", angle)) return error;
+  if (angle) line.AngleDegrees = *angle;
+  for (const TTypedValue& given : ValuesOf(arguments, QStringLiteral("turn"))) {
+    const std::optional<std::vector<TTurnArgument>> turns = TurnsOf(given.Value);
+    if (!turns) return InvalidValue(given, "AXE:DEGRÉS séparés par « , », AXE x, y ou z");
+    line.Turns.insert(line.Turns.end(), turns->begin(), turns->end());
+  }
+  if (auto error = TakeLast(arguments, "colours", ColoursOf,
+                            "teintes, fichier, hauteur ou intensite", line.Colours))
+    return error;
+  line.Perspective = IsGiven(arguments, "perspective");
+  return std::nullopt;
+}
+
+// What the options say besides the file and --max-points, and the rules between them.
+std::optional<QString> TakeOwnOptions(const QStringList& arguments, TCommandLine& line) {
+  if (auto error = TakeLast(arguments, "shape", ShapeOf,
+                            "hypotrochoide, noeud, solenoide, sinusoides, astroide, "
+                            "spirale-conique, cubes, maya ou c3po",
+                            line.Shape))
+    return error;
+  if (auto error = TakeCurve(arguments, line)) return error;
+  if (const std::vector<TTypedValue> exports = ValuesOf(arguments, QStringLiteral("export"));
+      !exports.empty()) {
+    // As an empty file name, an empty picture name names nothing to write.
+    if (exports.back().Value.isEmpty()) return QStringLiteral("nom d'image vide.");
+    line.Export = Bytes(exports.back().Value);
+  }
+  if (auto error = TakePicture(arguments, line)) return error;
+  line.Watch = IsGiven(arguments, "watch");
+
+  const bool file = line.File || line.StandardInput;
+  if (line.Curve && (file || line.Shape))
+    return QStringLiteral("--curve ne va ni avec un fichier, ni avec « - », ni avec --shape.");
+  if (line.Shape && file) return QStringLiteral("--shape ne va ni avec un fichier, ni avec « - ».");
+  if (line.Watch && !line.File)
+    return QStringLiteral("--watch demande un FICHIER, qui ne soit pas « - ».");
+  if (!line.Export) {
+    for (std::string_view name : ExportOnly) {
+      if (IsGiven(arguments, name))
+        return QStringLiteral("--") + Latin1(name) + QStringLiteral(" ne va qu'avec --export.");
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<QString> CommandLineError(const QStringList& arguments, bool parsed,
@@ -183,7 +426,9 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   const QCommandLineOption version(Latin1(VersionNames));
   parser.addOption(help);
   parser.addOption(version);
-  parser.addOption(QCommandLineOption(MaxPointsName, QString(), QStringLiteral("N")));
+  for (std::string_view name : OwnOptionsWithValue)
+    parser.addOption(QCommandLineOption(Latin1(name), QString(), QStringLiteral("valeur")));
+  for (std::string_view name : OwnFlags) parser.addOption(QCommandLineOption(Latin1(name)));
   AddHiddenOptions(parser);
   // Its error text is English and not read: what went wrong is found from the arguments.
   const bool parsed = parser.parse(arguments);
@@ -217,10 +462,16 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     line.Error = QStringLiteral("nom de fichier vide.");
     return line;
   }
-  if (!files.isEmpty()) line.File = Bytes(files.first());
-  if (const std::optional<QString> error = TakeMaxPoints(arguments, line)) {
+  // "-" alone names standard input, also after "--".
+  if (!files.isEmpty() && files.first() == QStringLiteral("-"))
+    line.StandardInput = true;
+  else if (!files.isEmpty())
+    line.File = Bytes(files.first());
+  std::optional<QString> ownError = TakeMaxPoints(arguments, line);
+  if (!ownError) ownError = TakeOwnOptions(arguments, line);
+  if (ownError) {
     line.Action = TCommandLine::TAction::Error;
-    line.Error = *error;
+    line.Error = *ownError;
     return line;
   }
   // The parser keeps the last value of an option given more than once.
@@ -241,6 +492,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (!option.AfterAssign) ++next;
       continue;
     }
+    if (OneOf(option.Name, OwnFlags)) continue;
     if (option.AfterAssign && Takes(option.Name) == TTakes::Value) {
       line.ToolkitArguments.push_back(Bytes(option.Typed));
       line.ToolkitArguments.push_back(Bytes(*option.AfterAssign));
@@ -254,7 +506,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 QString HelpText() {
   return QStringLiteral(
-             "Usage : %1 [options] [FICHIER]\n"
+             "Usage : %1 [options] [FICHIER | - | --curve \"X;Y;Z\" --range DE:A:PAS |\n"
+             "                 --shape NOM]\n"
              "Lumivex 3D, visionneuse de points en trois dimensions.\n"
              "\n"
              "Options :\n"
@@ -264,11 +517,34 @@ QString HelpText() {
              "                 4294967295 (par défaut, MaxPoints des réglages, sinon\n"
              "                 50000000) ; au-delà, les points sont répartis sur tout\n"
              "                 le fichier.\n"
+             "  --watch        Suit le FICHIER : il est relu à chaque changement, la vue\n"
+             "                 gardée (pas avec « - »).\n"
+             "  --curve \"X;Y;Z\"\n"
+             "                 Courbe paramétrique : x(t), y(t) et z(t), séparées par\n"
+             "                 « ; » (ni avec FICHIER, ni avec « - », ni avec --shape).\n"
+             "  --range DE:A:PAS\n"
+             "                 Les valeurs de t de --curve : de DE à A par pas de PAS\n"
+             "                 (nombres avec « . » pour les décimales).\n"
+             "  --shape NOM    La forme d'un bouton : hypotrochoide, noeud, solenoide,\n"
+             "                 sinusoides, astroide, spirale-conique, cubes, maya, c3po.\n"
+             "  --export IMAGE Enregistre l'image dans IMAGE (PNG, JPEG ou BMP selon\n"
+             "                 l'extension) sans ouvrir de fenêtre, puis s'arrête ; sans\n"
+             "                 FICHIER, « - », --curve ni --shape, la courbe de départ.\n"
+             "Avec --export seulement :\n"
+             "  --size LxH     Taille de l'image, de 1 à 8192 chacun (636x600 par défaut).\n"
+             "  --angle D      Angle de la scène : 0, 10, 20... 80 (0 par défaut).\n"
+             "  --turn x:30,y:-20\n"
+             "                 Tourne les points, en degrés, dans l'ordre donné, après\n"
+             "                 l'ajustement.\n"
+             "  --colours MODE Couleurs : teintes, fichier, hauteur ou intensite.\n"
+             "  --perspective  Vue en perspective.\n"
              "  Les options de Qt (-platform, -display, -style...) sont acceptées.\n"
              "\n"
-             "Argument :\n"
+             "Arguments :\n"
              "  FICHIER        Fichier de points ouvert après l'image de départ\n"
-             "                 (.o3d, .obj, .xyz, .txt, .csv, .ply).\n")
+             "                 (.o3d, .obj, .xyz, .txt, .csv, .ply, .pcd).\n"
+             "  -              Les points lus sur l'entrée standard, comme un fichier .txt\n"
+             "                 (ou PLY quand sa première ligne est « ply »).\n")
       .arg(ProgramName());
 }
 

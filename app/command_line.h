@@ -1,6 +1,7 @@
-// The command line "lumivex3d [options] [FICHIER]", read before the window toolkit starts so
-// that --help and --version need no display. The toolkit's own options (-platform, -display,
-// -style...) are accepted here and left to the toolkit, which reads them from ToolkitArguments.
+// The command line "lumivex3d [options] [FICHIER | - | --curve ... | --shape NOM]", read before
+// the window toolkit starts so that --help, --version and --export need no display. The toolkit's
+// own options (-platform, -display, -style...) are accepted here and left to the toolkit, which
+// reads them from ToolkitArguments.
 #pragma once
 
 #include <QString>
@@ -10,10 +11,62 @@
 #include <string>
 #include <vector>
 
+#include "scene/colour_modes.h"
+
+// --curve "X;Y;Z" with --range DE:A:PAS: the three formulas of t as typed (blanks around each
+// taken off), and the samples' first value, last value and step; From <= To, Step > 0, all finite.
+struct TCurveArgument {
+  std::string X, Y, Z;
+  double From = 0.0;
+  double To = 0.0;
+  double Step = 0.0;
+  bool operator==(const TCurveArgument&) const = default;
+};
+
+// What --shape names: the six curves, the cubes of the first layout and the two models, as
+// their buttons make them.
+enum class TShapeArgument {
+  Hypotrochoid,
+  Knot,
+  Solenoid,
+  Sinusoids,
+  Astroid,
+  ConicalSpiral,
+  Cubes,
+  Maya,
+  C3po
+};
+
+// One turn of --turn, applied after the fit: about x, y or z, in degrees.
+struct TTurnArgument {
+  char Axis = 'x';
+  double Degrees = 0.0;
+  bool operator==(const TTurnArgument&) const = default;
+};
+
+// The picture of --export, in pixels: 1 to 8192 each.
+struct TPictureSizeArgument {
+  int Width = 636;
+  int Height = 600;
+  bool operator==(const TPictureSizeArgument&) const = default;
+};
+
 struct TCommandLine {
   enum class TAction { Run, Help, Version, Error };
   TAction Action = TAction::Run;
   std::optional<std::string> File;  // the file to open after the start picture, as its bytes
+  bool StandardInput = false;       // "-": the points come from standard input
+  bool Watch = false;               // --watch: File is followed as it changes
+  std::optional<TCurveArgument> Curve;
+  std::optional<TShapeArgument> Shape;
+  // --export IMAGE: the picture is written to IMAGE (bytes) and the program ends, no window.
+  std::optional<std::string> Export;
+  // Only with Export.
+  TPictureSizeArgument Size;
+  int AngleDegrees = 0;  // 0, 10, ..., 80
+  std::vector<TTurnArgument> Turns;
+  std::optional<lumivex::TColourMode> Colours;
+  bool Perspective = false;
   // --max-points N: the most points an opened file brings, 1 to 4 294 967 295 (else the line is
   // an Error); nothing when not given, and the settings' MaxPoints holds.
   std::optional<std::uint32_t> MaxPoints;

@@ -12,6 +12,7 @@
 
 #include "files/program_folder.h"
 #include "messages.h"
+#include "model_files.h"
 #include "objfile/writer.h"
 #include "render/background.h"
 #include "render/motion_subset.h"
@@ -26,11 +27,7 @@ namespace {
 
 const char* const SaveFileName = "Objet.O3D";
 
-struct TModelFile {
-  const char* Name;
-  double Zoom;
-};
-constexpr TModelFile Models[] = {{"Maya.O3D", 250.0}, {"C3PO.O3D", 11.0}};
+constexpr TModelFile Models[] = {MayaModel, C3poModel};
 
 // The file and zoom of a model, in the order of TWdMain::TModel; null for a value that names none.
 const TModelFile* ModelFileOf(TWdMain::TModel model) {

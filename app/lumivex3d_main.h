@@ -200,6 +200,11 @@ class TWdMain : public QWidget {
   // opening is refused before anything is read. Before the window shows, the read starts at once
   // but its points (or its failure's message) wait until FormShow has drawn the start curve.
   void OpenPointFile(const std::string& path);
+  // The same for the points of standard input ("lumivex3d -"): copied whole into memory on the
+  // worker, the copy's bytes taken from the table's room, then read as a ".txt" file. Its dialog
+  // shows a busy bar; the title names "(entrée standard)", and "Recharger" has nothing to read
+  // again.
+  void OpenStandardInput();
   // The command line's --max-points: from now on it wins over the settings.
   void SetMaxPoints(std::uint32_t points) { maxPointsAsked_ = points; }
   // Where the memory available is read from; tests replace it.

@@ -1,6 +1,8 @@
 // Point files of TWdMain: opening one (from the command line, a drop or Ctrl+O) on a worker
 // thread and swapping it in, and saving the current points as any format (Ctrl+Shift+S).
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,15 +19,25 @@
 #include "last_folder.h"
 #include "lumivex3d_main.h"
 #include "messages.h"
+#include "pointfiles/point_stream.h"
 #include "save_dialog.h"
 #include "save_size.h"
 #include "scene/fit.h"
 #include "settings.h"
+#include "shapes/picture_scene.h"
 #include "shown_path.h"
 
 namespace {
 
 const QString FileNameSeparator = QStringLiteral(" - ");  // the start caption, " - ", the name
+const QString StandardInputName = QStringLiteral("(entrée standard)");
+
+// What the window's openings read: standard input by its name, any other path as a file.
+lumivex::TOpenResult ReadPointSource(const std::string& path, lumivex::TPointTable table,
+                                     const lumivex::TOpenControl& control) {
+  if (path == StandardInputPath) return lumivex::ReadPointStream(STDIN_FILENO, table, control);
+  return lumivex::ReadPointFile(path, table, control);
+}
 
 // The filters of the save-as dialog and the formats they stand for, in the same order. The
 // dialog opens on the first, which shows every point file of the folder; a name typed without
@@ -86,7 +98,7 @@ void TWdMain::SetUpPointFiles() {
 
   setAcceptDrops(true);
 
-  MakePointFileOpening(lumivex::ReadPointFile);
+  MakePointFileOpening(ReadPointSource);
   pointSaving_ = std::make_unique<TPointFileSaving>(this);
   connect(pointSaving_.get(), &TPointFileSaving::Ended, this, &TWdMain::SaveEnded);
 }
@@ -134,7 +146,9 @@ void TWdMain::MakePointFileOpening(TPointFileLoader::TReader reader) {
   connect(pointOpening_.get(), &TPointFileOpening::Opened, this, &TWdMain::SwapInOpenedPoints);
   connect(pointOpening_.get(), &TPointFileOpening::Failed, this,
           [this](const lumivex::TOpenResult& result, const QString& message) {
-            ShowMessage({message, OpenPointFileFailureReason(result)});
+            // Standard input's lack of memory says it in its text already.
+            const QString reason = OpenPointFileFailureReason(result);
+            ShowMessage({message, reason == message ? QString() : reason});
           });
 }
 
@@ -150,6 +164,13 @@ void TWdMain::OpenPointFile(const std::string& path) {
   pointOpening_->Open(path, OpeningPointLimit());
 }
 
+void TWdMain::OpenStandardInput() {
+  if (IsSaving() || IsOpening()) return;
+  const std::uint64_t room = lumivex::ReadMemoryRoom(lumivex::AvailableMemory(MemorySources),
+                                                     lumivex::BytesPerPoint, scene_.Points.size());
+  pointOpening_->OpenStandardInput(OpeningPointLimit(), room);
+}
+
 std::uint32_t TWdMain::OpeningPointLimit() const {
   const std::uint32_t wanted = maxPointsAsked_ ? *maxPointsAsked_ : ReadMaxPoints();
   // Every entry of the table shown stays until the swap, used or not.
@@ -161,25 +182,28 @@ void TWdMain::CancelOpening() { pointOpening_->Cancel(); }
 
 void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenResult& result,
                                  lumivex::TPointTables& tables) {
+  const bool standardInput = path == StandardInputPath;
   // As a model load: the rotation stops and the old picture goes; the points come in their own
   // colours, or coloured by their height. The tables were made for the file, the renderer's
   // scratch space with them: the swap allocates nothing, and the old tables go with the opening.
   ReplaceShape([&] {
-    std::swap(scene_.Points, tables.Points);
-    std::swap(scene_.ScreenPoints, tables.ScreenPoints);
-    std::swap(scene_.Intensities, tables.Intensities);
-    scene_.PointCount = result.PointsStored;
-    lumivex::ResetTableFacts(scene_);
-    scene_.Fields = result.Fields;
-    scene_.ShapeKind = lumivex::skPoints;
-    lumivex::CentreAndFit(scene_, AngleIndex());
+    // The core's swap, which a picture written without the window makes too.
+    lumivex::SwapInReadPoints(scene_, result, tables, AngleIndex());
     ShowZoom();
     ShowPointCount();
-    setWindowTitle(startCaption_ + FileNameSeparator + ShownName(path));
+    setWindowTitle(startCaption_ + FileNameSeparator +
+                   (standardInput ? StandardInputName : ShownName(path)));
     SetColourMode(lumivex::OpeningColourMode(scene_.Fields));
     ui.CkRGB->setChecked(true);
     ui.RdP->setChecked(true);
   });
+  if (standardInput) {
+    // What came down the pipe is gone: there is nothing to read again.
+    RecordReload(nullptr);
+    if (result.Sampled)
+      ShowMessage(SampledStandardInputMessage(result.PointsInFile, result.PointsStored));
+    return;
+  }
   RememberFolderOf(ShownPath(path));
   RecordReload([this, path] { OpenPointFile(path); });
   if (result.Sampled)

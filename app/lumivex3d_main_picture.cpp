@@ -6,13 +6,11 @@
 // so a save writes what is shown. Pointer moves are gathered and turned at most once per frame of
 // the screen: a redraw never waits behind another, whatever the pointer's rate.
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -21,6 +19,7 @@
 #include <array>
 
 #include "files/safe_writer.h"
+#include "image_file.h"
 #include "last_folder.h"
 #include "lumivex3d_main.h"
 #include "messages.h"
@@ -37,25 +36,6 @@ constexpr std::array<TSaveFilter, 3> ImageFilters = {{
     {"Images JPEG (*.jpg *.jpeg)", "jpg"},
     {"Images BMP (*.bmp)", "bmp"},
 }};
-
-// The format an export writes for the path's extension: PNG for none or an unknown one, as the
-// name is written as it was chosen.
-const char* ImageFormatOf(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return "jpeg";
-  if (suffix == QLatin1String("bmp")) return "bmp";
-  return "png";
-}
-
-// The picture encoded in memory; empty when it could not be encoded.
-QByteArray EncodeImage(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (image.isNull() || !buffer.open(QIODevice::WriteOnly)) return {};
-  QImageWriter writer(&buffer, format);
-  if (!writer.write(image)) return {};
-  return bytes;
-}
 
 }  // namespace
 
@@ -217,7 +197,12 @@ void TWdMain::FitToWindow() {
   DrawScene();
 }
 
-void TWdMain::RecordReload(std::function<void()> reload) { reload_ = std::move(reload); }
+void TWdMain::RecordReload(std::function<void()> reload) {
+  reload_ = std::move(reload);
+  // Standard input records none: "Recharger" has nothing to run then.
+  if (auto* action = findChild<QAction*>(QStringLiteral("AcRecharger")))
+    action->setEnabled(static_cast<bool>(reload_));
+}
 
 void TWdMain::Reload() {
   if (!reload_) return;

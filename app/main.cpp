@@ -1,5 +1,6 @@
-// The program: the command line, the check that a display answers and that the platform has its
-// plugin, the toolkit, the one window built from its stored layout, the event loop.
+// The program: the command line, a picture written without a window, the check that a display
+// answers and that the platform has its plugin, the toolkit, the one window built from its stored
+// layout, the event loop.
 #include <QApplication>
 #include <QTranslator>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include "display_check.h"
 #include "files/safe_writer.h"
 #include "lumivex3d_main.h"
+#include "picture_export.h"
 #include "program_name.h"
 #include "qt_french.h"
 
@@ -23,6 +25,32 @@ constexpr int UnavailablePlatformStatus = 1;
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
+}
+
+constexpr int CurveNotDrawn = 1;
+
+// This build reads no formula yet: a curve asked for on the command line, in the window or in a
+// picture, ends here.
+int RefuseFormulaCurve() {
+  Print(stderr,
+        ProgramName() + QStringLiteral(" : les courbes paramétriques (--curve) ne sont pas encore "
+                                       "tracées par cette version.\n"));
+  return CurveNotDrawn;
+}
+
+// --shape in the window: the shape's button, once the start curve is drawn.
+void MakeShape(TWdMain& window, TShapeArgument shape) {
+  switch (shape) {
+    case TShapeArgument::Hypotrochoid: window.MakeHypotrochoid(); return;
+    case TShapeArgument::Knot: window.MakeKnot(); return;
+    case TShapeArgument::Solenoid: window.MakeSolenoid(); return;
+    case TShapeArgument::Sinusoids: window.MakeSinusoids(); return;
+    case TShapeArgument::Astroid: window.MakeAstroid(); return;
+    case TShapeArgument::ConicalSpiral: window.MakeConicalSpiral(); return;
+    case TShapeArgument::Cubes: window.MakeCubes(); return;
+    case TShapeArgument::Maya: window.LoadModel(TWdMain::TModel::Maya); return;
+    case TShapeArgument::C3po: window.LoadModel(TWdMain::TModel::C3po); return;
+  }
 }
 
 }  // namespace
@@ -45,6 +73,10 @@ int main(int argc, char* argv[]) {
       return UsageError;
     case TCommandLine::TAction::Run: break;
   }
+
+  if (line.Curve) return RefuseFormulaCurve();
+  // A picture needs no window: no display is asked for, and the toolkit is not started.
+  if (line.Export) return ExportPictureFromCommandLine(line);
 
   const TSessionEnvironment session = CurrentSessionEnvironment();
   if (!DisplayAnswers(line, session)) {
@@ -74,6 +106,8 @@ int main(int argc, char* argv[]) {
   // Read while the window comes up; the points are swapped in over the start picture, from the
   // event loop, as those of any other opening.
   if (line.File) WdMain.OpenPointFile(*line.File);
+  if (line.StandardInput) WdMain.OpenStandardInput();
   WdMain.show();
+  if (line.Shape) MakeShape(WdMain, *line.Shape);
   return application.exec();
 }

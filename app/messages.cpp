@@ -133,6 +133,36 @@ QString OpenPointFileFailureReason(const lumivex::TOpenResult& result) {
   return FailureReason(result.Error, TFailureKind::Reading);
 }
 
+QString StandardInputOpeningText() { return QStringLiteral("Lecture de l'entrée standard…"); }
+
+QString StandardInputFailureMessage(const lumivex::TOpenResult& result) {
+  using lumivex::TOpenOutcome;
+  const QString input = QStringLiteral("L'entrée standard ");
+  switch (result.Outcome) {
+    case TOpenOutcome::NoPoint: return input + QStringLiteral("ne contient aucun point.");
+    case TOpenOutcome::NoMemory: return QStringLiteral("Mémoire insuffisante.");
+    case TOpenOutcome::InvalidPly:
+      return input + QStringLiteral("n'est pas un fichier PLY valide : ") +
+             PlyFaultText(result.PlyFault) + QStringLiteral(".");
+    case TOpenOutcome::InvalidPcd:
+      return input + QStringLiteral("n'est pas un fichier PCD valide : ") +
+             PcdFaultText(result.PcdFault) + QStringLiteral(".");
+    case TOpenOutcome::CannotOpen:
+    case TOpenOutcome::CannotRead:
+    case TOpenOutcome::NotRegularFile:
+    case TOpenOutcome::UnknownFormat:
+    case TOpenOutcome::Loaded:
+    case TOpenOutcome::Cancelled: break;
+  }
+  return QStringLiteral("Erreur en lecture de l'entrée standard.");
+}
+
+QString SampledStandardInputMessage(std::uint64_t pointsInFile, std::uint64_t pointsStored) {
+  return QStringLiteral("L'entrée standard contient ") + Count(pointsInFile) +
+         QStringLiteral(" points : ") + Count(pointsStored) +
+         QStringLiteral(" points répartis sur toute l'entrée sont affichés.");
+}
+
 QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile,
                            std::uint64_t pointsStored) {
   return TheFile(name) + QStringLiteral("contient ") + Count(pointsInFile) +

@@ -60,5 +60,15 @@ QString SampledFileMessage(const QString& name, std::uint64_t pointsInFile,
                            std::uint64_t pointsStored);
 // "Points sauvés dans le fichier : \"CHEMIN\"" + LF CR + N + " points sauvegardés."
 QString PointsSavedMessage(const QString& path, std::uint32_t points);
+// ---- Points from standard input ----
+// "Lecture de l'entrée standard…", the progress dialog's text.
+QString StandardInputOpeningText();
+// Why reading standard input failed (any outcome but Loaded and Cancelled): "L'entrée standard
+// ne contient aucun point." for an empty input or one of no point, "Mémoire insuffisante." for
+// an input past the memory, and the file's texts with standard input named in its place.
+QString StandardInputFailureMessage(const lumivex::TOpenResult& result);
+// "L'entrée standard contient N points : S points répartis sur toute l'entrée sont affichés."
+QString SampledStandardInputMessage(std::uint64_t pointsInFile, std::uint64_t pointsStored);
+
 // "Erreur en enregistrement de l'image \"photo.png\"."; the name without its folder.
 QString ImageSaveErrorMessage(const QString& name);

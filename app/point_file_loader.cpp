@@ -15,14 +15,15 @@ TPointFileLoader::~TPointFileLoader() {
   delete thread_;
 }
 
-bool TPointFileLoader::Start(const std::string& path, std::uint32_t pointLimit) {
+bool TPointFileLoader::Start(const std::string& path, std::uint32_t pointLimit,
+                             std::uint64_t streamBytes) {
   if (thread_ != nullptr) return false;
   cancel_ = false;
   done_ = 0;
   total_ = 0;
   readWaiting_ = false;
   read_ = TRead();
-  thread_ = QThread::create([this, path, pointLimit] {
+  thread_ = QThread::create([this, path, pointLimit, streamBytes] {
     lumivex::TOpenControl control;
     control.Cancel = &cancel_;
     control.Progress = [this](std::uint64_t done, std::uint64_t total) {
@@ -30,6 +31,7 @@ bool TPointFileLoader::Start(const std::string& path, std::uint32_t pointLimit) 
       done_ = done;
     };
     control.PointLimit = pointLimit;
+    control.StreamBytes = streamBytes;
     control.MakeTable = [this](std::uint32_t points, bool intensities) {
       return lumivex::MakeTables(read_.Tables, points, intensities);
     };

@@ -19,6 +19,9 @@
 
 class QThread;
 
+// What the loader's reader is given as the path of standard input.
+inline const std::string StandardInputPath = "-";
+
 class TPointFileLoader : public QObject {
   Q_OBJECT
 
@@ -46,7 +49,9 @@ class TPointFileLoader : public QObject {
   // Starts reading `path` (bytes) into tables made for it, storing at most `pointLimit` points (1
   // or more): a file of more is sampled evenly down to them. False when a read already runs or
   // when the worker could not be started: nothing runs then and no Finished will come.
-  [[nodiscard]] bool Start(const std::string& path, std::uint32_t pointLimit);
+  // `streamBytes` goes to the read's control (StreamBytes): the room of a stream's copy.
+  [[nodiscard]] bool Start(const std::string& path, std::uint32_t pointLimit,
+                           std::uint64_t streamBytes = 0);
   bool IsRunning() const { return thread_ != nullptr; }
   // Asks the running read to stop; it then ends soon, as Cancelled.
   void Cancel() { cancel_ = true; }

@@ -31,17 +31,32 @@ TPointFileOpening::TPointFileOpening(QWidget* window, std::unique_ptr<TPointFile
 TPointFileOpening::~TPointFileOpening() = default;
 
 void TPointFileOpening::Open(const std::string& path, std::uint32_t pointLimit) {
-  if (IsRunning() || path.empty()) return;
+  if (path.empty()) return;
+  Start(path, pointLimit, 0);
+}
+
+void TPointFileOpening::OpenStandardInput(std::uint32_t pointLimit, std::uint64_t streamBytes) {
+  Start(StandardInputPath, pointLimit, streamBytes);
+}
+
+void TPointFileOpening::Start(const std::string& path, std::uint32_t pointLimit,
+                              std::uint64_t streamBytes) {
+  if (IsRunning()) return;
   path_ = path;
   if (pointLimit == 0) {
     // Refused before reading: even the smallest table would not fit beside the one shown.
     Ended(EndedUnread(lumivex::TOpenOutcome::NoMemory, ENOMEM));
     return;
   }
-  if (!loader_->Start(path, pointLimit)) {
+  if (!loader_->Start(path, pointLimit, streamBytes)) {
     // No file call failed: the system would not give a thread. The message names the file as an
     // open that failed for no reason it could tell.
     Ended(EndedUnread(lumivex::TOpenOutcome::CannotOpen, 0));
+    return;
+  }
+  if (path == StandardInputPath) {
+    // How much the pipe still holds is not known until it ends.
+    busy_.Begin({QStringLiteral("DlgOuverture"), StandardInputOpeningText(), nullptr});
     return;
   }
   busy_.Begin({QStringLiteral("DlgOuverture"),
@@ -97,6 +112,10 @@ void TPointFileOpening::HandOver(const lumivex::TOpenResult& result,
   if (loader_->WasCancelled() || result.Outcome == lumivex::TOpenOutcome::Cancelled) return;
   // Copied: a handler may start the next opening.
   const std::string path = path_;
+  if (result.Outcome != lumivex::TOpenOutcome::Loaded && path == StandardInputPath) {
+    emit Failed(result, StandardInputFailureMessage(result));
+    return;
+  }
   if (result.Outcome != lumivex::TOpenOutcome::Loaded) {
     emit Failed(result, OpenPointFileFailureMessage(result, ShownName(path),
                                                     lumivex::NamesNoFile(result.Error)));

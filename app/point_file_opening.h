@@ -40,6 +40,10 @@ class TPointFileOpening : public QObject {
   // shown) and a worker that cannot be started fail the opening at once, before anything is
   // read (the first as NoMemory): before this returns, unless the hand-over is held.
   void Open(const std::string& path, std::uint32_t pointLimit);
+  // The same for standard input, named by StandardInputPath to the loader's reader: its copy in
+  // memory may hold `streamBytes` (the room of ReadMemoryRoom), the table the rest. Its dialog
+  // shows a busy bar, and its failures name standard input.
+  void OpenStandardInput(std::uint32_t pointLimit, std::uint64_t streamBytes);
   // From the start of an opening until its end has been handed over (or dropped by a cancel).
   bool IsRunning() const { return loader_->IsRunning() || waiting_.has_value(); }
   // What "Annuler" does: the running read stops soon, and nothing is handed over; an end that
@@ -67,6 +71,8 @@ class TPointFileOpening : public QObject {
 
   std::unique_ptr<TPointFileLoader> loader_;
   TBusyWindow busy_;
+  void Start(const std::string& path, std::uint32_t pointLimit, std::uint64_t streamBytes);
+
   std::string path_;  // of the running or last opening
   bool held_ = false;
   std::optional<TPointFileLoader::TRead> waiting_;  // an end not handed over yet

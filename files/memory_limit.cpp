@@ -69,6 +69,20 @@ std::uint32_t TablePointLimit(std::uint64_t available, std::uint64_t bytesPerPoi
       std::min({room, maxPointsWanted, static_cast<std::uint64_t>(HardPointCap)}));
 }
 
+std::uint64_t ReadMemoryRoom(std::uint64_t available, std::uint64_t bytesPerPoint,
+                             std::uint64_t oldTablePoints) {
+  if (bytesPerPoint == 0) return 0;
+  const std::uint64_t held = available / 2 / bytesPerPoint;
+  return held > oldTablePoints ? (held - oldTablePoints) * bytesPerPoint : 0;
+}
+
+std::uint32_t PointLimitBesideCopy(std::uint32_t pointLimit, std::uint64_t room,
+                                   std::uint64_t copied, std::uint64_t bytesPerPoint) {
+  if (bytesPerPoint == 0 || copied >= room) return 0;
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(pointLimit, (room - copied) / bytesPerPoint));
+}
+
 bool CanHold(std::uint64_t available, std::uint64_t bytesPerPoint, std::uint64_t oldTablePoints) {
   return TablePointLimit(available, bytesPerPoint, oldTablePoints, HardPointCap) > 0;
 }

@@ -56,6 +56,17 @@ std::uint64_t AvailableMemory(const TMemorySources& sources = {});
 std::uint32_t TablePointLimit(std::uint64_t available, std::uint64_t bytesPerPoint,
                               std::uint64_t oldTablePoints, std::uint64_t maxPointsWanted);
 
+// The bytes a read may take beside the table shown: the room TablePointLimit finds before the
+// count asked for and the hard cap, at bytesPerPoint each (0 when bytesPerPoint is 0). A stream
+// copied into memory before it is read takes its bytes from this room, and its table the rest.
+std::uint64_t ReadMemoryRoom(std::uint64_t available, std::uint64_t bytesPerPoint,
+                             std::uint64_t oldTablePoints);
+
+// The table's point limit once a copy of `copied` bytes took its part of `room` (from
+// ReadMemoryRoom): min(pointLimit, (room - copied) / bytesPerPoint), 0 when nothing is left.
+std::uint32_t PointLimitBesideCopy(std::uint32_t pointLimit, std::uint64_t room,
+                                   std::uint64_t copied, std::uint64_t bytesPerPoint);
+
 // Whether a table of at least one point can be read beside the old one: an opening that cannot
 // be held is refused before anything is read. Past the limit, points are sampled, so any file
 // the limit lets in can be shown.

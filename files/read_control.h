@@ -46,6 +46,10 @@ struct TOpenControl {
   // as the file may be. Set: that table is not used, and the read asks for one of min(N,
   // PointLimit) entries once it has counted the file's N points.
   TTableRequest MakeTable;
+  // A read of a stream (standard input) copies it into memory before reading it: the most bytes
+  // the copy may hold, taken from the room of the table (files/memory_limit.h's ReadMemoryRoom),
+  // whose PointLimit then shrinks by them. 0 for a read of a file.
+  std::uint64_t StreamBytes = 0;
 };
 
 }  // namespace lumivex

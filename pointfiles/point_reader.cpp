@@ -15,6 +15,7 @@
 #include "pointfiles/ply_body.h"
 #include "pointfiles/ply_header.h"
 #include "pointfiles/point_files.h"
+#include "pointfiles/point_stream.h"
 #include "pointfiles/text_passes.h"
 
 namespace lumivex {
@@ -174,6 +175,17 @@ TOpenResult ReadChecked(int fd, const TFileCheck& check, std::string_view displa
 TOpenResult ReadPointFileDescriptor(int fd, std::string_view displayName, TPointTable table,
                                     const TOpenControl& control) {
   return ReadChecked(fd, CheckDescriptor(fd), displayName, table, control);
+}
+
+TOpenResult ReadPointBytes(const TMemoryBytes& bytes, TPointTable table,
+                           const TOpenControl& control) {
+  // The readers read by offset through the control's calls: here they copy from memory.
+  TOpenControl inMemory = control;
+  inMemory.Calls.Read = [&bytes](int, char* out, std::size_t count, std::uint64_t offset) {
+    return static_cast<ssize_t>(bytes.ReadAt(offset, out, count));
+  };
+  const TFileCheck check{TFileKind::Regular, bytes.Size(), 0};
+  return ReadChecked(-1, check, "-.txt", table, inMemory);
 }
 
 TOpenResult ReadPointFile(const std::string& path, TPointTable table, const TOpenControl& control) {

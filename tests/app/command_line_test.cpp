@@ -30,7 +30,8 @@ TEST(CommandLine, ActionsAndErrors) {
   const TCase cases[] = {
       {{}, TAction::Run, nullptr},
       {{"points.xyz"}, TAction::Run, "points.xyz"},
-      {{"-"}, TAction::Run, "-"},
+      // "-" is standard input, no file (command_line_options_test.cpp).
+      {{"-"}, TAction::Run, nullptr},
       {{"--", "--help"}, TAction::Run, "--help"},
       {{"--help"}, TAction::Help, nullptr},
       {{"-help"}, TAction::Help, nullptr},
@@ -79,7 +80,7 @@ TEST(CommandLine, ActionsAndErrors) {
       {{"--", ""}, TAction::Error, "nom de fichier vide."},
       {{"-platform", "offscreen", ""}, TAction::Error, "nom de fichier vide."},
       {{"", "b.xyz"}, TAction::Error, "un seul fichier à la fois, 2 sont donnés."},
-      {{"--", "-"}, TAction::Run, "-"},
+      {{"--", "-"}, TAction::Run, nullptr},
   };
   for (const TCase& c : cases) {
     std::string shown;

@@ -54,7 +54,7 @@ class Checks:
             status, out, err = self.run([option])
             self.expect(f"{option}: status, start of the usage, nothing on stderr",
                         (status, out.split("\n")[0], err),
-                        (0, "Usage : lumivex3d [options] [FICHIER]", ""))
+                        (0, "Usage : lumivex3d [options] [FICHIER | - | --curve \"X;Y;Z\" --range DE:A:PAS |", ""))
         for option in ("--version", "-v"):
             self.expect(f"{option}", self.run([option]), (0, "lumivex3d 1.3.2\n", ""))
 
@@ -82,6 +82,14 @@ class Checks:
              "lumivex3d : valeur invalide après « --max-points » : « mille » "
              "(un nombre de 1 à 4294967295).\n"),
             (["--max-points"], "lumivex3d : valeur manquante après « --max-points ».\n"),
+            # What only a picture written without a window reads, and the rules between sources.
+            (["--size", "10x10"], "lumivex3d : --size ne va qu'avec --export.\n"),
+            (["--export", "a.png", "--angle", "45"],
+             "lumivex3d : valeur invalide après « --angle » : « 45 » (0, 10, 20... 80).\n"),
+            (["--watch", "-"], "lumivex3d : --watch demande un FICHIER, qui ne soit pas « - ».\n"),
+            (["--curve", "t;t;t"], "lumivex3d : --curve demande --range DE:A:PAS.\n"),
+            (["--shape", "noeud", "a.xyz"],
+             "lumivex3d : --shape ne va ni avec un fichier, ni avec « - ».\n"),
         ]
         for args, first_line in cases:
             self.expect(f"{shlex.join(args)}: status 2, the error and the hint on stderr only",

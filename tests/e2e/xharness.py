@@ -10,6 +10,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import threading
 import time
 import zlib
 
@@ -261,11 +262,13 @@ class Session:
         env.pop("XAUTHORITY", None)
         return env
 
-    def start_app(self, args=(), folder=None):
+    def start_app(self, args=(), folder=None, stdin=None):
         """Copies the program and its model files into a scratch folder and starts it there,
         with `args` on its command line and the scratch folder as its home; with `folder`, a
         name as bytes that need not be valid in any encoding, the program and its models go
-        into that subfolder of the scratch folder. `app_folder` is where the program then lies."""
+        into that subfolder of the scratch folder. `app_folder` is where the program then lies.
+        With `stdin`, those bytes come down a pipe on the program's standard input, which then
+        closes."""
         app_dir = os.path.dirname(self.app_path)
         self.scratch = tempfile.mkdtemp(prefix="lumivex-e2e-")
         self.app_folder = self.scratch
@@ -301,7 +304,20 @@ class Session:
         elsewhere = os.path.join(self.scratch, "elsewhere")
         os.mkdir(elsewhere)
         self.app = subprocess.Popen([binary, *args], cwd=elsewhere, env=env, stdout=self.app_output,
-                                    stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+                                    stderr=subprocess.STDOUT, preexec_fn=_die_with_parent,
+                                    stdin=None if stdin is None else subprocess.PIPE)
+        if stdin is not None:
+            # Written beside the start, as a producer would: the pipe holds less than a file.
+            # The feeder owns the pipe: the end of the program does not look at it.
+            pipe, self.app.stdin = self.app.stdin, None
+
+            def feed():
+                try:
+                    pipe.write(stdin)
+                    pipe.close()
+                except OSError:
+                    pass
+            threading.Thread(target=feed, daemon=True).start()
         self.window = self._find_window()
         self.origin, self.size = self.window_geometry(self.window)
         self.log(f"window {self.window} at {self.origin}, client area {self.size}")
@@ -609,7 +625,7 @@ class Checks:
     def expect_equal(self, label, got, wanted):
         self.expect(label, got == wanted, f"\n  got    {got!r}\n  wanted {wanted!r}")
 
-    def run(self, tour, args=()):
+    def run(self, tour, args=(), stdin=None):
         """Starts X and the program with `args`, runs `tour()`, ends both; the exit status: 0
         passed, 1 failed, SKIP without an X server."""
         self.session = Session(self.app_path, log=self.log)
@@ -619,7 +635,7 @@ class Checks:
             except NoXServer as why:
                 print(f"SKIPPED: no X server can be started here: {why}")
                 return SKIP
-            self.session.start_app(args=args)
+            self.session.start_app(args=args, stdin=stdin)
             tour()
         except Failure as error:
             self.fail(str(error))

@@ -56,6 +56,29 @@ TEST(MemoryLimit, CanHoldAtLeastOnePointBesideTheOldTable) {
   EXPECT_FALSE(CanHold(0, 48, 0));
 }
 
+// A stream's copy is paid for from the room a table would have had: what is left holds the table.
+TEST(MemoryLimit, ACopyTakesItsBytesFromTheRoomOfTheTable) {
+  EXPECT_EQ(ReadMemoryRoom(1000, 10, 0), 500u);
+  EXPECT_EQ(ReadMemoryRoom(1000, 10, 20), 300u);
+  EXPECT_EQ(ReadMemoryRoom(1000, 10, 50), 0u);
+  EXPECT_EQ(ReadMemoryRoom(1000, 10, 60), 0u);
+  EXPECT_EQ(ReadMemoryRoom(1009, 10, 0), 500u);  // whole points only, as TablePointLimit counts
+  EXPECT_EQ(ReadMemoryRoom(1000, 0, 0), 0u);
+  EXPECT_EQ(ReadMemoryRoom(~std::uint64_t{0}, 44, 0), ~std::uint64_t{0} / 2 / 44 * 44);
+  const struct {
+    std::uint32_t PointLimit;
+    std::uint64_t Room, Copied, BytesPerPoint;
+    std::uint32_t Limit;
+  } cases[] = {
+      {100, 1000, 0, 10, 100},  {100, 1000, 500, 10, 50}, {100, 1000, 999, 10, 0},
+      {100, 1000, 1000, 10, 0}, {100, 1000, 2000, 10, 0}, {7, 1000, 0, 10, 7},
+      {100, 1000, 0, 0, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PointLimitBesideCopy(c.PointLimit, c.Room, c.Copied, c.BytesPerPoint), c.Limit)
+        << c.Copied;
+}
+
 TEST(MemoryLimit, AvailableMemoryIsTheSmallestLimitGiven) {
   const auto gives = [](std::optional<std::uint64_t> bytes) { return [bytes] { return bytes; }; };
   struct TCase {
