@@ -240,9 +240,11 @@ class Checks:
         if in_use is None:
             print("skip the address space limit: no /proc status to read")
             return
-        # Beyond what the window uses, room for the reading, not for the table the limit lets
-        # in: half the address space, 48 bytes a point. The file's body is a hole of zeros.
-        limit = in_use + (64 << 20)
+        # Beyond what the window uses, room for the reading and for the stacks of the worker
+        # threads a read starts (one per core, which a loaded machine starts later than the
+        # measure above), not for the table the limit lets in: half the address space, 48 bytes
+        # a point. The file's body is a hole of zeros.
+        limit = in_use + (64 << 20) + (os.cpu_count() or 1) * (16 << 20)
         vertices = limit // 2 // 48 + 1
         path = os.path.join(self.scratch, "needs-more.ply")
         header = ("ply\nformat binary_little_endian 1.0\nelement vertex %d\n"
