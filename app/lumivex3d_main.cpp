@@ -68,6 +68,7 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   SetUpPointFiles();
   // The picture's menu lists the point-file commands first.
   SetUpPicture({AcOuvrir, AcSauverSous});
+  SetUpWatch();
 }
 
 // A save under way reads the table: it ends before the scene goes.
@@ -197,6 +198,7 @@ void TWdMain::closeEvent(QCloseEvent* event) {
   // holding it.
   CancelOpening();
   CancelSave();
+  EndWatch();
   FormClose();
   QWidget::closeEvent(event);
 }
@@ -302,6 +304,7 @@ void TWdMain::SetColourMode(lumivex::TColourMode mode) {
   SettleTurns();
   colourMode_ = mode;
   lumivex::ShadeForColourMode(scene_, mode);
+  shadedAt_ = scene_.TotalRotation;
   ShowColourModes();
 }
 
@@ -316,7 +319,8 @@ void TWdMain::ShowPointCount() { ui.EdPts->setText(QString::number(scene_.PointC
 void TWdMain::ReplaceShape(const std::function<void()>& fill) {
   // A fill that finds no file keeps the table: it must stand as shown.
   SettleTurns();
-  // A shape or model made here is no longer the file the title named.
+  // A shape or model made here is no longer the file the title named, nor the one watched.
+  ForgetOpenedFile();
   ShowStartCaption();
   EnableControls(false);
   // Also what removes the previous shape while tracing keeps old pictures.

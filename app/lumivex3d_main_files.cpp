@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <new>
+#include <utility>
 
 #include "files/safe_writer.h"
 #include "last_folder.h"
@@ -139,6 +140,7 @@ void TWdMain::MakePointFileOpening(TPointFileLoader::TReader reader) {
 
 void TWdMain::SetPointFileReader(TPointFileLoader::TReader reader) {
   if (IsOpening()) return;
+  if (!IsWatching()) MakeFileWatch(reader);
   MakePointFileOpening(std::move(reader));
 }
 
@@ -146,6 +148,9 @@ void TWdMain::OpenPointFile(const std::string& path) {
   // A save on a worker reads the table that the opening would swap out.
   if (IsSaving()) return;
   if (IsOpening()) return;
+  // The user's opening ends the watch, and a watched read under way with it.
+  EndWatch();
+  watchAfterOpening_.clear();
   pointOpening_->Open(path, OpeningPointLimit());
 }
 
@@ -181,6 +186,7 @@ void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenRe
   });
   RememberFolderOf(ShownPath(path));
   RecordReload([this, path] { OpenPointFile(path); });
+  KeepOpenedFile(path);
   if (result.Sampled)
     ShowMessage(SampledFileMessage(ShownName(path), result.PointsInFile, result.PointsStored));
 }
@@ -277,6 +283,8 @@ void TWdMain::SaveOnAWorker(const std::string& path, const TPointFileSaving::TCo
 
 void TWdMain::SaveEnded(const lumivex::TSafeWriteResult& result, bool cancelled) {
   ResumeAutoRotation();
+  // A watched read came while the table was being written.
+  if (std::exchange(watchReadAfterSave_, false)) fileWatch_->ReadSoon();
   const TSaveReport report = std::move(saveReport_);
   saveReport_ = nullptr;
   // The user said no and the file stayed as it was: nothing to tell. A cancel that came once

@@ -336,9 +336,9 @@ QStringList MenuLayout(const QMenu* menu) {
 TEST_F(PictureTest, ContextMenu_HoldsTheFilesTheViewAndTheLookInThreeGroupsOfNamedActions) {
   EXPECT_EQ(
       MenuLayout(window->PictureMenu()),
-      (QStringList{"AcOuvrir", "AcSauverSous", "AcEnregistrerImage", "AcCopierImage", "|",
-                   "AcAjuster", "AcRecharger", "AcZoomAvant", "AcZoomArriere", "|", "AcCouleurs",
-                   "[AcTeintes AcCouleursFichier AcSelonHauteur AcSelonIntensite]"}));
+      (QStringList{"AcOuvrir", "AcSauverSous", "AcEnregistrerImage", "AcCopierImage", "AcSuivre",
+                   "|", "AcAjuster", "AcRecharger", "AcZoomAvant", "AcZoomArriere", "|",
+                   "AcCouleurs", "[AcTeintes AcCouleursFichier AcSelonHauteur AcSelonIntensite]"}));
   const auto* colours = Control<QMenu>("MnCouleurs");
   EXPECT_EQ(colours->title(), QStringLiteral("Couleurs"));
   EXPECT_EQ(colours->menuAction()->text(), QStringLiteral("Couleurs"));
@@ -358,6 +358,7 @@ TEST_F(PictureTest, ContextMenu_HoldsTheFilesTheViewAndTheLookInThreeGroupsOfNam
       {"AcSauverSous", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       {"AcEnregistrerImage", QKeySequence(Qt::CTRL | Qt::Key_E)},
       {"AcCopierImage", QKeySequence(QKeySequence::Copy)},
+      {"AcSuivre", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
       {"AcAjuster", QKeySequence(Qt::Key_F)},
       {"AcRecharger", QKeySequence(Qt::Key_F5)},
       {"AcZoomAvant", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
