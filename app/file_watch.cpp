@@ -1,6 +1,9 @@
 #include "file_watch.h"
 
 #include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,6 +122,14 @@ void TFileWatch::StartRead() {
   emit Incomplete(refused);
 }
 
+void TFileWatch::GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  // Each read's tables come from its worker's heap, and the allocator keeps what they held once
+  // freed: read after read, a watch that lasts would hold more and more of them.
+  ::malloc_trim(0);
+#endif
+}
+
 void TFileWatch::LoaderFinished() {
   {
     std::optional<TPointFileLoader::TRead> read = loader_->TakeRead();
@@ -133,6 +144,7 @@ void TFileWatch::LoaderFinished() {
     // The tables, and what the owner swapped into them, go here, before the next read makes its
     // own.
   }
+  GiveBackFreedMemory();
   if (!watching_ || !readAgain_) return;
   readAgain_ = false;
   StartRead();

@@ -89,6 +89,7 @@ class TFileWatch : public QObject {
   void DelayEnded();
   void StartRead();
   void LoaderFinished();
+  void GiveBackFreedMemory();
 
   std::unique_ptr<TPointFileLoader> loader_;
   TPointLimit pointLimit_;
