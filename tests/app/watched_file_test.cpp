@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -360,6 +361,34 @@ TEST_F(WatchedFileTest, TheCommandLinesWatchOpensTheFileAndWatchesItOnceItIsIn) 
   ASSERT_NO_FATAL_FAILURE(Write(Cloud(40), "missing.xyz"));
   QTest::qWait(3 * TFileWatch::ChangeDelay);
   EXPECT_EQ(window->Scene().PointCount, 15u);
+}
+
+// As `lumivex3d --watch FILE` runs it: asked before the window shows, the watch starts once the
+// file's points have come in over the start curve.
+TEST(WatchBeforeShowTest, TheWatchAskedBeforeTheWindowShowsStartsOnceThePointsAreIn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("early.xyz"));
+  const auto write = [&name](int count) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(Cloud(count)), Cloud(count).size());
+  };
+  ASSERT_NO_FATAL_FAILURE(write(6));
+  TWdMain window;
+  QStringList messages;
+  window.ShowMessage = [&messages](const TMessage& message) { messages << message.Text; };
+  window.WatchPointFile(QFile::encodeName(name).toStdString());
+  EXPECT_FALSE(window.IsWatching());  // nothing to watch before the points are in
+  window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.IsOpening(); }, 5000));
+  EXPECT_EQ(window.Scene().PointCount, 6u);
+  EXPECT_TRUE(window.IsWatching());
+  EXPECT_EQ(window.windowTitle(), StartCaption + QStringLiteral(" - early.xyz"));
+  QTest::qWait(TFileWatch::ChangeDelay + 50);
+  ASSERT_NO_FATAL_FAILURE(write(7));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Scene().PointCount == 7; }, 5000));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 }  // namespace
