@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/safe_writer.h"
 #include "files/watched_points.h"
 #include "scene/rotation_matrix.h"
 #include "window_fixture.h"
@@ -361,6 +362,39 @@ TEST_F(WatchedFileTest, TheCommandLinesWatchOpensTheFileAndWatchesItOnceItIsIn) 
   ASSERT_NO_FATAL_FAILURE(Write(Cloud(40), "missing.xyz"));
   QTest::qWait(3 * TFileWatch::ChangeDelay);
   EXPECT_EQ(window->Scene().PointCount, 15u);
+}
+
+// The system's file calls, each write held until the test lets it go (or a few seconds have
+// gone by, so that a fault fails the test instead of hanging it).
+class THeldWrites : public lumivex::TFileOperations {
+ public:
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Release && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return TFileOperations::Write(fd, data, size);
+  }
+  std::atomic<bool> Release{false};
+};
+
+// A save of a big table on a worker reads the table until its end: a new version waits for it.
+TEST_F(WatchedFileTest, ANewVersionWaitsForTheSaveOfABigTableThatReadsTheTable) {
+  constexpr int Big = static_cast<int>(lumivex::MaxPoints) + 1;
+  ASSERT_NO_FATAL_FAILURE(OpenAndWatch(Cloud(Big)));
+  THeldWrites held;
+  window->SaveOperations = &held;
+  Control<QToolButton>("SpSauve")->click();
+  ASSERT_TRUE(window->IsSaving());
+  const TPoint3D* saved = window->Scene().Points.data();
+  ASSERT_NO_FATAL_FAILURE(Write(Cloud(Big + 1)));
+  QTest::qWait(4 * TFileWatch::ChangeDelay);
+  EXPECT_EQ(window->Scene().Points.data(), saved);
+  EXPECT_EQ(window->Scene().PointCount, static_cast<std::uint32_t>(Big));
+  held.Release = true;
+  ASSERT_TRUE(WaitForCount(Big + 1));
+  EXPECT_FALSE(window->IsSaving());
+  EXPECT_EQ(messages.size(), 1);  // the save's own
+  window->SaveOperations = &lumivex::SystemFileOperations();
 }
 
 // As `lumivex3d --watch FILE` runs it: asked before the window shows, the watch starts once the
