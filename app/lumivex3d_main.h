@@ -235,7 +235,7 @@ class TWdMain : public QWidget {
   std::function<TSaveChoice()> AskSavePath;
   // What reads files on the worker, ReadPointFile unless tests give one that is slow or fails.
   // Taken only while no opening runs; otherwise the running one keeps its reader and this does
-  // nothing.
+  // nothing. The watched file's reads take it too, unless a watch goes on, which keeps its own.
   void SetPointFileReader(TPointFileLoader::TReader reader);
   // For tests alone, while openings cannot bring a table past MaxPoints points: `tables` become
   // the table, their first `count` points in use, as a filling of the table replaces it (the
