@@ -56,6 +56,19 @@ std::vector<TPoint3D> CloudPoints(int count, double shift = 0.0) {
   return points;
 }
 
+// The system's file calls, each write held until the test lets it go (or a few seconds have
+// gone by, so that a fault fails the test instead of hanging it).
+class THeldWrites : public lumivex::TFileOperations {
+ public:
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Release && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return TFileOperations::Write(fd, data, size);
+  }
+  std::atomic<bool> Release{false};
+};
+
 class WatchedFileTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -121,6 +134,8 @@ class WatchedFileTest : public WindowTest {
   }
 
   std::atomic<bool> release{true};
+  // A member: a save it holds may outlive a test that failed, until the window goes.
+  THeldWrites held;
   std::atomic<bool> sawCancel{false};
   std::atomic<int> heldReads{0};
 };
@@ -364,24 +379,10 @@ TEST_F(WatchedFileTest, TheCommandLinesWatchOpensTheFileAndWatchesItOnceItIsIn) 
   EXPECT_EQ(window->Scene().PointCount, 15u);
 }
 
-// The system's file calls, each write held until the test lets it go (or a few seconds have
-// gone by, so that a fault fails the test instead of hanging it).
-class THeldWrites : public lumivex::TFileOperations {
- public:
-  ssize_t Write(int fd, const void* data, std::size_t size) override {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!Release && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return TFileOperations::Write(fd, data, size);
-  }
-  std::atomic<bool> Release{false};
-};
-
 // A save of a big table on a worker reads the table until its end: a new version waits for it.
 TEST_F(WatchedFileTest, ANewVersionWaitsForTheSaveOfABigTableThatReadsTheTable) {
   constexpr int Big = static_cast<int>(lumivex::MaxPoints) + 1;
   ASSERT_NO_FATAL_FAILURE(OpenAndWatch(Cloud(Big)));
-  THeldWrites held;
   window->SaveOperations = &held;
   Control<QToolButton>("SpSauve")->click();
   ASSERT_TRUE(window->IsSaving());
@@ -394,7 +395,6 @@ TEST_F(WatchedFileTest, ANewVersionWaitsForTheSaveOfABigTableThatReadsTheTable) 
   ASSERT_TRUE(WaitForCount(Big + 1));
   EXPECT_FALSE(window->IsSaving());
   EXPECT_EQ(messages.size(), 1);  // the save's own
-  window->SaveOperations = &lumivex::SystemFileOperations();
 }
 
 // As `lumivex3d --watch FILE` runs it: asked before the window shows, the watch starts once the
