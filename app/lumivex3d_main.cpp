@@ -62,6 +62,7 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   // The picture's menu lists the point-file commands first.
   SetUpPicture({AcOuvrir, AcSauverSous});
   SetUpView();
+  SetUpWatch();
 }
 
 // A save under way reads the table: it ends before the scene goes.
@@ -189,6 +190,7 @@ void TWdMain::closeEvent(QCloseEvent* event) {
   // holding it.
   CancelOpening();
   CancelSave();
+  EndWatch();
   FormClose();
   QWidget::closeEvent(event);
 }
@@ -289,6 +291,7 @@ void TWdMain::SetColourMode(lumivex::TColourMode mode) {
   SettleTurns();
   colourMode_ = mode;
   lumivex::ShadeForColourMode(scene_, mode);
+  shadedAt_ = scene_.TotalRotation;
   ShowColourModes();
 }
 
@@ -305,7 +308,8 @@ void TWdMain::ReplaceShape(const std::function<void()>& fill) {
   SettleTurns();
   // Whatever comes is shown centred, also when it is the same set again.
   scene_.Pan = {};
-  // A shape or model made here is no longer the file the title named.
+  // A shape or model made here is no longer the file the title named, nor the one watched.
+  ForgetOpenedFile();
   ShowStartCaption();
   EnableControls(false);
   // Also what removes the previous shape while tracing keeps old pictures.

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "file_watch.h"
 #include "files/data_folders.h"
 #include "files/memory_limit.h"
 #include "held_key.h"
@@ -241,7 +242,7 @@ class TWdMain : public QWidget {
   std::function<TSaveChoice()> AskSavePath;
   // What reads files on the worker, ReadPointFile unless tests give one that is slow or fails.
   // Taken only while no opening runs; otherwise the running one keeps its reader and this does
-  // nothing.
+  // nothing. The watched file's reads take it too, unless a watch goes on, which keeps its own.
   void SetPointFileReader(TPointFileLoader::TReader reader);
   // For tests alone, while openings cannot bring a table past MaxPoints points: `tables` become
   // the table, their first `count` points in use, as a filling of the table replaces it (the
@@ -401,6 +402,44 @@ class TWdMain : public QWidget {
   std::optional<std::uint32_t> maxPointsAsked_;
   // The most points the next opening may bring, as OpenPointFile says.
   std::uint32_t OpeningPointLimit() const;
+  // ---- A watched file (lumivex3d_main_watch.cpp) ----------------------------------------------
+ public:
+  // « Suivre le fichier » (checkable, enabled while the table holds an opened file): the file is
+  // read again in the background after each change of it (file_watch.h), and each good read
+  // takes the old points' place where they stood, nothing centred or fitted (the zoom, the pan,
+  // the colour mode, the tracer, « RGB », the picture's size and a running rotation stay). A read
+  // that does not load leaves the old points and adds « (lecture incomplète) » to the title until
+  // the next good one. An opening by the user (Ctrl+O, a drop, a shape or model button,
+  // « Recharger ») cancels a watched read under way and ends the watch.
+  //
+  // The command line's --watch: opens the file as OpenPointFile does and watches it once its
+  // points are in; an opening that fails watches nothing.
+  void WatchPointFile(const std::string& path);
+  bool IsWatching() const { return fileWatch_->IsWatching(); }
+  QAction* WatchAction() const { return AcSuivre; }
+
+ private:
+  void SetUpWatch();
+  void MakeFileWatch(TPointFileLoader::TReader reader);
+  // What choosing « Suivre le fichier » does, by the check it now has.
+  void ChooseWatch();
+  void StartWatch(const std::string& path);
+  void EndWatch();
+  // The table now holds the points of the file at `path`, opened, or no opened file's.
+  void KeepOpenedFile(const std::string& path);
+  void ForgetOpenedFile();
+  void SwapInWatchedPoints(const lumivex::TOpenResult& result, lumivex::TPointTables& tables);
+  void ShowWatchedTitle(bool incomplete);
+  QAction* AcSuivre = nullptr;
+  std::unique_ptr<TFileWatch> fileWatch_;
+  std::string openedFile_;         // what the table holds, empty for anything else
+  std::string watchAfterOpening_;  // the file the command line asked to watch
+  QString watchedTitle_;           // the title without its « (lecture incomplète) »
+  bool watchReadAfterSave_ = false;
+  // The set's TotalRotation when the colour mode was last chosen: a new read's height is taken
+  // as it was then.
+  lumivex::TRotation shadedAt_;
+
   // ---- Keyboard, focus and assistive tools (lumivex3d_main_keys.cpp) ---------------------------
  public:
   // Where the keys of a command work: while the picture has the focus (so that the angle list

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <new>
+#include <utility>
 
 #include "file_dialog.h"
 #include "files/safe_writer.h"
@@ -154,6 +155,7 @@ void TWdMain::MakePointFileOpening(TPointFileLoader::TReader reader) {
 
 void TWdMain::SetPointFileReader(TPointFileLoader::TReader reader) {
   if (IsOpening()) return;
+  if (!IsWatching()) MakeFileWatch(reader);
   MakePointFileOpening(std::move(reader));
 }
 
@@ -161,6 +163,9 @@ void TWdMain::OpenPointFile(const std::string& path) {
   // A save on a worker reads the table that the opening would swap out.
   if (IsSaving()) return;
   if (IsOpening()) return;
+  // The user's opening ends the watch, and a watched read under way with it.
+  EndWatch();
+  watchAfterOpening_.clear();
   pointOpening_->Open(path, OpeningPointLimit());
 }
 
@@ -206,6 +211,7 @@ void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenRe
   }
   RememberFolderOf(ShownPath(path));
   RecordReload([this, path] { OpenPointFile(path); });
+  KeepOpenedFile(path);
   if (result.Sampled)
     ShowMessage(SampledFileMessage(ShownName(path), result.PointsInFile, result.PointsStored));
 }
@@ -302,6 +308,8 @@ void TWdMain::SaveOnAWorker(const std::string& path, const TPointFileSaving::TCo
 
 void TWdMain::SaveEnded(const lumivex::TSafeWriteResult& result, bool cancelled) {
   ResumeAutoRotation();
+  // A watched read came while the table was being written.
+  if (std::exchange(watchReadAfterSave_, false)) fileWatch_->ReadSoon();
   const TSaveReport report = std::move(saveReport_);
   saveReport_ = nullptr;
   // The user said no and the file stayed as it was: nothing to tell. A cancel that came once
