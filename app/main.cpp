@@ -16,6 +16,7 @@
 #include "picture_export.h"
 #include "program_name.h"
 #include "qt_french.h"
+#include "scene/worker_threads.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ int main(int argc, char* argv[]) {
     case TCommandLine::TAction::Run: break;
   }
 
+  // Before any table takes the address space, so that a tight limit cannot stop a thread later.
+  lumivex::StartWorkerThreads();
+
   if (line.Curve) return RefuseFormulaCurve();
   // A picture needs no window: no display is asked for, and the toolkit is not started.
   if (line.Export) return ExportPictureFromCommandLine(line);
@@ -105,7 +109,11 @@ int main(int argc, char* argv[]) {
   if (line.MaxPoints) WdMain.SetMaxPoints(*line.MaxPoints);
   // Read while the window comes up; the points are swapped in over the start picture, from the
   // event loop, as those of any other opening.
-  if (line.File) WdMain.OpenPointFile(*line.File);
+  if (line.File && line.Watch) {
+    WdMain.WatchPointFile(*line.File);
+  } else if (line.File) {
+    WdMain.OpenPointFile(*line.File);
+  }
   if (line.StandardInput) WdMain.OpenStandardInput();
   WdMain.show();
   if (line.Shape) MakeShape(WdMain, *line.Shape);

@@ -108,6 +108,19 @@ void DrawCubes(TScene& scene, TCanvas& canvas, const Projection& project, const 
   for (; i < count; ++i) Store(screen[i], project(points[i]));
 }
 
+// The drawing by bands, or false when the pool could not take it: its tasks and threads need
+// memory, which may be short. What the bands drew before is drawn again in the same order by
+// the sequential drawing, which leaves every pixel as it would have.
+bool DrewInBands(TScene& scene, TCanvas& canvas, const TDrawOptions& options,
+                 const TPalette& palette, TPointSubset subset, std::uint32_t bands) {
+  try {
+    DrawPointsInBands(scene, canvas, options, palette, subset, bands);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 TTracerMode GetTracerMode(bool onePointChecked, bool fourPointsChecked) {
@@ -122,10 +135,7 @@ void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options) {
   const TPointSubset subset = PointsToDraw(scene, options);
   if (scene.ShapeKind == skPoints) {
     const std::uint32_t bands = BandsFor(canvas, options.Bands, subset.Count);
-    if (bands > 1) {
-      DrawPointsInBands(scene, canvas, options, palette, subset, bands);
-      return;
-    }
+    if (bands > 1 && DrewInBands(scene, canvas, options, palette, subset, bands)) return;
   }
   WithColours(options, palette, [&](const auto& colours) {
     WithProjection(scene, [&](const auto& project) {
