@@ -5,6 +5,8 @@
 
 #include "render/background.h"
 #include "render/band_drawing.h"
+#include "render/guides.h"
+#include "render/mark_choice.h"
 #include "render/motion_subset.h"
 #include "render/point_colours.h"
 #include "render/point_marks.h"
@@ -30,10 +32,13 @@ TPointSubset PointsToDraw(const TScene& scene, const TDrawOptions& options) {
 constexpr std::uint64_t PrefetchDistance = 16;
 
 // Every point, or every Stride-th: the stride is a constant of the loop where it is 1, as it
-// always is for the shapes' tables.
+// always is for the shapes' tables. A point the view does not draw keeps its NotDrawn entry and
+// gives the tracer nothing. A function of its own for each choice of tracer, view and colours:
+// inlined into the choosing, the loop grew past what the compiler inlines into, and the
+// projection of every point became a call (measured half again the time of 120,000 points).
 template <std::uint32_t FixedStride, typename Projection, typename Colours, typename Tracer>
-void DrawPointsWith(TScene& scene, const Projection& project, const Colours& colours,
-                    Tracer& tracer, TPointSubset subset) {
+[[gnu::noinline]] void DrawPointsWith(TScene& scene, const Projection& project,
+                                      const Colours& colours, Tracer& tracer, TPointSubset subset) {
   const TPoint3D* points = scene.Points.data();
   TScreenPoint* screen = scene.ScreenPoints.data();
   const TPlacement place(scene);
@@ -46,16 +51,21 @@ void DrawPointsWith(TScene& scene, const Projection& project, const Colours& col
       __builtin_prefetch(points + i + ahead, 0, 0);
       __builtin_prefetch(screen + i + ahead, 1, 0);
     }
-    const TScreenPoint projected = project(points[i]);
-    Store(screen[i], projected);
-    tracer(place(projected), colours(points[i]));
+    const TProjected projected = project(points[i]);
+    Store(screen[i], projected.Screen);
+    if constexpr (Projection::MayMiss) {
+      if (!IsDrawn(projected.Screen)) continue;
+    }
+    tracer(place(projected.Screen), colours(points[i]), MarkDepth<Tracer>(projected.Depth));
   }
 }
 
 template <typename Projection, typename Colours>
 void DrawPoints(TScene& scene, TCanvas& canvas, const Projection& project, const Colours& colours,
-                TTracerMode mode, TPointSubset subset) {
-  WithTracer(mode, canvas, [&](auto& tracer) {
+                const TMarkStyle& style, TPointSubset subset) {
+  WithTracerType(style, [&](auto type) {
+    using TTracer = typename decltype(type)::type;
+    TTracer tracer(TMarkTarget{canvas, DepthRowsFrom<TTracer>(scene.Depths, 0), style.Span});
     if (subset.Stride == 1) {
       DrawPointsWith<1>(scene, project, colours, tracer, subset);
     } else {
@@ -91,13 +101,17 @@ void DrawCubes(TScene& scene, TCanvas& canvas, const Projection& project, const 
   std::uint32_t i = 0;
   for (; count - i >= CubeCorners; i += CubeCorners) {
     std::array<TPixelPos, CubeCorners> corner;
+    std::array<bool, CubeCorners> drawn;
     for (std::uint32_t k = 0; k < CubeCorners; ++k) {
-      const TScreenPoint projected = project(points[i + k]);
+      const TScreenPoint projected = project(points[i + k]).Screen;
       Store(screen[i + k], projected);
       corner[k] = place(projected);
+      drawn[k] = !Projection::MayMiss || IsDrawn(projected);
     }
     canvas.SetPenColour(PixelToColour(colours(points[i + CubeCorners - 1])));
     for (const auto& edge : CubeEdges) {
+      // An edge towards a corner the view does not draw has no end to run to.
+      if (!drawn[edge[0]] || !drawn[edge[1]]) continue;
       const TPixelPos from = corner[edge[0]];
       const TPixelPos to = corner[edge[1]];
       canvas.Line(from.X, from.Y, to.X, to.Y);
@@ -105,7 +119,7 @@ void DrawCubes(TScene& scene, TCanvas& canvas, const Projection& project, const 
   }
   // A trailing group of fewer than eight points is no cube: it is projected, so that every
   // entry in use stays current, but nothing is drawn for it and nothing past it is read.
-  for (; i < count; ++i) Store(screen[i], project(points[i]));
+  for (; i < count; ++i) Store(screen[i], project(points[i]).Screen);
 }
 
 }  // namespace
@@ -120,21 +134,26 @@ void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options) {
   if (!options.Trace) DrawBackground(scene, canvas, options.AngleIndex);
   const TPalette palette(options.Rgb, scene.Saturation, scene.Luminance);
   const TPointSubset subset = PointsToDraw(scene, options);
-  if (scene.ShapeKind == skPoints) {
-    const std::uint32_t bands = BandsFor(canvas, options.Bands, subset.Count);
-    if (bands > 1) {
-      DrawPointsInBands(scene, canvas, options, palette, subset, bands);
-      return;
-    }
+  const TMarkStyle style = MarkStyleOf(scene, options);
+  if (scene.ShapeKind == skPoints && style.HideHidden) {
+    // Same size, same memory: this clears it, as every drawing must.
+    scene.Depths.Resize(canvas.Width(), canvas.Height());
   }
-  WithColours(options, palette, [&](const auto& colours) {
-    WithProjection(scene, [&](const auto& project) {
-      switch (scene.ShapeKind) {
-        case skPoints: DrawPoints(scene, canvas, project, colours, options.Tracer, subset); return;
-        case skCubes: DrawCubes(scene, canvas, project, colours); return;
-      }
+  const std::uint32_t bands =
+      scene.ShapeKind == skPoints ? BandsFor(canvas, options.Bands, subset.Count) : 1;
+  if (bands > 1) {
+    DrawPointsInBands(scene, canvas, options, palette, subset, bands);
+  } else {
+    WithColours(options, palette, [&](const auto& colours) {
+      WithProjection(scene, [&](const auto& project) {
+        switch (scene.ShapeKind) {
+          case skPoints: DrawPoints(scene, canvas, project, colours, style, subset); return;
+          case skCubes: DrawCubes(scene, canvas, project, colours); return;
+        }
+      });
     });
-  });
+  }
+  DrawGuides(scene, canvas);
 }
 
 }  // namespace lumivex
