@@ -439,41 +439,53 @@ TEST(Perspective, ScalesEachPointByTheEyesDistanceOverItsOwn) {
 }
 
 // With the eye at z = -3, a point is drawn while 3 + z > 0.15.
+const TPoint3D JustInFront{0, 0, -2.8, 60};  // 3 + z = 0.2: drawn, fifteen times its size
+const std::vector<TPoint3D> NotInFront = {
+    {1, 1, -2.85, 0},  // 3 + z = 0.15, the share itself
+    {1, 1, -3, 0},     // at the eye
+    {1, 1, -10, 0},    // behind it
+    {1, 1, std::numeric_limits<double>::quiet_NaN(), 0},
+    {1, 1, -std::numeric_limits<double>::infinity(), 0},
+};
+
+// The picture and pen of one point alone, and of it among points not drawn; the entries.
+void ExpectNothingDrawnForPointsNotInFront(TTracerMode tracer, bool hide, std::uint32_t bands,
+                                           TPan pan) {
+  ViewDrawing d(15, 13);
+  d.Scene().Pan = pan;
+  d.Scene().View.Kind = TViewKind::Perspective;
+  d.Scene().View.HideHidden = hide;
+  d.SetPoints({{0.1, 0, 0, 120}});
+  d.SetEyeDistance(3.0);
+  const std::vector<std::uint32_t> alone = d.Draw(tracer, false, bands);
+  const TColour pen = d.Canvas().PenColour();
+  std::vector<TPoint3D> points = NotInFront;
+  points.insert(points.begin() + 2, {0.1, 0, 0, 120});
+  d.SetPoints(points);
+  d.SetEyeDistance(3.0);
+  EXPECT_EQ(d.Draw(tracer, false, bands), alone);
+  EXPECT_EQ(d.Canvas().PenColour(), pen);  // a point not drawn sets no pen colour
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(IsDrawn(d.Scene().ScreenPoints[i]), i == 2) << i;
+  }
+  EXPECT_TRUE(d.Scene().ScreenPoints[0] == NotDrawn);
+  d.SetPoints({JustInFront});
+  d.SetEyeDistance(3.0);
+  d.Draw(tracer, false, bands);
+  EXPECT_TRUE(IsDrawn(d.Scene().ScreenPoints[0]));
+}
+
 TEST(Perspective, APointAtBehindOrTooNearTheEyeDrawsNothing) {
-  const TPoint3D shown{0, 0, -2.8, 60};  // 3 + z = 0.2: drawn, fifteen times its size
-  const std::vector<TPoint3D> notDrawn = {
-      {1, 1, -2.85, 0},  // 3 + z = 0.15, the share itself
-      {1, 1, -3, 0},     // at the eye
-      {1, 1, -10, 0},    // behind it
-      {1, 1, std::numeric_limits<double>::quiet_NaN(), 0},
-      {1, 1, -std::numeric_limits<double>::infinity(), 0},
-  };
+  // A pan that brings the offsets of NotDrawn to the centre of the picture.
+  const TPan toNotDrawn{std::int64_t{1} << 31, -(std::int64_t{1} << 31)};
   for (const TTracerMode tracer : AllTracers) {
     for (const bool hide : {false, true}) {
       for (const std::uint32_t bands : {1u, 3u}) {
-        SCOPED_TRACE(testing::Message() << "tracer " << tracer << (hide ? ", hidden" : "") << ", "
-                                        << bands << " bands");
-        ViewDrawing d(15, 13);
-        d.Scene().View.Kind = TViewKind::Perspective;
-        d.Scene().View.HideHidden = hide;
-        d.SetPoints({{0.1, 0, 0, 120}});
-        d.SetEyeDistance(3.0);
-        const std::vector<std::uint32_t> alone = d.Draw(tracer, false, bands);
-        const TColour pen = d.Canvas().PenColour();
-        std::vector<TPoint3D> points = notDrawn;
-        points.insert(points.begin() + 2, {0.1, 0, 0, 120});
-        d.SetPoints(points);
-        d.SetEyeDistance(3.0);
-        EXPECT_EQ(d.Draw(tracer, false, bands), alone);
-        EXPECT_EQ(d.Canvas().PenColour(), pen);  // a point not drawn sets no pen colour
-        for (std::size_t i = 0; i < points.size(); ++i) {
-          EXPECT_EQ(IsDrawn(d.Scene().ScreenPoints[i]), i == 2) << i;
+        for (const TPan pan : {TPan{}, toNotDrawn}) {
+          SCOPED_TRACE(testing::Message() << "tracer " << tracer << (hide ? ", hidden" : "") << ", "
+                                          << bands << " bands, pan " << pan.X);
+          ExpectNothingDrawnForPointsNotInFront(tracer, hide, bands, pan);
         }
-        EXPECT_TRUE(d.Scene().ScreenPoints[0] == NotDrawn);
-        d.SetPoints({shown});
-        d.SetEyeDistance(3.0);
-        d.Draw(tracer, false, bands);
-        EXPECT_TRUE(IsDrawn(d.Scene().ScreenPoints[0]));
       }
     }
   }
