@@ -320,9 +320,9 @@ std::uint32_t BandsFor(const TCanvas& canvas, std::uint32_t wanted, std::uint32_
 }
 
 void DrawPointsInBands(TScene& scene, TCanvas& canvas, const TDrawOptions& options,
-                       const TPalette& palette, TPointSubset subset, std::uint32_t bands) {
+                       const TMarkStyle& style, const TPalette& palette, TPointSubset subset,
+                       std::uint32_t bands) {
   const bool balance = options.Bands == 0;
-  const TMarkStyle style = MarkStyleOf(scene, options);
   WithColours(options, palette, [&](const auto& colours) {
     bool mayMiss = false;
     WithProjection(scene, [&](const auto& project) {

@@ -47,7 +47,23 @@ inline bool SeenOver(float& held, float depth) {
   return true;
 }
 
-// The "1 point" tracer, of any size.
+// The "1 point" tracer at its size of one pixel.
+struct TDepthOnePointTracer {
+  static constexpr std::int64_t Reach = TOnePointTracer::Reach;
+  static constexpr bool UsesDepth = true;
+
+  explicit TDepthOnePointTracer(const TMarkTarget& target)
+      : pixels(target.Canvas), depths(target.Depths) {}
+  [[gnu::always_inline]] void operator()(TPixelPos p, std::uint32_t pixel, float depth) const {
+    if (pixels.HoldsBlock(p, 0) && SeenOver(depths.At(p.X, p.Y), depth))
+      *pixels.At(p.X, p.Y) = pixel;
+  }
+  void Finish() {}
+  TPixels pixels;
+  TDepthRows depths;
+};
+
+// The "1 point" tracer past size 1.
 struct TDepthPointSquareTracer {
   static constexpr std::int64_t Reach = TPointSquareTracer::Reach;
   static constexpr bool UsesDepth = true;

@@ -29,8 +29,11 @@ template <typename Draw>
 void WithTracerType(const TMarkStyle& style, Draw draw) {
   switch (style.Tracer) {
     case tmOnePoint:
+      if (style.Span == TMarkSpan{}) {
+        if (style.HideHidden) return draw(std::type_identity<TDepthOnePointTracer>{});
+        return draw(std::type_identity<TOnePointTracer>{});
+      }
       if (style.HideHidden) return draw(std::type_identity<TDepthPointSquareTracer>{});
-      if (style.Span == TMarkSpan{}) return draw(std::type_identity<TOnePointTracer>{});
       return draw(std::type_identity<TPointSquareTracer>{});
     case tmFourPoints:
       if (style.HideHidden) return draw(std::type_identity<TDepthFourPointsTracer>{});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "render/background.h"
 #include "render/band_drawing.h"
@@ -122,6 +123,18 @@ void DrawCubes(TScene& scene, TCanvas& canvas, const Projection& project, const 
   for (; i < count; ++i) Store(screen[i], project(points[i]).Screen);
 }
 
+// The depths of the canvas's pixels, all the farthest; the same size keeps its memory. False
+// when the memory for them cannot be had: the points are then drawn without the test rather
+// than not at all.
+bool ClearDepths(TScene& scene, const TCanvas& canvas) {
+  try {
+    scene.Depths.Resize(canvas.Width(), canvas.Height());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TTracerMode GetTracerMode(bool onePointChecked, bool fourPointsChecked) {
@@ -134,15 +147,13 @@ void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options) {
   if (!options.Trace) DrawBackground(scene, canvas, options.AngleIndex);
   const TPalette palette(options.Rgb, scene.Saturation, scene.Luminance);
   const TPointSubset subset = PointsToDraw(scene, options);
-  const TMarkStyle style = MarkStyleOf(scene, options);
-  if (scene.ShapeKind == skPoints && style.HideHidden) {
-    // Same size, same memory: this clears it, as every drawing must.
-    scene.Depths.Resize(canvas.Width(), canvas.Height());
-  }
+  TMarkStyle style = MarkStyleOf(scene, options);
+  if (scene.ShapeKind == skPoints && style.HideHidden)
+    style.HideHidden = ClearDepths(scene, canvas);
   const std::uint32_t bands =
       scene.ShapeKind == skPoints ? BandsFor(canvas, options.Bands, subset.Count) : 1;
   if (bands > 1) {
-    DrawPointsInBands(scene, canvas, options, palette, subset, bands);
+    DrawPointsInBands(scene, canvas, options, style, palette, subset, bands);
   } else {
     WithColours(options, palette, [&](const auto& colours) {
       WithProjection(scene, [&](const auto& project) {

@@ -27,7 +27,8 @@ class TDepthBuffer {
   // here and in Resize only, never per point.
   TDepthBuffer(std::int32_t width, std::int32_t height);
 
-  // Makes the buffer width x height pixels and clears it; the same size keeps its memory.
+  // Makes the buffer width x height pixels and clears it; the same size keeps its memory. When
+  // the memory for a larger buffer cannot be had, throws std::bad_alloc and keeps its size.
   void Resize(std::int32_t width, std::int32_t height);
 
   // Every pixel back to +infinity, so that the first point at each pixel passes: at every
