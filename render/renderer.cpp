@@ -37,9 +37,12 @@ constexpr std::uint64_t PrefetchDistance = 16;
 // gives the tracer nothing. A function of its own for each choice of tracer, view and colours:
 // inlined into the choosing, the loop grew past what the compiler inlines into, and the
 // projection of every point became a call (measured half again the time of 120,000 points).
-template <std::uint32_t FixedStride, typename Projection, typename Colours, typename Tracer>
+template <std::uint32_t FixedStride, typename Tracer, typename Projection, typename Colours>
 [[gnu::noinline]] void DrawPointsWith(TScene& scene, const Projection& project,
-                                      const Colours& colours, Tracer& tracer, TPointSubset subset) {
+                                      const Colours& colours, const TMarkTarget& target,
+                                      TPointSubset subset) {
+  // Made here, the tracer's own state can stay in registers across the loop.
+  Tracer tracer(target);
   const TPoint3D* points = scene.Points.data();
   TScreenPoint* screen = scene.ScreenPoints.data();
   const TPlacement place(scene);
@@ -59,6 +62,7 @@ template <std::uint32_t FixedStride, typename Projection, typename Colours, type
     }
     tracer(place(projected.Screen), colours(points[i]), MarkDepth<Tracer>(projected.Depth));
   }
+  tracer.Finish();
 }
 
 template <typename Projection, typename Colours>
@@ -66,13 +70,12 @@ void DrawPoints(TScene& scene, TCanvas& canvas, const Projection& project, const
                 const TMarkStyle& style, TPointSubset subset) {
   WithTracerType(style, [&](auto type) {
     using TTracer = typename decltype(type)::type;
-    TTracer tracer(TMarkTarget{canvas, DepthRowsFrom<TTracer>(scene.Depths, 0), style.Span});
+    const TMarkTarget target{canvas, DepthRowsFrom<TTracer>(scene.Depths, 0), style.Span};
     if (subset.Stride == 1) {
-      DrawPointsWith<1>(scene, project, colours, tracer, subset);
+      DrawPointsWith<1, TTracer>(scene, project, colours, target, subset);
     } else {
-      DrawPointsWith<0>(scene, project, colours, tracer, subset);
+      DrawPointsWith<0, TTracer>(scene, project, colours, target, subset);
     }
-    tracer.Finish();
   });
 }
 
