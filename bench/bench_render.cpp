@@ -2,7 +2,9 @@
 // of curve-like and scattered point sets with each tracer, a scan-sized table on every core and
 // on one, still and moving, the random cubes, the table rotation, the rounding of the projection
 // against the plain nearbyint, one tick of the combined automatic rotation (three turns, three
-// redraws with squares), and one step of a drag over the picture.
+// redraws with squares), and one step of a drag over the picture. Then the picture grown to
+// 1920 x 1080: a redraw after a resize, a big table in perspective with hidden points, and a drag
+// step of a big table on one core.
 #include <benchmark/benchmark.h>
 #include <tbb/task_arena.h>
 
@@ -18,7 +20,9 @@
 #include "render/motion_subset.h"
 #include "render/renderer.h"
 #include "scene/geometry.h"
+#include "scene/picture_size.h"
 #include "scene/set_rotation.h"
+#include "scene/set_shape.h"
 #include "scene/view_rules.h"
 
 namespace lumivex {
@@ -307,6 +311,99 @@ void BM_DrawSceneTurned(benchmark::State& state) {
 BENCHMARK(BM_DrawSceneTurned)
     ->ArgsProduct({{10000000}, {0, 1000000}})
     ->ArgNames({"", "budget"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A scene and its buffer at the size of a maximised window on a 1920 x 1080 screen: the picture
+// grown to the screen's size (PictureSize caps it at 8192 a side, far above).
+constexpr TPictureSize Wide{1920, 1080};
+
+struct TWideBench {
+  explicit TWideBench(std::uint32_t count)
+      : scene(std::make_unique<TScene>()),
+        pixels(static_cast<std::size_t>(Wide.Width) * Wide.Height),
+        canvas(pixels.data(), Wide.Width, Wide.Height, Wide.Width) {
+    if (count > MaxPoints) {
+      scene->Points.resize(count);
+      scene->ScreenPoints.resize(count);
+    }
+    InitScene(*scene, Wide.Width, Wide.Height);
+    FillCloud(*scene, count);
+    scene->Zoom = 2.5;  // the cloud over most of the picture's height, as a fit leaves it
+  }
+  std::unique_ptr<TScene> scene;
+  std::vector<std::uint32_t> pixels;
+  TCanvas canvas;
+};
+
+// What a resize of the window to the screen's size redraws: the geometry read again, then the
+// background and the 120,000 squares of a shape's table on the new picture.
+void BM_ResizeRedraw(benchmark::State& state) {
+  TWideBench b(MaxPoints);
+  const TDrawOptions options{false, true, tmRectangle, Angle45};
+  for (auto _ : state) {
+    SetPictureGeometry(*b.scene, Wide);
+    DrawScene(*b.scene, b.canvas, options);
+    benchmark::DoNotOptimize(b.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * MaxPoints);
+}
+BENCHMARK(BM_ResizeRedraw)->Unit(benchmark::kMillisecond);
+
+// A scan-sized table in perspective with the hidden points hidden, one pixel a point, on the
+// screen-sized picture: the depths cleared and tested at every drawing. Every core the arena
+// has (one under taskset -c N). Arg: points.
+void BM_DrawPerspectiveDepth(benchmark::State& state) {
+  TWideBench b(static_cast<std::uint32_t>(state.range(0)));
+  b.scene->View.Kind = TViewKind::Perspective;
+  b.scene->View.HideHidden = true;
+  SetShapeOf(*b.scene);  // found once per table, not per drawing
+  const TDrawOptions options{false, true, tmOnePoint, Angle45};
+  for (auto _ : state) {
+    DrawScene(*b.scene, b.canvas, options);
+    benchmark::DoNotOptimize(b.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DrawPerspectiveDepth)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of a drag of a scan-sized table on the screen-sized picture, on one core, as the
+// window makes it: the turn kept in the pending rotation, and the picture drawn whole, or as the
+// motion subset if one whole drawing (timed before the steps) takes longer than a frame at 60
+// frames a second. Under 16.7 ms a step keeps up with the screen. Args: points, view (0 the
+// oblique view, 1 perspective with hidden points hidden).
+void BM_DragStepWide(benchmark::State& state) {
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  TWideBench b(count);
+  if (state.range(1) == 1) {
+    b.scene->View.Kind = TViewKind::Perspective;
+    b.scene->View.HideHidden = true;
+  }
+  SetShapeOf(*b.scene);
+  TDrawOptions options{false, true, tmOnePoint, Angle45};
+  tbb::task_arena arena(1);
+  arena.execute([&] {
+    const auto start = std::chrono::steady_clock::now();
+    DrawScene(*b.scene, b.canvas, options);
+    const std::chrono::duration<double> whole = std::chrono::steady_clock::now() - start;
+    if (whole.count() > 1.0 / 60.0)
+      options.MotionBudget = MotionBudget(count, whole.count(), 1.0 / 60.0);
+    for (auto _ : state) {
+      TDragMotion motion;
+      AddDragMove(motion, 3, -2, false);
+      TurnSetByDrag(*b.scene, DragTurn(motion), TMotion::Moving);
+      DrawScene(*b.scene, b.canvas, options);
+      benchmark::DoNotOptimize(b.pixels.data());
+      benchmark::ClobberMemory();
+    }
+  });
+  state.counters["budget"] = options.MotionBudget;
+}
+BENCHMARK(BM_DragStepWide)
+    ->ArgsProduct({{1000000}, {0, 1}})
+    ->ArgNames({"", "perspective_hidden"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "render/band_layout.h"
+#include "render/depth_marks.h"
+#include "render/mark_choice.h"
 #include "render/point_marks.h"
 #include "render/point_projection.h"
 
@@ -29,27 +31,42 @@ constexpr std::size_t CounterPad = 64 / sizeof(std::uint32_t);
 
 // A mark that shows on the picture: the column and row of its point, and its colour. Made
 // without a value, so that growing a chunk's work space writes nothing before the marks do.
+// Without the depth test a mark has no depth of its own to carry.
 struct TMark {
   TMark() {}
-  TMark(std::int32_t x, std::int32_t y, std::uint32_t pixel) : X(x), Y(y), Pixel(pixel) {}
+  TMark(std::int32_t x, std::int32_t y, std::uint32_t pixel, float /*depth*/)
+      : X(x), Y(y), Pixel(pixel) {}
+  static constexpr float Depth = 0.0f;
   std::int32_t X;
   std::int32_t Y;
   std::uint32_t Pixel;
 };
 
+// With the depth test, the depth of its point as well.
+struct TDepthMark {
+  TDepthMark() {}
+  TDepthMark(std::int32_t x, std::int32_t y, std::uint32_t pixel, float depth)
+      : X(x), Y(y), Pixel(pixel), Depth(depth) {}
+  std::int32_t X;
+  std::int32_t Y;
+  std::uint32_t Pixel;
+  float Depth;
+};
+
 // Positions [First, First + Count) of the subset, cut into slices, the bands they are drawn in,
 // and what their projection keeps: per slice its marks that show, then the same sorted by band,
 // in table order within each band, with where each band's run starts.
-struct TChunk {
-  explicit TChunk(TBandLayout layout) : Layout(std::move(layout)) {}
+template <typename Mark>
+struct TChunkOf {
+  explicit TChunkOf(TBandLayout layout) : Layout(std::move(layout)) {}
   std::uint32_t First = 0;
   std::uint32_t Count = 0;
   std::uint32_t Slices = 0;
   TBandLayout Layout;
   std::uint32_t SpanMost = 1;          // the most bands a mark reaches in Layout
-  std::vector<TMark> Marks;            // SliceSize a slice
+  std::vector<Mark> Marks;             // SliceSize a slice
   std::vector<std::uint32_t> Weights;  // a row count a slice, for a balanced layout
-  std::vector<TMark> ByBand;           // SliceSize * SpanMost a slice
+  std::vector<Mark> ByBand;            // SliceSize * SpanMost a slice
   std::vector<std::uint32_t> Starts;   // CounterStride a slice: bands + 1 run starts
   std::vector<std::uint32_t> Cursors;  // CounterStride a slice
   std::size_t CounterStride = 0;
@@ -63,17 +80,21 @@ struct TChunk {
 // projects instead of waiting. With balanced bands, a chunk's bands share out the marks of the
 // chunk before it (the first chunk's are even): a scan read in order fills one part of the
 // picture after another, so that is a fair guess where even bands would leave a chunk to a few
-// threads. The work space is two chunks', whatever the table's size.
-template <typename Projection, typename Colours, std::int64_t Reach>
+// threads. The work space is two chunks', whatever the table's size. With the depth test each
+// band tests and sets the depths of its own rows only, so the bands share no depth either.
+template <typename Projection, typename Colours, typename Tracer>
 class TBandDrawing {
+  static constexpr std::int64_t Reach = Tracer::Reach;
+  using TChunk = TChunkOf<std::conditional_t<Tracer::UsesDepth, TDepthMark, TMark>>;
+
  public:
   TBandDrawing(TScene& scene, TCanvas& canvas, const Projection& project, const Colours& colours,
-               TTracerMode mode, TPointSubset subset, std::uint32_t bands, bool balance)
+               TMarkSpan span, TPointSubset subset, std::uint32_t bands, bool balance)
       : scene_(scene),
         canvas_(canvas),
         project_(project),
         colours_(colours),
-        mode_(mode),
+        span_(span),
         subset_(subset),
         bands_(bands),
         balance_(balance),
@@ -171,7 +192,7 @@ class TBandDrawing {
   std::uint32_t ProjectMarks(TChunk& chunk, std::uint32_t s) {
     const TPoint3D* points = scene_.Points.data();
     TScreenPoint* screen = scene_.ScreenPoints.data();
-    TMark* marks = &chunk.Marks[std::size_t{s} * SliceSize];
+    auto* marks = &chunk.Marks[std::size_t{s} * SliceSize];
     std::uint32_t* counts = &chunk.Starts[s * chunk.CounterStride] + 1;
     const TBandLayout& layout = chunk.Layout;
     std::fill(counts - 1, counts + layout.Bands(), 0);
@@ -184,9 +205,12 @@ class TBandDrawing {
     const std::uint64_t end = std::min<std::uint64_t>(begin + SliceSize, chunk.First + chunk.Count);
     std::uint32_t shown = 0;
     for (std::uint64_t i = begin * stride; i < end * stride; i += stride) {
-      const TScreenPoint projected = project_(points[i]);
-      Store(screen[i], projected);
-      const TPixelPos p = place(projected);
+      const TProjected projected = project_(points[i]);
+      Store(screen[i], projected.Screen);
+      if constexpr (Projection::MayMiss) {
+        if (!IsDrawn(projected.Screen)) continue;
+      }
+      const TPixelPos p = place(projected.Screen);
       if (static_cast<std::uint64_t>(p.X + Reach) >= columnsSeen ||
           static_cast<std::uint64_t>(p.Y + Reach) >= rowsSeen) {
         continue;
@@ -199,7 +223,8 @@ class TBandDrawing {
           ++counts[b];
         }
       }
-      marks[shown++] = TMark(static_cast<std::int32_t>(p.X), y, colours_(points[i]));
+      marks[shown++] = {static_cast<std::int32_t>(p.X), y, colours_(points[i]),
+                        MarkDepth<Tracer>(projected.Depth)};
     }
     return shown;
   }
@@ -213,8 +238,8 @@ class TBandDrawing {
     std::uint32_t* cursors = &chunk.Cursors[s * chunk.CounterStride];
     for (std::uint32_t b = 0; b < bands; ++b) starts[b + 1] += starts[b];
     std::copy(starts, starts + bands, cursors);
-    const TMark* marks = &chunk.Marks[std::size_t{s} * SliceSize];
-    TMark* byBand = &chunk.ByBand[std::size_t{s} * SliceSize * chunk.SpanMost];
+    const auto* marks = &chunk.Marks[std::size_t{s} * SliceSize];
+    auto* byBand = &chunk.ByBand[std::size_t{s} * SliceSize * chunk.SpanMost];
     for (std::uint32_t m = 0; m < shown; ++m) {
       const std::uint32_t first = FirstBand(layout, marks[m].Y);
       byBand[cursors[first]++] = marks[m];
@@ -232,35 +257,34 @@ class TBandDrawing {
     const std::int32_t height = canvas_.Height();
     std::uint32_t* weights = &chunk.Weights[std::size_t{s} * static_cast<std::size_t>(height)];
     std::fill(weights, weights + height, 0);
-    const TMark* marks = &chunk.Marks[std::size_t{s} * SliceSize];
+    const auto* marks = &chunk.Marks[std::size_t{s} * SliceSize];
     for (std::uint32_t m = 0; m < shown; m += BalanceStep) {
       ++weights[std::clamp(marks[m].Y, 0, height - 1)];
     }
   }
 
   // The band's own canvas clips each mark to its rows exactly as the picture clips it to its
-  // border.
+  // border, and its own depths are those of its rows.
   void DrawBand(const TChunk& chunk, std::uint32_t band) {
     const TBandRows rows = chunk.Layout.Rows(band);
     TCanvas canvas(canvas_.Row(rows.First), canvas_.Width(), rows.End - rows.First,
                    canvas_.Stride());
-    WithTracer(mode_, canvas, [&](auto& tracer) {
-      for (std::uint32_t s = 0; s < chunk.Slices; ++s) {
-        const std::uint32_t* starts = &chunk.Starts[s * chunk.CounterStride];
-        const TMark* byBand = &chunk.ByBand[std::size_t{s} * SliceSize * chunk.SpanMost];
-        for (std::uint32_t e = starts[band]; e < starts[band + 1]; ++e) {
-          const TMark& mark = byBand[e];
-          tracer(TPixelPos{mark.X, std::int64_t{mark.Y} - rows.First}, mark.Pixel);
-        }
+    Tracer tracer(TMarkTarget{canvas, DepthRowsFrom<Tracer>(scene_.Depths, rows.First), span_});
+    for (std::uint32_t s = 0; s < chunk.Slices; ++s) {
+      const std::uint32_t* starts = &chunk.Starts[s * chunk.CounterStride];
+      const auto* byBand = &chunk.ByBand[std::size_t{s} * SliceSize * chunk.SpanMost];
+      for (std::uint32_t e = starts[band]; e < starts[band + 1]; ++e) {
+        const auto& mark = byBand[e];
+        tracer(TPixelPos{mark.X, std::int64_t{mark.Y} - rows.First}, mark.Pixel, mark.Depth);
       }
-    });
+    }
   }
 
   TScene& scene_;
   TCanvas& canvas_;
   const Projection& project_;
   const Colours& colours_;
-  TTracerMode mode_;
+  TMarkSpan span_;
   TPointSubset subset_;
   std::uint32_t bands_;
   bool balance_;
@@ -268,13 +292,19 @@ class TBandDrawing {
   TChunk chunks_[2];
 };
 
-// The square leaves the colour of the last point drawn in the pen, whether its square showed or
-// not; the other tracers leave the pen alone.
+// The square leaves the colour of the last point given to it in the pen, whether its square
+// showed or not; the other tracers leave the pen alone. Where the view may leave points out
+// (mayMiss) those were given nothing, and the last point given is the last drawn.
 template <typename Colours>
 void LeavePenAsSequential(const TScene& scene, TCanvas& canvas, const Colours& colours,
-                          TTracerMode mode, TPointSubset subset) {
-  if (subset.Drawn() == 0 || !MarksSetThePen(mode)) return;
-  canvas.SetPenColour(PixelToColour(colours(scene.Points[subset.Last()])));
+                          TTracerMode mode, TPointSubset subset, bool mayMiss) {
+  if (!MarksSetThePen(mode)) return;
+  for (std::uint64_t k = subset.Drawn(); k-- > 0;) {
+    const std::uint64_t i = k * subset.Stride;
+    if (mayMiss && !IsDrawn(scene.ScreenPoints[i])) continue;
+    canvas.SetPenColour(PixelToColour(colours(scene.Points[i])));
+    return;
+  }
 }
 
 }  // namespace
@@ -290,20 +320,23 @@ std::uint32_t BandsFor(const TCanvas& canvas, std::uint32_t wanted, std::uint32_
 }
 
 void DrawPointsInBands(TScene& scene, TCanvas& canvas, const TDrawOptions& options,
-                       const TPalette& palette, TPointSubset subset, std::uint32_t bands) {
+                       const TMarkStyle& style, const TPalette& palette, TPointSubset subset,
+                       std::uint32_t bands) {
   const bool balance = options.Bands == 0;
   WithColours(options, palette, [&](const auto& colours) {
+    bool mayMiss = false;
     WithProjection(scene, [&](const auto& project) {
       using TProjectionType = std::decay_t<decltype(project)>;
       using TColoursType = std::decay_t<decltype(colours)>;
-      WithTracer(options.Tracer, canvas, [&](auto& tracer) {
-        constexpr std::int64_t reach = std::decay_t<decltype(tracer)>::Reach;
-        TBandDrawing<TProjectionType, TColoursType, reach>(scene, canvas, project, colours,
-                                                           options.Tracer, subset, bands, balance)
+      mayMiss = TProjectionType::MayMiss;
+      WithTracerType(style, [&](auto type) {
+        using TTracer = typename decltype(type)::type;
+        TBandDrawing<TProjectionType, TColoursType, TTracer>(scene, canvas, project, colours,
+                                                             style.Span, subset, bands, balance)
             .Run();
       });
     });
-    LeavePenAsSequential(scene, canvas, colours, options.Tracer, subset);
+    LeavePenAsSequential(scene, canvas, colours, options.Tracer, subset, mayMiss);
   });
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "render/canvas.h"
+#include "render/mark_choice.h"
 #include "render/motion_subset.h"
 #include "render/point_colours.h"
 #include "render/renderer.h"
@@ -21,12 +22,14 @@ namespace lumivex {
 // them; never more than the picture has rows, never less than 1. 1 means the sequential drawing.
 std::uint32_t BandsFor(const TCanvas& canvas, std::uint32_t wanted, std::uint32_t count);
 
-// Draws the points of `subset` with options.Tracer and options' colours in `bands` bands (at
-// least 2, at most the canvas's rows): with options.Bands = 0 bands that share out the points of
-// the table's chunks, otherwise bands of (nearly) equal height, band k being rows
+// Draws the points of `subset` with the marks of `style` and options' colours in `bands` bands
+// (at least 2, at most the canvas's rows): with options.Bands = 0 bands that share out the points
+// of the table's chunks, otherwise bands of (nearly) equal height, band k being rows
 // [k H / bands, (k + 1) H / bands) of the canvas's H. Writes scene.ScreenPoints for each point
-// drawn. The background is the caller's.
+// drawn. With style.HideHidden, scene.Depths is the canvas's size and cleared. The background
+// is the caller's.
 void DrawPointsInBands(TScene& scene, TCanvas& canvas, const TDrawOptions& options,
-                       const TPalette& palette, TPointSubset subset, std::uint32_t bands);
+                       const TMarkStyle& style, const TPalette& palette, TPointSubset subset,
+                       std::uint32_t bands);
 
 }  // namespace lumivex

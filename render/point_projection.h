@@ -1,31 +1,75 @@
-// The projection of a point as the renderer shows it: the oblique projection of the point, or,
-// while the set has a rotation it has not taken yet (TScene::PendingRotation), of that rotation
-// applied to the point. A big table that moves is shown so rather than turned point by point at
-// every step.
+// The projection of a point as the renderer shows it. First the point as shown: the point
+// itself, or, while the set has a rotation it has not taken yet (TScene::PendingRotation), that
+// rotation applied to it; a big table that moves is shown so rather than turned point by point
+// at every step. Then the view of the point as shown: the oblique projection of the scene angle,
+// or the perspective through the eye (eye_projection.h). Each projection gives the screen offsets
+// and the depth of the point as shown, the z the depth test compares.
 #pragma once
 
+#include <optional>
+#include <type_traits>
+
+#include "scene/eye_projection.h"
 #include "scene/geometry.h"
 #include "scene/rotation_matrix.h"
 #include "scene/scene_state.h"
+#include "scene/set_shape.h"
 
 namespace lumivex {
 
-struct TPlainProjection {
-  TScreenPoint operator()(const TPoint3D& point) const { return Project(point, projection); }
-  TProjection projection;
+// A point as a projection gives it: where it lands, and how far it lies along +Z.
+struct TProjected {
+  TScreenPoint Screen;
+  double Depth;
+};
+
+// The point as the table holds it.
+struct TAsStored {
+  const TPoint3D& operator()(const TPoint3D& point) const { return point; }
 };
 
 // p' = M p, rows first: x' = M[0][0] x + M[0][1] y + M[0][2] z, and so on, each sum taken left
-// to right; then p' is projected as a plain point. A point whose turn would not be finite is
-// shown where it is, as the settling of the rotation will leave it.
-struct TTurnedProjection {
-  TScreenPoint operator()(const TPoint3D& point) const {
+// to right. A point whose turn would not be finite is shown where it is, as the settling of the
+// rotation will leave it.
+struct TAsTurned {
+  TPoint3D operator()(const TPoint3D& point) const {
     TPoint3D turned = point;
     TurnPoint(rotation, turned);
-    return Project(turned, projection);
+    return turned;
   }
   TRotation rotation;
+};
+
+// Every point lands somewhere, if only far off the picture.
+struct TObliqueView {
+  static constexpr bool MayMiss = false;
+  TScreenPoint operator()(const TPoint3D& shown) const { return Project(shown, projection); }
   TProjection projection;
+};
+
+// A point at, behind or too near the eye is not drawn: its entry is NotDrawn.
+struct TPerspectiveView {
+  static constexpr bool MayMiss = true;
+  TScreenPoint operator()(const TPoint3D& shown) const {
+    const std::optional<TScreenPoint> screen = ProjectPerspective(shown, zoom, eyeDistance);
+    return screen ? *screen : NotDrawn;
+  }
+  double zoom;
+  double eyeDistance;
+};
+
+// MayMiss: whether some entries may come out NotDrawn, for the drawing to pass them over. Where
+// it is false an entry that happens to hold NotDrawn's offsets (a point that is no number) is
+// drawn as any other, far off the picture.
+template <typename Shown, typename View>
+struct TPointProjection {
+  static constexpr bool MayMiss = View::MayMiss;
+  TProjected operator()(const TPoint3D& point) const {
+    const auto& seen = shown(point);
+    return {view(seen), seen.Z};
+  }
+  Shown shown;
+  View view;
 };
 
 // Stored field by field: GCC otherwise packs X and Y through the stack, and the wide reload
@@ -35,16 +79,30 @@ inline void Store(TScreenPoint& to, TScreenPoint from) {
   to.Y = from.Y;
 }
 
-// Calls `draw` with the projection of the scene's points as they stand: its scene angle and
-// zoom, and its pending rotation unless that is the identity.
+// Calls `draw` with the view of the scene: the perspective through SetShapeOf(scene)'s eye at
+// the scene's zoom for View.Kind Perspective, otherwise the oblique projection of its scene angle
+// and zoom. Also for points already turned, such as a guide's corners.
 template <typename Draw>
-void WithProjection(const TScene& scene, Draw draw) {
-  const TProjection projection = MakeProjection(scene.SceneAngle, scene.Zoom);
-  if (scene.PendingRotation.IsIdentity()) {
-    draw(TPlainProjection{projection});
+void WithView(TScene& scene, Draw draw) {
+  if (scene.View.Kind == TViewKind::Perspective) {
+    draw(TPerspectiveView{scene.Zoom, SetShapeOf(scene).EyeDistance});
   } else {
-    draw(TTurnedProjection{scene.PendingRotation, projection});
+    draw(TObliqueView{MakeProjection(scene.SceneAngle, scene.Zoom)});
   }
+}
+
+// Calls `draw` with the projection of the scene's points as they stand: the view of WithView,
+// after the pending rotation unless that is the identity.
+template <typename Draw>
+void WithProjection(TScene& scene, Draw draw) {
+  WithView(scene, [&](const auto& view) {
+    using TViewType = std::decay_t<decltype(view)>;
+    if (scene.PendingRotation.IsIdentity()) {
+      draw(TPointProjection<TAsStored, TViewType>{{}, view});
+    } else {
+      draw(TPointProjection<TAsTurned, TViewType>{{scene.PendingRotation}, view});
+    }
+  });
 }
 
 }  // namespace lumivex

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "render/background.h"
 #include "render/band_drawing.h"
+#include "render/guides.h"
+#include "render/mark_choice.h"
 #include "render/motion_subset.h"
 #include "render/point_colours.h"
 #include "render/point_marks.h"
@@ -30,10 +33,16 @@ TPointSubset PointsToDraw(const TScene& scene, const TDrawOptions& options) {
 constexpr std::uint64_t PrefetchDistance = 16;
 
 // Every point, or every Stride-th: the stride is a constant of the loop where it is 1, as it
-// always is for the shapes' tables.
-template <std::uint32_t FixedStride, typename Projection, typename Colours, typename Tracer>
-void DrawPointsWith(TScene& scene, const Projection& project, const Colours& colours,
-                    Tracer& tracer, TPointSubset subset) {
+// always is for the shapes' tables. A point the view does not draw keeps its NotDrawn entry and
+// gives the tracer nothing. A function of its own for each choice of tracer, view and colours:
+// inlined into the choosing, the loop grew past what the compiler inlines into, and the
+// projection of every point became a call (measured half again the time of 120,000 points).
+template <std::uint32_t FixedStride, typename Tracer, typename Projection, typename Colours>
+[[gnu::noinline]] void DrawPointsWith(TScene& scene, const Projection& project,
+                                      const Colours& colours, const TMarkTarget& target,
+                                      TPointSubset subset) {
+  // Made here, the tracer's own state can stay in registers across the loop.
+  Tracer tracer(target);
   const TPoint3D* points = scene.Points.data();
   TScreenPoint* screen = scene.ScreenPoints.data();
   const TPlacement place(scene);
@@ -46,22 +55,27 @@ void DrawPointsWith(TScene& scene, const Projection& project, const Colours& col
       __builtin_prefetch(points + i + ahead, 0, 0);
       __builtin_prefetch(screen + i + ahead, 1, 0);
     }
-    const TScreenPoint projected = project(points[i]);
-    Store(screen[i], projected);
-    tracer(place(projected), colours(points[i]));
+    const TProjected projected = project(points[i]);
+    Store(screen[i], projected.Screen);
+    if constexpr (Projection::MayMiss) {
+      if (!IsDrawn(projected.Screen)) continue;
+    }
+    tracer(place(projected.Screen), colours(points[i]), MarkDepth<Tracer>(projected.Depth));
   }
+  tracer.Finish();
 }
 
 template <typename Projection, typename Colours>
 void DrawPoints(TScene& scene, TCanvas& canvas, const Projection& project, const Colours& colours,
-                TTracerMode mode, TPointSubset subset) {
-  WithTracer(mode, canvas, [&](auto& tracer) {
+                const TMarkStyle& style, TPointSubset subset) {
+  WithTracerType(style, [&](auto type) {
+    using TTracer = typename decltype(type)::type;
+    const TMarkTarget target{canvas, DepthRowsFrom<TTracer>(scene.Depths, 0), style.Span};
     if (subset.Stride == 1) {
-      DrawPointsWith<1>(scene, project, colours, tracer, subset);
+      DrawPointsWith<1, TTracer>(scene, project, colours, target, subset);
     } else {
-      DrawPointsWith<0>(scene, project, colours, tracer, subset);
+      DrawPointsWith<0, TTracer>(scene, project, colours, target, subset);
     }
-    tracer.Finish();
   });
 }
 
@@ -91,13 +105,17 @@ void DrawCubes(TScene& scene, TCanvas& canvas, const Projection& project, const 
   std::uint32_t i = 0;
   for (; count - i >= CubeCorners; i += CubeCorners) {
     std::array<TPixelPos, CubeCorners> corner;
+    std::array<bool, CubeCorners> drawn;
     for (std::uint32_t k = 0; k < CubeCorners; ++k) {
-      const TScreenPoint projected = project(points[i + k]);
+      const TScreenPoint projected = project(points[i + k]).Screen;
       Store(screen[i + k], projected);
       corner[k] = place(projected);
+      drawn[k] = !Projection::MayMiss || IsDrawn(projected);
     }
     canvas.SetPenColour(PixelToColour(colours(points[i + CubeCorners - 1])));
     for (const auto& edge : CubeEdges) {
+      // An edge towards a corner the view does not draw has no end to run to.
+      if (!drawn[edge[0]] || !drawn[edge[1]]) continue;
       const TPixelPos from = corner[edge[0]];
       const TPixelPos to = corner[edge[1]];
       canvas.Line(from.X, from.Y, to.X, to.Y);
@@ -105,16 +123,29 @@ void DrawCubes(TScene& scene, TCanvas& canvas, const Projection& project, const 
   }
   // A trailing group of fewer than eight points is no cube: it is projected, so that every
   // entry in use stays current, but nothing is drawn for it and nothing past it is read.
-  for (; i < count; ++i) Store(screen[i], project(points[i]));
+  for (; i < count; ++i) Store(screen[i], project(points[i]).Screen);
+}
+
+// The depths of the canvas's pixels, all the farthest; the same size keeps its memory. False
+// when the memory for them cannot be had: the points are then drawn without the test rather
+// than not at all.
+bool ClearDepths(TScene& scene, const TCanvas& canvas) {
+  try {
+    scene.Depths.Resize(canvas.Width(), canvas.Height());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 // The drawing by bands, or false when the pool could not take it: its tasks and threads need
 // memory, which may be short. What the bands drew before is drawn again in the same order by
 // the sequential drawing, which leaves every pixel as it would have.
 bool DrewInBands(TScene& scene, TCanvas& canvas, const TDrawOptions& options,
-                 const TPalette& palette, TPointSubset subset, std::uint32_t bands) {
+                 const TMarkStyle& style, const TPalette& palette, TPointSubset subset,
+                 std::uint32_t bands) {
   try {
-    DrawPointsInBands(scene, canvas, options, palette, subset, bands);
+    DrawPointsInBands(scene, canvas, options, style, palette, subset, bands);
     return true;
   } catch (...) {
     return false;
@@ -133,18 +164,24 @@ void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options) {
   if (!options.Trace) DrawBackground(scene, canvas, options.AngleIndex);
   const TPalette palette(options.Rgb, scene.Saturation, scene.Luminance);
   const TPointSubset subset = PointsToDraw(scene, options);
-  if (scene.ShapeKind == skPoints) {
-    const std::uint32_t bands = BandsFor(canvas, options.Bands, subset.Count);
-    if (bands > 1 && DrewInBands(scene, canvas, options, palette, subset, bands)) return;
-  }
-  WithColours(options, palette, [&](const auto& colours) {
-    WithProjection(scene, [&](const auto& project) {
-      switch (scene.ShapeKind) {
-        case skPoints: DrawPoints(scene, canvas, project, colours, options.Tracer, subset); return;
-        case skCubes: DrawCubes(scene, canvas, project, colours); return;
-      }
+  TMarkStyle style = MarkStyleOf(scene, options);
+  if (scene.ShapeKind == skPoints && style.HideHidden)
+    style.HideHidden = ClearDepths(scene, canvas);
+  const std::uint32_t bands =
+      scene.ShapeKind == skPoints ? BandsFor(canvas, options.Bands, subset.Count) : 1;
+  if (bands <= 1 || !DrewInBands(scene, canvas, options, style, palette, subset, bands)) {
+    // After bands that failed, the depths they held go too, so the drawing starts afresh.
+    if (bands > 1 && style.HideHidden) style.HideHidden = ClearDepths(scene, canvas);
+    WithColours(options, palette, [&](const auto& colours) {
+      WithProjection(scene, [&](const auto& project) {
+        switch (scene.ShapeKind) {
+          case skPoints: DrawPoints(scene, canvas, project, colours, style, subset); return;
+          case skCubes: DrawCubes(scene, canvas, project, colours); return;
+        }
+      });
     });
-  });
+  }
+  DrawGuides(scene, canvas);
 }
 
 }  // namespace lumivex

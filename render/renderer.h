@@ -43,17 +43,28 @@ inline constexpr std::int32_t SquareHalfSize = 3;
 // scene angle from options.AngleIndex) unless options.Trace. Writes scene.ScreenPoints for every
 // entry drawn: every entry in use, or in a drawing in motion (options.MotionBudget) only the
 // entries 0, s, 2s, ..., the others keeping what they held. A point is projected as it is shown:
-// with scene.PendingRotation applied first unless that is the identity (point_projection.h).
-// A point at offset (X, Y) lands at column X + CenterX, row MaxY - (Y + CenterY),
-// computed in 64 bits. Points: tmOnePoint sets that pixel; tmFourPoints its four neighbours below,
+// with scene.PendingRotation applied first unless that is the identity (point_projection.h),
+// then by the view: the oblique projection of the scene angle, or with View.Kind Perspective
+// ProjectPerspective at the zoom through SetShapeOf(scene)'s eye, the scene angle playing no
+// part; a point the perspective does not draw gets the entry NotDrawn and draws nothing.
+// A point at offset (X, Y) lands at column X + CenterX + Pan.X, row MaxY - (Y + CenterY) + Pan.Y,
+// computed in 64 bits. Points: tmOnePoint sets that pixel, or with View.PointSize past 1 the
+// filled square of PointMarkSpan in the point's colour; tmFourPoints its four neighbours below,
 // left, right and above (rows count down), not the pixel itself; tmRectangle a 7 x 7 square
-// outlined in the colour and filled white. Cubes: every complete group of eight points is one cube
-// in the colour of its eighth point, twelve edges drawn as lines; a trailing group of fewer than
-// eight draws nothing.
+// outlined in the colour and filled white. With View.HideHidden every pixel of a mark takes the
+// depth of its point as shown (after the pending rotation, in both views) and is written only
+// where no nearer point was drawn this drawing: the nearest point is seen, and at equal depths
+// the later in table order, so equal depths draw as without the test. The depths are
+// scene.Depths, sized to the canvas and cleared at every drawing, tracing included.
+// Cubes: every complete group of eight points is one cube in the colour of its eighth point,
+// twelve edges drawn as lines, without the depth test; an edge with a corner the view does not
+// draw is left out; a trailing group of fewer than eight draws nothing.
 // The colour is black when !options.Rgb; otherwise, by options.Colours, the hue under
 // scene.Saturation and scene.Luminance, the point's own Red, Green and Blue, or the colour map's
 // entry of its Shade. A cube takes the colour of its eighth point.
-// Points and cube edges off the image draw nothing. Afterwards the pen holds the last colour set.
+// Points and cube edges off the image draw nothing. The guides follow (DrawGuides, guides.h).
+// Afterwards the pen holds the last colour set: a square's point not drawn in perspective sets
+// none. With the view at its defaults and no pan, the picture is the one it always was.
 // Past MaxPoints points (or as options.Bands says) the points are projected on every core and
 // drawn by bands of rows, each band drawing in table order the points whose mark reaches it, so
 // every pixel is written in the sequential order: the picture is the sequential one, pixel for

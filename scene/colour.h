@@ -18,6 +18,7 @@ using TColour = std::uint32_t;  // red in the low byte
 inline constexpr TColour clCream = 0xF0FBFF;
 inline constexpr TColour clLime = 0x00FF00;
 inline constexpr TColour clSilver = 0xC0C0C0;
+inline constexpr TColour clGray = 0x808080;
 inline constexpr TColour clBlack = 0x000000;
 inline constexpr TColour clWhite = 0xFFFFFF;
 

@@ -15,9 +15,12 @@ std::int32_t NonNegative(std::int32_t side) { return side > 0 ? side : 0; }
 TDepthBuffer::TDepthBuffer(std::int32_t width, std::int32_t height) { Resize(width, height); }
 
 void TDepthBuffer::Resize(std::int32_t width, std::int32_t height) {
-  width_ = NonNegative(width);
-  height_ = NonNegative(height);
-  depths_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Farthest);
+  const std::int32_t columns = NonNegative(width);
+  const std::int32_t rows = NonNegative(height);
+  // The sides change once the depths are there: a buffer that could not grow keeps its own.
+  depths_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), Farthest);
+  width_ = columns;
+  height_ = rows;
 }
 
 void TDepthBuffer::Clear() { std::fill(depths_.begin(), depths_.end(), Farthest); }

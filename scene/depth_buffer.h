@@ -21,11 +21,14 @@ namespace lumivex {
 
 class TDepthBuffer {
  public:
+  // An empty buffer, of no pixel.
+  TDepthBuffer() = default;
   // A buffer of width x height pixels (a side of 0 or less counts as 0), cleared. It allocates
   // here and in Resize only, never per point.
   TDepthBuffer(std::int32_t width, std::int32_t height);
 
-  // Makes the buffer width x height pixels and clears it; the same size keeps its memory.
+  // Makes the buffer width x height pixels and clears it; the same size keeps its memory. When
+  // the memory for a larger buffer cannot be had, throws std::bad_alloc and keeps its size.
   void Resize(std::int32_t width, std::int32_t height);
 
   // Every pixel back to +infinity, so that the first point at each pixel passes: at every
@@ -53,15 +56,21 @@ class TDepthBuffer {
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
 
- private:
-  // The nearest float, with depths past the float range held at its ends (a conversion out of
-  // range would be undefined) and NaN kept, to fail every test.
+  // Row y of the depths, Width() of them, for drawing loops that test a point's pixels
+  // themselves with the rule of Passes: 0 <= y < Height.
+  float* Row(std::int32_t y) {
+    return depths_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  }
+
+  // The depth a buffer holds for z: the nearest float, with depths past the float range held at
+  // its ends (a conversion out of range would be undefined) and NaN kept, to fail every test.
   static float ToDepth(double z) {
     constexpr double Largest = std::numeric_limits<float>::max();
     if (std::isnan(z)) return std::numeric_limits<float>::quiet_NaN();
     return static_cast<float>(std::clamp(z, -Largest, Largest));
   }
 
+ private:
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   std::vector<float> depths_;

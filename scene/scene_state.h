@@ -10,8 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include "scene/depth_buffer.h"
 
 namespace lumivex {
 
@@ -45,6 +48,15 @@ struct TScreenPoint {
   std::int32_t Y = 0;
 };
 static_assert(sizeof(TScreenPoint) == 8, "the screen record holds the two offsets alone");
+
+// The screen entry of a point that a drawing did not draw at all (in perspective, a point at,
+// behind or too near the eye), so that a pick can pass it over. No drawn point lands there: both
+// offsets at the bottom of the 32-bit range lie far off every picture.
+inline constexpr TScreenPoint NotDrawn{std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::min()};
+constexpr bool IsDrawn(TScreenPoint point) {
+  return point.X != NotDrawn.X || point.Y != NotDrawn.Y;
+}
 
 // How the table is drawn: each point with the tracer, or every eight points as one cube.
 enum TShapeKind : std::int32_t { skPoints = 0, skCubes = 1 };
@@ -145,6 +157,9 @@ struct TScene {
   TPan Pan;
   TView View;
   TSetShape SetShape;
+  // The renderer's scratch space for the depth test, made at the canvas's size by the first
+  // drawing that needs it and kept, so that no drawing allocates it anew.
+  TDepthBuffer Depths;
 };
 
 // What every filling of the table sets back, whatever fills it: no centre taken, no field

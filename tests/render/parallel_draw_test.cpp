@@ -142,12 +142,99 @@ TEST(BandsFor, TakesOneBandPerWorkerPastTheShapesTablesAndNoMoreThanTheRows) {
   });
 }
 
+// The view's options, each on its own and together. The eye stands close enough for the
+// nearest points of the random tables to be left out and the near ones to come out large.
+struct TViewCase {
+  const char* What;
+  TViewKind Kind;
+  bool HideHidden;
+  std::int32_t PointSize;
+  TPan Pan;
+  bool Guides;
+  bool Turned;  // a pending rotation
+};
+const TViewCase ViewCases[] = {
+    // What, view, hidden, size, pan, guides, turned
+    {"perspective", TViewKind::Perspective, false, 1, {}, false, false},
+    {"hidden points", TViewKind::Oblique, true, 1, {}, false, false},
+    {"hidden points in perspective", TViewKind::Perspective, true, 1, {}, false, false},
+    {"point size 2", TViewKind::Oblique, false, 2, {}, false, false},
+    {"point size 9", TViewKind::Oblique, false, 9, {}, false, false},
+    {"point size 4, hidden", TViewKind::Oblique, true, 4, {}, false, false},
+    {"a pan", TViewKind::Oblique, false, 1, {3, -4}, false, false},
+    {"a pan past the picture", TViewKind::Oblique, false, 1, {-400, 250}, false, false},
+    {"the guides", TViewKind::Oblique, false, 1, {}, true, false},
+    {"everything, turned", TViewKind::Perspective, true, 3, {-7, 5}, true, true},
+};
+
+void SetView(TScene& scene, const TViewCase& c);
+
+TEST(DrawInBands, GivesTheSequentialDrawingWithEveryViewOption) {
+  const TTableCase cases[] = {
+      {1000, 53, 41, 7, false},
+      {120001, 101, 75, 0, false},
+      {300000, 636, 600, 0, true},
+  };
+  for (const TTableCase& t : cases) {
+    auto scene = SceneFor(t.Points, t.Width, t.Height);
+    FillRandom(*scene, t.Points + 11);
+    if (t.Scan) OrderAsAScan(*scene);
+    for (const TViewCase& v : ViewCases) {
+      SetView(*scene, v);
+      for (const TTracerMode tracer : AllTracers) {
+        for (const bool trace : {false, true}) {
+          SCOPED_TRACE(testing::Message()
+                       << t.Points << " points on " << t.Width << " x " << t.Height << ", "
+                       << v.What << ", tracer " << tracer << (trace ? ", tracing" : ""));
+          const TOutcome sequential =
+              DrawOnce(*scene, t.Width, t.Height, Options(tracer, 1, trace));
+          ExpectSameOutcome(DrawOnce(*scene, t.Width, t.Height, Options(tracer, t.Bands, trace)),
+                            sequential);
+          ExpectSameOutcome(DrawOnce(*scene, t.Width, t.Height, Options(tracer, 11, trace)),
+                            sequential);
+        }
+      }
+    }
+  }
+}
+
+// What a set in motion shows, every s-th point, is drawn with the same rules.
+TEST(DrawInMotion, DrawsTheSubsetWithEveryViewOptionAsTheSequentialDrawing) {
+  auto scene = SceneFor(300000, 101, 75);
+  FillRandom(*scene, 29);
+  for (const TViewCase& v : ViewCases) {
+    SetView(*scene, v);
+    for (const TTracerMode tracer : AllTracers) {
+      SCOPED_TRACE(testing::Message() << v.What << ", tracer " << tracer);
+      TDrawOptions options = Options(tracer, 1);
+      options.MotionBudget = MinMotionBudget;  // every third point
+      const TOutcome sequential = DrawOnce(*scene, 101, 75, options);
+      EXPECT_TRUE(sequential.Screen[1] == Untouched);
+      EXPECT_FALSE(sequential.Screen[3] == Untouched);
+      options.Bands = 0;
+      ExpectSameOutcome(DrawOnce(*scene, 101, 75, options), sequential);
+    }
+  }
+}
+
 // A turn of the set about an axis through the origin with none of the matrix's entries 0 or 1,
 // so that a row taken for a column shows.
 TRotation SomeTurn() {
   TRotation r;
   r.M = {{{0.36, 0.48, -0.8}, {-0.8, 0.6, 0.0}, {0.48, 0.64, 0.6}}};
   return r;
+}
+
+void SetView(TScene& scene, const TViewCase& c) {
+  scene.View.Kind = c.Kind;
+  scene.View.HideHidden = c.HideHidden;
+  scene.View.PointSize = c.PointSize;
+  scene.View.Axes = c.Guides;
+  scene.View.Box = c.Guides;
+  scene.Pan = c.Pan;
+  scene.PendingRotation = c.Turned ? SomeTurn() : TRotation();
+  scene.TotalRotation = scene.PendingRotation;
+  scene.SetShape = {true, 8.2, {-30, -20, -5}, {30, 20, 5}};
 }
 
 TEST(PendingRotation, IsAppliedRowsFirstBeforeTheProjection) {
