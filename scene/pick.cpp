@@ -12,6 +12,10 @@
 namespace lumivex {
 namespace {
 
+// No mark reaches farther from its point, and no nearest point is farther from the pixel.
+constexpr std::int64_t CandidateReach =
+    std::max<std::int64_t>({PickReach, SquareHalfSize, LargestPointSize / 2});
+
 // The entry the perspective view leaves for a point it could not draw.
 bool WasDrawn(TScreenPoint point) {
   constexpr std::int32_t Lowest = std::numeric_limits<std::int32_t>::min();
@@ -117,6 +121,8 @@ std::optional<std::uint32_t> PickMarked(const TScene& scene, const TDrawOptions&
     // The pixel's offset from the point's own.
     const std::int64_t dc = pixel.Column - at.Column;
     const std::int64_t dr = pixel.Row - at.Row;
+    // Nearly every point is far: one test sends it away before the mark's shape is looked at.
+    if (std::max(std::abs(dc), std::abs(dr)) > CandidateReach) continue;
     if (mark.Covers(dc, dr)) {
       if (!scene.View.HideHidden) {
         covering = i;
