@@ -1,7 +1,8 @@
 // The set's rotation at the size of the largest table an opened file may bring (10,000,000
 // points here): one drag step while the set moves, which only composes the step into the pending
 // and total rotations, and the settling that turns the whole table once the motion stops, on
-// one core and on every core. The still turn of the buttons on the same table, for comparison.
+// one core and on every core. The still turn of the buttons on the same table, for comparison;
+// the pick of a click over it.
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
 #include <tbb/info.h>
@@ -12,6 +13,8 @@
 #include <random>
 #include <string>
 
+#include "scene/pick.h"
+#include "scene/picture_size.h"
 #include "scene/rotation_matrix.h"
 #include "scene/set_rotation.h"
 #include "scene/view_rules.h"
@@ -96,6 +99,29 @@ BENCHMARK(BM_StillTurn)
     ->Args({10'000'000, 1})
     ->Args({10'000'000, 0})
     ->ArgNames({"points", "cores"})
+    ->Unit(benchmark::kMillisecond);
+
+// One click's pick over the largest table, as the last drawing left its screen points in an
+// 800 x 600 picture: the walk over every point drawn, with the depth test off (arg 1 = 0) or on.
+void BM_PickPoint(benchmark::State& state) {
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  const std::unique_ptr<TScene> scene = CloudScene(count);
+  SetPictureGeometry(*scene, {800, 600});
+  scene->ScreenPoints.resize(count);
+  std::mt19937 random(2424);
+  std::uniform_int_distribution<std::int32_t> offset(-300, 300);
+  for (TScreenPoint& point : scene->ScreenPoints) point = {offset(random), offset(random)};
+  scene->View.HideHidden = state.range(1) != 0;
+  TDrawOptions options;
+  options.Tracer = tmRectangle;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PickPoint(*scene, options, {400, 300}));
+  }
+}
+BENCHMARK(BM_PickPoint)
+    ->Args({10'000'000, 0})
+    ->Args({10'000'000, 1})
+    ->ArgNames({"points", "depth"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -128,11 +128,20 @@ bool SlotReadable(TPcdSlotName name, const TPcdSlot& slot, std::uint64_t count) 
   return true;
 }
 
+// Which of the three normal fields a field's name is, if one.
+void NoteNormal(std::string_view name, std::array<bool, 3>& normals) {
+  static constexpr std::array<std::string_view, 3> Names{"normal_x", "normal_y", "normal_z"};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    if (name == Names[axis]) normals[axis] = true;
+  }
+}
+
 // The four lines FIELDS, SIZE, TYPE and COUNT, walked together field by field.
 TPcdFault ParseFields(std::string_view names, std::string_view sizes, std::string_view types,
                       std::string_view counts, TPcdHeader& header) {
   TWords nameWords(names), sizeWords(sizes), typeWords(types), countWords(counts);
   std::array<bool, PcdSlotCount> found{};
+  std::array<bool, 3> normals{};
   std::uint64_t offset = 0;
   std::uint64_t values = 0;
   for (;;) {
@@ -151,6 +160,7 @@ TPcdFault ParseFields(std::string_view names, std::string_view sizes, std::strin
     }
     slot.Offset = offset;
     slot.ValueIndex = values;
+    NoteNormal(name, normals);
     const std::optional<TPcdSlotName> taken = SlotOf(name);
     if (taken && !found[*taken]) {
       if (!SlotReadable(*taken, slot, *count)) return TPcdFault::InconsistentFields;
@@ -164,6 +174,7 @@ TPcdFault ParseFields(std::string_view names, std::string_view sizes, std::strin
   if (!found[PcdX] || !found[PcdY] || !found[PcdZ]) return TPcdFault::MissingCoordinate;
   header.HasColour = found[PcdColour];
   header.HasIntensity = found[PcdIntensity];
+  header.HasNormals = normals[0] && normals[1] && normals[2];
   header.RecordSize = offset;
   header.ValueCount = values;
   return TPcdFault::None;

@@ -46,6 +46,7 @@ struct TPcdHeader {
   std::array<TPcdSlot, PcdSlotCount> Slots{};
   bool HasColour = false;
   bool HasIntensity = false;
+  bool HasNormals = false;       // fields normal_x, normal_y and normal_z, which the reader skips
   std::uint64_t Points = 0;      // POINTS, or WIDTH x HEIGHT
   std::uint64_t RecordSize = 0;  // the bytes of one point: the sum of SIZE x COUNT
   std::uint64_t ValueCount = 0;  // the values of one point: the sum of COUNT

@@ -34,6 +34,15 @@ TOpenResult Invalid(TPcdFault fault) {
   return result;
 }
 
+TReadFormat FormatOf(TPcdEncoding encoding) {
+  switch (encoding) {
+    case TPcdEncoding::Ascii: return TReadFormat::PcdAscii;
+    case TPcdEncoding::Binary: return TReadFormat::PcdBinary;
+    case TPcdEncoding::BinaryCompressed: break;
+  }
+  return TReadFormat::PcdBinaryCompressed;
+}
+
 // The counts of a storing pass that met the points the counting pass found; a file that changed
 // in between is no longer the file counted.
 TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile, TPointTable table,
@@ -47,6 +56,8 @@ TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile, TP
   result.Fields.Colours = header.HasColour;
   // Intensities the table had no room for are not kept: the points carry none.
   result.Fields.Intensity = header.HasIntensity && table.Intensities.size() >= result.PointsStored;
+  result.Format = FormatOf(header.Encoding);
+  result.Normals = header.HasNormals ? TNormals::Present : TNormals::Absent;
   return result;
 }
 

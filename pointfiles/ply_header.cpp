@@ -164,11 +164,13 @@ TPlyFault THeaderParser::Property(const TWords& w) {
 // The first property of each name counts.
 void THeaderParser::NoteVertexScalar(std::string_view name, std::uint32_t index) {
   static constexpr std::array<std::string_view, 3> Axes{"x", "y", "z"};
+  static constexpr std::array<std::string_view, 3> NormalAxes{"nx", "ny", "nz"};
   for (std::size_t axis = 0; axis < 3; ++axis) {
     if (name == Axes[axis] && !SawCoordinate[axis]) {
       SawCoordinate[axis] = true;
       Header.Coordinates[axis] = index;
     }
+    if (name == NormalAxes[axis]) Header.Normals[axis] = true;
   }
   const std::size_t channel = ColourChannelOf(name);
   if (channel < 3 && Header.Colours[channel] == NoPlyProperty) Header.Colours[channel] = index;

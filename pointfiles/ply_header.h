@@ -56,9 +56,13 @@ struct TPlyHeader {
   std::array<std::uint32_t, 3> Colours{NoPlyProperty, NoPlyProperty, NoPlyProperty};
   std::uint32_t Intensity = NoPlyProperty;  // among the vertex element's own
   std::uint64_t BodyOffset = 0;             // the first byte after "end_header" and its line end
+  // Which of the scalar properties nx, ny and nz the vertex element has; the reader takes no
+  // normal, but tells whether the file has them.
+  std::array<bool, 3> Normals{};
 
   bool HasColours() const { return Colours[0] != NoPlyProperty; }
   bool HasIntensity() const { return Intensity != NoPlyProperty; }
+  bool HasNormals() const { return Normals[0] && Normals[1] && Normals[2]; }
   // The vertex element's property `i` (among its own).
   const TPlyProperty& VertexProperty(std::uint32_t i) const {
     return Properties[Elements[VertexElement].FirstProperty + i];

@@ -144,6 +144,27 @@ enum class TPcdFault : std::uint8_t {
                        // file's end
 };
 
+// How a loaded file was read: its format, and the variant of it where a format has several.
+// A .txt file is read as XYZ, or as O3D when no line of it makes a point.
+enum class TReadFormat : std::uint8_t {
+  None,  // nothing was loaded
+  PlyAscii,
+  PlyBinaryLittleEndian,
+  PlyBinaryBigEndian,
+  Xyz,  // .xyz, .txt and any other extension read as text columns
+  Csv,  // .csv: the same rules, under its own name
+  Obj,
+  O3d,
+  PcdAscii,
+  PcdBinary,
+  PcdBinaryCompressed,
+};
+
+// Whether the points of a loaded file have normals, which the table does not keep. Only the
+// formats that name their fields in a header can tell (PLY: nx, ny and nz in the vertex element;
+// PCD: normal_x, normal_y and normal_z); the others are Unknown.
+enum class TNormals : std::uint8_t { Unknown, Absent, Present };
+
 inline constexpr std::size_t MaxPlyElements = 64;
 inline constexpr std::size_t MaxPlyProperties = 256;  // in all elements together
 
@@ -158,6 +179,9 @@ struct TOpenResult {
   std::uint32_t PointsStored = 0;        // points written to the table
   bool Sampled = false;                  // true when PointsInFile > the table's capacity
   TPointFields Fields;                   // what the stored points carry besides coordinates
+  // How the file was read, and whether its points have normals: set only with Loaded.
+  TReadFormat Format = TReadFormat::None;
+  TNormals Normals = TNormals::Unknown;
   int Error = 0;  // CannotOpen, CannotRead, NotRegularFile: the errno of the call that failed
                   // (open, fstat, read); 0 when no call failed (a file that changed, a directory
                   // found by fstat)

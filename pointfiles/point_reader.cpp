@@ -103,6 +103,21 @@ TOpenResult ReadO3d(TFileSource& source, const TTableSource& tables) {
   return Loaded(lines.Complete, lines.Stored, lines.VertexLines, *table);
 }
 
+TReadFormat PlyFormatOf(TPlyEncoding encoding) {
+  switch (encoding) {
+    case TPlyEncoding::Ascii: return TReadFormat::PlyAscii;
+    case TPlyEncoding::BinaryLittleEndian: return TReadFormat::PlyBinaryLittleEndian;
+    case TPlyEncoding::BinaryBigEndian: break;
+  }
+  return TReadFormat::PlyBinaryBigEndian;
+}
+
+// What a reader that cannot tell its variant or normals read, once it has loaded.
+TOpenResult ReadAs(TReadFormat format, TOpenResult result) {
+  if (result.Outcome == TOpenOutcome::Loaded) result.Format = format;
+  return result;
+}
+
 TOpenResult ReadPly(TFileSource& source, const TTableSource& tables) {
   TPlyHeader header;
   {
@@ -134,6 +149,8 @@ TOpenResult ReadPly(TFileSource& source, const TTableSource& tables) {
     // Intensities the table had no room for are not kept: the points carry none.
     result.Fields.Intensity =
         header.HasIntensity() && table.Intensities.size() >= result.PointsStored;
+    result.Format = PlyFormatOf(header.Encoding);
+    result.Normals = header.HasNormals() ? TNormals::Present : TNormals::Absent;
   }
   return result;
 }
@@ -158,16 +175,19 @@ TOpenResult ReadChecked(int fd, const TFileCheck& check, std::string_view displa
   switch (FormatOfExtension(displayName).value_or(TPointFormat::Txt)) {
     case TPointFormat::Ply: return InvalidPly(TPlyFault::NotPly);
     case TPointFormat::Pcd: return ReadPcdFile(source, tables);
-    case TPointFormat::O3d: return ReadO3d(source, tables);
-    case TPointFormat::Obj: return ReadLines<CountObjPoints, StoreObjPoints>(source, tables);
+    case TPointFormat::O3d: return ReadAs(TReadFormat::O3d, ReadO3d(source, tables));
+    case TPointFormat::Obj:
+      return ReadAs(TReadFormat::Obj, ReadLines<CountObjPoints, StoreObjPoints>(source, tables));
     case TPointFormat::Xyz:
-    case TPointFormat::Csv: return ReadLines<CountXyzPoints, StoreXyzPoints>(source, tables);
+      return ReadAs(TReadFormat::Xyz, ReadLines<CountXyzPoints, StoreXyzPoints>(source, tables));
+    case TPointFormat::Csv:
+      return ReadAs(TReadFormat::Csv, ReadLines<CountXyzPoints, StoreXyzPoints>(source, tables));
     case TPointFormat::Txt: break;
   }
   const TOpenResult asXyz = ReadLines<CountXyzPoints, StoreXyzPoints>(source, tables);
-  if (asXyz.Outcome != TOpenOutcome::NoPoint) return asXyz;
+  if (asXyz.Outcome != TOpenOutcome::NoPoint) return ReadAs(TReadFormat::Xyz, asXyz);
   source.ExpectPasses(3);
-  return ReadO3d(source, tables);
+  return ReadAs(TReadFormat::O3d, ReadO3d(source, tables));
 }
 
 }  // namespace
