@@ -66,8 +66,9 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   ConnectAutoRotation();
   heldKey_ = std::make_unique<THeldKeyWatch>();
   SetUpPointFiles();
+  SetUpCurve();
   // The picture's menu lists the point-file commands first.
-  SetUpPicture({AcOuvrir, AcSauverSous});
+  SetUpPicture({AcOuvrir, AcSauverSous, AcCourbe});
 }
 
 // A save under way reads the table: it ends before the scene goes.

@@ -21,6 +21,14 @@ inline constexpr char LastFolder[] = "LastFolder";
 // The most points an opened file brings, 1 to 4 294 967 295; by default 50 000 000. The command
 // line's --max-points wins over it; the memory available may allow fewer.
 inline constexpr char MaxPoints[] = "MaxPoints";
+// The last curve drawn by « Courbe paramétrique… », as typed: its three formulas and the three
+// numbers of its range; by default the first example, the hypotrochoid.
+inline constexpr char CurveX[] = "Curve/X";
+inline constexpr char CurveY[] = "Curve/Y";
+inline constexpr char CurveZ[] = "Curve/Z";
+inline constexpr char CurveFrom[] = "Curve/From";
+inline constexpr char CurveTo[] = "Curve/To";
+inline constexpr char CurveStep[] = "Curve/Step";
 }  // namespace SettingKey
 
 inline constexpr std::uint64_t DefaultMaxPoints = 50'000'000;

@@ -336,9 +336,9 @@ QStringList MenuLayout(const QMenu* menu) {
 TEST_F(PictureTest, ContextMenu_HoldsTheFilesTheViewAndTheLookInThreeGroupsOfNamedActions) {
   EXPECT_EQ(
       MenuLayout(window->PictureMenu()),
-      (QStringList{"AcOuvrir", "AcSauverSous", "AcEnregistrerImage", "AcCopierImage", "|",
-                   "AcAjuster", "AcRecharger", "AcZoomAvant", "AcZoomArriere", "|", "AcCouleurs",
-                   "[AcTeintes AcCouleursFichier AcSelonHauteur AcSelonIntensite]"}));
+      (QStringList{"AcOuvrir", "AcSauverSous", "AcCourbe", "AcEnregistrerImage", "AcCopierImage",
+                   "|", "AcAjuster", "AcRecharger", "AcZoomAvant", "AcZoomArriere", "|",
+                   "AcCouleurs", "[AcTeintes AcCouleursFichier AcSelonHauteur AcSelonIntensite]"}));
   const auto* colours = Control<QMenu>("MnCouleurs");
   EXPECT_EQ(colours->title(), QStringLiteral("Couleurs"));
   EXPECT_EQ(colours->menuAction()->text(), QStringLiteral("Couleurs"));
@@ -356,6 +356,7 @@ TEST_F(PictureTest, ContextMenu_HoldsTheFilesTheViewAndTheLookInThreeGroupsOfNam
   const std::pair<const char*, QKeySequence> keys[] = {
       {"AcOuvrir", QKeySequence(Qt::CTRL | Qt::Key_O)},
       {"AcSauverSous", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {"AcCourbe", QKeySequence(Qt::CTRL | Qt::Key_K)},
       {"AcEnregistrerImage", QKeySequence(Qt::CTRL | Qt::Key_E)},
       {"AcCopierImage", QKeySequence(QKeySequence::Copy)},
       {"AcAjuster", QKeySequence(Qt::Key_F)},
