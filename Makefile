@@ -58,6 +58,7 @@ bench:
 	$(BUILD)/bench/bench_objfile
 	$(BUILD)/bench/bench_pointfiles
 	$(BUILD)/bench/bench_scene
+	$(BUILD)/bench/bench_formula
 
 sanitize:
 	@./tools/install-deps.sh test
