@@ -36,8 +36,9 @@ int FormulaErrorPosition(std::string_view formula, int byteOffset) {
     return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
   };
   auto characters = std::count_if(formula.begin(), formula.begin() + end, startsACharacter);
-  // An offset inside a character points at that character.
-  if (end < formula.size() && !startsACharacter(formula[end])) --characters;
+  // An offset inside a character points at that character (a stray continuation byte at the
+  // start belongs to none before it).
+  if (end < formula.size() && !startsACharacter(formula[end]) && characters > 0) --characters;
   return static_cast<int>(characters) + 1;
 }
 

@@ -143,8 +143,25 @@ TEST(FormulaErrorPosition, CountsCharactersUpToTheOffset) {
     int Position;
   };
   const TCase cases[] = {
-      {"abc", 0, 1}, {"abc", 2, 3}, {"abc", 3, 4}, {"abc", 9, 4},  // padded past the end
-      {"éa", 2, 2},  {"éa", 1, 1},  {"a€b", 4, 3}, {"a€b", 2, 2}, {"abc", -1, -1},
+      {"abc", 0, 1},
+      {"abc", 2, 3},
+      {"abc", 3, 4},
+      {"abc", 9, 4},  // padded past the end
+      {"éa", 2, 2},
+      {"éa", 1, 1},
+      {"a€b", 4, 3},
+      {"a€b", 2, 2},
+      {"abc", -1, -1},
+      // Stray continuation bytes start no character: the first one there is still position 1.
+      {"\x87\x87"
+       "a",
+       0, 1},
+      {"\x87\x87"
+       "a",
+       1, 1},
+      {"\x87\x87"
+       "a",
+       2, 1},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(FormulaErrorPosition(c.Formula, c.Offset), c.Position)
