@@ -51,9 +51,9 @@
 
 class QAction;
 class QAbstractButton;
-class TCurveDialog;
 class QMenu;
 class QTimer;
+class TCurveDialog;
 
 class TWdMain : public QWidget {
   Q_OBJECT

@@ -1,5 +1,6 @@
 // One formula of the variable t, parsed and checked once, then evaluated at any t: muParser's
-// functions and operators, its constants _pi and _e and the same two as pi and e.
+// functions and operators, its constants _pi and _e (written to 12 decimals), and pi and e to
+// the last bit of a double.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +26,8 @@ class TFormula {
 
   // Parses `formula` and evaluates it once at t = `start`, since the parser finds most errors
   // only at its first evaluation. An empty text when it can be evaluated, else the French error
-  // (formula_error.h), or the refusal of a formula past MaxFormulaCharacters or that the parser
-  // cannot be trusted with. Before Set, and after an error, the formula evaluates to NaN.
+  // (formula_error.h), or the refusal of a formula past MaxFormulaCharacters. Before Set, and
+  // after an error, the formula evaluates to NaN.
   std::string Set(std::string_view formula, double start);
 
   // The formula's value at t: any double, NaN and infinities included. Never throws.
