@@ -58,6 +58,7 @@ bench:
 	$(BUILD)/bench/bench_objfile
 	$(BUILD)/bench/bench_pointfiles
 	$(BUILD)/bench/bench_scene
+	$(BUILD)/bench/bench_formula
 
 sanitize:
 	@./tools/install-deps.sh test
@@ -75,11 +76,12 @@ fuzz:
 	  -DCMAKE_CXX_COMPILER=clang++ -DLUMIVEX_FUZZ=ON $(WERROR) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p fuzz/crashes-new
-	@for t in objfile draw pointtext ply pcd; do \
+	@for t in objfile draw pointtext ply pcd formula; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t && cp -n fuzz/corpus/$$t/* $(FUZZ_BUILD)/corpus/$$t/ 2>/dev/null; \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  dict=; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 \
-	    -artifact_prefix=fuzz/crashes-new/$$t- -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$t || exit 1; \
+	    -artifact_prefix=fuzz/crashes-new/$$t- -print_final_stats=1 $$dict $(FUZZ_BUILD)/corpus/$$t || exit 1; \
 	done
 
 # The Debian package of the viewer, lumivex3d_<version>_amd64.deb, into this folder.

@@ -59,8 +59,9 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   ConnectAutoRotation();
   heldKey_ = std::make_unique<THeldKeyWatch>();
   SetUpPointFiles();
+  SetUpCurve();
   // The picture's menu lists the point-file commands first.
-  SetUpPicture({AcOuvrir, AcSauverSous});
+  SetUpPicture({AcOuvrir, AcSauverSous, AcCourbe});
   SetUpView();
   SetUpWatch();
 }

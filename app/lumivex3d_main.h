@@ -31,6 +31,7 @@
 #include "file_watch.h"
 #include "files/data_folders.h"
 #include "files/memory_limit.h"
+#include "formula/formula_curve.h"
 #include "held_key.h"
 #include "messages.h"
 #include "objfile/reader.h"
@@ -55,6 +56,7 @@ class QAction;
 class QAbstractButton;
 class QMenu;
 class QTimer;
+class TCurveDialog;
 
 class TWdMain : public QWidget {
   Q_OBJECT
@@ -249,6 +251,16 @@ class TWdMain : public QWidget {
   // controls off and on, the picture wiped and drawn), with nothing fitted and no file named.
   void SetPointTablesForTest(lumivex::TPointTables tables, std::uint32_t count);
 
+  // ---- A curve from formulas (lumivex3d_main_curve.cpp) ------------------------------------
+  // Ctrl+K: the curve dialog, made at its first showing and kept, non-modal.
+  void ShowCurveDialog();
+  // « Tracer » of the dialog: the table filled with the curve's samples as an opened file fills
+  // it (centred and fitted, the centre kept for the save as, « RGB », « Rectangle », « Teintes »,
+  // the curve named in the title), and "Recharger" evaluates it again. Nothing while an opening
+  // or a save runs; on a problem the table stays, and the outcome says why.
+  lumivex::TCurveLoad DrawFormulaCurve(const lumivex::TFormulaCurve& curve);
+  QAction* CurveAction() const { return AcCourbe; }
+
   // ---- The picture by hand: drag to turn, proportional zoom, fit, reset, export, copy -------
   // (lumivex3d_main_picture.cpp). Each command is a QAction; those without a button are listed
   // in the picture's context menu with their keys.
@@ -440,6 +452,9 @@ class TWdMain : public QWidget {
   // as it was then.
   lumivex::TRotation shadedAt_;
 
+  void SetUpCurve();
+  QAction* AcCourbe = nullptr;
+  TCurveDialog* curveDialog_ = nullptr;
   // ---- Keyboard, focus and assistive tools (lumivex3d_main_keys.cpp) ---------------------------
  public:
   // Where the keys of a command work: while the picture has the focus (so that the angle list

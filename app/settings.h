@@ -32,6 +32,14 @@ inline constexpr char HideOblique[] = "View/HideOblique";
 inline constexpr char HidePerspective[] = "View/HidePerspective";
 // The side of the "1 point" tracer's square, 1 to 9 pixels; by default 1.
 inline constexpr char PointSize[] = "View/PointSize";
+// The last curve drawn by « Courbe paramétrique… », as typed: its three formulas and the three
+// numbers of its range; by default the first example, the hypotrochoid.
+inline constexpr char CurveX[] = "Curve/X";
+inline constexpr char CurveY[] = "Curve/Y";
+inline constexpr char CurveZ[] = "Curve/Z";
+inline constexpr char CurveFrom[] = "Curve/From";
+inline constexpr char CurveTo[] = "Curve/To";
+inline constexpr char CurveStep[] = "Curve/Step";
 }  // namespace SettingKey
 
 inline constexpr std::uint64_t DefaultMaxPoints = 50'000'000;

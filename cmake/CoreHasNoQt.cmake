@@ -1,5 +1,5 @@
 # The core must build and be tested without a window: refuse any Qt header or library in it.
-foreach(_dir scene render shapes objfile pointfiles files)
+foreach(_dir scene render shapes objfile pointfiles files formula)
   file(GLOB_RECURSE _files "${CMAKE_SOURCE_DIR}/${_dir}/*.h" "${CMAKE_SOURCE_DIR}/${_dir}/*.cpp")
   foreach(_f IN LISTS _files)
     file(STRINGS "${_f}" _qt_includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")

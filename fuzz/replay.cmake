@@ -30,6 +30,14 @@ foreach(target objfile draw pointtext ply pcd)
   endforeach()
 endforeach()
 
+# The formula layer reads no file: its inputs replay against the core as the program has it.
+add_executable(replay_formula ${CMAKE_SOURCE_DIR}/fuzz/fuzz_formula.cpp
+               ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+target_link_libraries(replay_formula PRIVATE lumivex3d_core)
+add_test(NAME FuzzReplay.formula
+         COMMAND replay_formula --corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/formula
+                 --crashes ${CMAKE_SOURCE_DIR}/fuzz/crashes/formula)
+
 # The replayer refuses a lost corpus: a missing folder, or one that holds only .gitkeep (as an
 # empty crashes folder does), and a missing crashes folder.
 set(_fuzz ${CMAKE_SOURCE_DIR}/fuzz)

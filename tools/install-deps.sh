@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages one command needs, only those missing, in sizes:
 #   run      the compiler, CMake, Ninja, Qt's development files, its Wayland plug-in, oneTBB, the
-#            fonts and the Qt translations the window asks for, and liblzf (compressed PCD files):
-#            what building and opening the viewer (in an X or a Wayland session) needs, no more;
+#            fonts and the Qt translations the window asks for, liblzf (compressed PCD files) and
+#            muParser (the formulas of a curve): what building and opening the viewer (in an X or
+#            a Wayland session) needs, no more;
 #   package  run, plus what turns the build into a .deb (dependencies read from the binary);
 #   test     package, plus the test frameworks, the X tools the window tests drive, a headless
 #            Wayland compositor (weston), the checkers of the package (among them the
@@ -18,6 +19,7 @@ run=(
   g++ cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev qt6-wayland libtbb-dev
   fonts-crosextra-carlito fonts-crosextra-caladea qt6-translations-l10n liblzf-dev
+  libmuparser-dev
 )
 package=(dpkg-dev file)
 test=(

@@ -337,6 +337,7 @@ TEST_F(PictureTest, ContextMenu_HoldsTheFilesTheViewAndTheLookInThreeGroupsOfNam
   EXPECT_EQ(MenuLayout(window->PictureMenu()),
             (QStringList{"AcOuvrir",
                          "AcSauverSous",
+                         "AcCourbe",
                          "AcEnregistrerImage",
                          "AcCopierImage",
                          "AcSuivre",
@@ -375,6 +376,7 @@ TEST_F(PictureTest, ContextMenu_HoldsTheFilesTheViewAndTheLookInThreeGroupsOfNam
   const std::pair<const char*, QKeySequence> keys[] = {
       {"AcOuvrir", QKeySequence(Qt::CTRL | Qt::Key_O)},
       {"AcSauverSous", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {"AcCourbe", QKeySequence(Qt::CTRL | Qt::Key_K)},
       {"AcEnregistrerImage", QKeySequence(Qt::CTRL | Qt::Key_E)},
       {"AcCopierImage", QKeySequence(QKeySequence::Copy)},
       {"AcSuivre", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},

@@ -10,6 +10,8 @@
 //     --model PATH ZOOM     an object file loaded with that model zoom
 //     --open PATH           a point file opened as the window opens one: centred, fitted, in
 //                           its own colours or by its height, with RGB and "1 point"
+//     --formula X;Y;Z DE:A:PAS   a curve of three formulas as « Tracer » draws it: centred,
+//                           fitted, in hues, with RGB and the square tracer
 //     --colours MODE        then drawn in hues | file | height | intensity instead
 //     --rotate AXIS ANGLE   turn the table (AXIS x, y or z; ANGLE in radians), repeatable
 //     --zoom-steps N        N zoom-in steps (negative: zoom-out steps, which stop at the
@@ -37,6 +39,7 @@
 
 #include "files/memory_limit.h"
 #include "files/table_request.h"
+#include "formula/curve_argument.h"
 #include "objfile/reader.h"
 #include "objfile/writer.h"
 #include "pointfiles/point_files.h"
@@ -71,6 +74,8 @@ struct TRequest {
   std::string ModelPath;
   double ModelZoom = 0.0;
   std::string OpenPath;
+  std::string Formulas;  // with FormulaRange, --formula's
+  std::string FormulaRange;
   std::optional<TColourMode> Colours;
   std::vector<TTurn> Turns;
   int ZoomSteps = 0;
@@ -156,6 +161,9 @@ TRequest ParseArguments(int argc, char** argv) {
       request.ModelZoom = ToDouble(next(a));
     } else if (a == "--open") {
       request.OpenPath = next(a);
+    } else if (a == "--formula") {
+      request.Formulas = next(a);
+      request.FormulaRange = next(a);
     } else if (a == "--colours") {
       const std::string mode = next(a);
       if (mode == "hues") {
@@ -207,8 +215,9 @@ TRequest ParseArguments(int argc, char** argv) {
     }
   }
   const int shapes = (request.Curve ? 1 : 0) + (request.CubeFills > 0 ? 1 : 0) +
-                     (request.ModelPath.empty() ? 0 : 1) + (request.OpenPath.empty() ? 0 : 1);
-  if (shapes != 1) Usage("give exactly one of --curve, --cubes, --model, --open");
+                     (request.ModelPath.empty() ? 0 : 1) + (request.OpenPath.empty() ? 0 : 1) +
+                     (request.Formulas.empty() ? 0 : 1);
+  if (shapes != 1) Usage("give exactly one of --curve, --cubes, --model, --open, --formula");
   if (request.OutPath.empty()) Usage("no output file");
   return request;
 }
@@ -245,9 +254,29 @@ bool OpenPoints(TScene& scene, TRequest& request) {
   return true;
 }
 
+// The curve of --formula, filled by the core as the window's « Tracer » fills it.
+bool FormulaPoints(TScene& scene, TRequest& request) {
+  const std::optional<TCurveRange> range = ParseCurveRange(request.FormulaRange);
+  if (!range) {
+    std::cerr << "render_reference: no range DE:A:PAS in " << request.FormulaRange << "\n";
+    return false;
+  }
+  const TCurveLoad load =
+      LoadCurveArguments(scene, request.Formulas, *range, HardPointCap, request.Options.AngleIndex);
+  if (!load.Loaded()) {
+    std::cerr << "render_reference: " << load.Problem.Text << "\n";
+    return false;
+  }
+  request.Options.Colours = TColourMode::Hues;
+  request.Options.Rgb = true;
+  request.Options.Tracer = tmRectangle;
+  return true;
+}
+
 // The shape step of the window's generators and loader, without their redraw.
 bool MakeShape(TScene& scene, TRequest& request) {
   if (!request.OpenPath.empty()) return OpenPoints(scene, request);
+  if (!request.Formulas.empty()) return FormulaPoints(scene, request);
   if (request.Curve) {
     FillCurve(scene, *request.Curve);
   } else if (request.CubeFills > 0) {

@@ -32,7 +32,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Architecture) == amd64 ]] || fail "Architecture is $(field Architecture)"
 [[ $(field Section) == graphics ]] || fail "Section is $(field Section)"
 depends=$(field Depends)
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 liblzf1 qt6-qpa-plugins \
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 liblzf1 libmuparser2v5 qt6-qpa-plugins \
            qt6-wayland fonts-crosextra-carlito fonts-crosextra-caladea qt6-translations-l10n; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
 done
