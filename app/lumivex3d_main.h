@@ -259,6 +259,8 @@ class TWdMain : public QWidget {
   // the curve named in the title), and "Recharger" evaluates it again. Nothing while an opening
   // or a save runs; on a problem the table stays, and the outcome says why.
   lumivex::TCurveLoad DrawFormulaCurve(const lumivex::TFormulaCurve& curve);
+  // --curve: the curve drawn as « Tracer » draws it, a problem (no memory left) in its message.
+  void DrawCommandLineCurve(const lumivex::TFormulaCurve& curve);
   QAction* CurveAction() const { return AcCourbe; }
 
   // ---- The picture by hand: drag to turn, proportional zoom, fit, reset, export, copy -------

@@ -57,3 +57,8 @@ lumivex::TCurveLoad TWdMain::DrawFormulaCurve(const lumivex::TFormulaCurve& curv
   }
   return load;
 }
+
+void TWdMain::DrawCommandLineCurve(const lumivex::TFormulaCurve& curve) {
+  const lumivex::TCurveLoad load = DrawFormulaCurve(curve);
+  if (!load.Loaded()) ShowMessage({QString::fromStdString(load.Problem.Text)});
+}

@@ -11,7 +11,9 @@
 
 #include "command_line.h"
 #include "display_check.h"
+#include "files/memory_limit.h"
 #include "files/safe_writer.h"
+#include "formula/curve_argument.h"
 #include "lumivex3d_main.h"
 #include "picture_export.h"
 #include "program_name.h"
@@ -30,13 +32,20 @@ void Print(std::FILE* stream, const QString& text) {
 
 constexpr int CurveNotDrawn = 1;
 
-// This build reads no formula yet: a curve asked for on the command line, in the window or in a
-// picture, ends here.
-int RefuseFormulaCurve() {
-  Print(stderr,
-        ProgramName() + QStringLiteral(" : les courbes paramétriques (--curve) ne sont pas encore "
-                                       "tracées par cette version.\n"));
-  return CurveNotDrawn;
+lumivex::TFormulaCurve FormulaCurveOf(const TCurveArgument& curve) {
+  return {curve.X, curve.Y, curve.Z, {curve.From, curve.To, curve.Step}};
+}
+
+// --curve in the window: its formulas and range are checked before the window comes, as the
+// export checks them, and a curve refused says why on standard error.
+bool CurveIsDrawable(const TCurveArgument& curve) {
+  const lumivex::TCheckedCurve checked =
+      lumivex::CheckCurve(FormulaCurveOf(curve), lumivex::HardPointCap);
+  if (checked.Problem.None()) return true;
+  Print(stderr, ProgramName() + QStringLiteral(" : ") +
+                    QString::fromStdString(lumivex::CurveProblemText(checked.Problem)) +
+                    QLatin1Char('\n'));
+  return false;
 }
 
 // --shape in the window: the shape's button, once the start curve is drawn.
@@ -78,10 +87,10 @@ int main(int argc, char* argv[]) {
   // Before any table takes the address space, so that a tight limit cannot stop a thread later.
   lumivex::StartWorkerThreads();
 
-  if (line.Curve) return RefuseFormulaCurve();
   // A picture needs no window: no display is asked for, and the toolkit is not started.
   if (line.Export) return ExportPictureFromCommandLine(line);
 
+  if (line.Curve && !CurveIsDrawable(*line.Curve)) return CurveNotDrawn;
   const TSessionEnvironment session = CurrentSessionEnvironment();
   if (!DisplayAnswers(line, session)) {
     Print(stderr, NoDisplayMessage() + QLatin1Char('\n'));
@@ -117,5 +126,6 @@ int main(int argc, char* argv[]) {
   if (line.StandardInput) WdMain.OpenStandardInput();
   WdMain.show();
   if (line.Shape) MakeShape(WdMain, *line.Shape);
+  if (line.Curve) WdMain.DrawCommandLineCurve(FormulaCurveOf(*line.Curve));
   return application.exec();
 }

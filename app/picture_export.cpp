@@ -14,6 +14,7 @@
 #include "files/read_calls.h"
 #include "files/safe_writer.h"
 #include "files/table_request.h"
+#include "formula/curve_argument.h"
 #include "image_file.h"
 #include "image_widget.h"
 #include "messages.h"
@@ -139,8 +140,25 @@ TFilled FillRead(lumivex::TScene& scene, const TCommandLine& line,
   return options;
 }
 
+// --curve: sampled into tables made for it, centred and fitted, as « Tracer » draws it.
+TFilled FillFormulaCurve(lumivex::TScene& scene, const TCurveArgument& curve,
+                         const TCommandLine& line, const lumivex::TPictureView& view) {
+  const std::uint64_t wanted = line.MaxPoints ? *line.MaxPoints : lumivex::HardPointCap;
+  const std::uint32_t limit =
+      lumivex::TablePointLimit(lumivex::AvailableMemory(), lumivex::BytesPerPoint, 0, wanted);
+  const lumivex::TCurveLoad load = lumivex::LoadFormulaCurve(
+      scene, {curve.X, curve.Y, curve.Z, {curve.From, curve.To, curve.Step}}, limit,
+      view.AngleIndex);
+  if (!load.Loaded()) {
+    Tell({QString::fromStdString(lumivex::CurveProblemText(load.Problem))});
+    return std::nullopt;
+  }
+  return lumivex::ShapeDrawOptions(view);
+}
+
 TFilled Fill(lumivex::TScene& scene, const TCommandLine& line, const lumivex::TPictureView& view) {
   if (line.File || line.StandardInput) return FillRead(scene, line, view);
+  if (line.Curve) return FillFormulaCurve(scene, *line.Curve, line, view);
   if (line.Shape) return FillShape(scene, *line.Shape, view);
   // No source: the start curve.
   return FillCurve(scene, lumivex::TCurve::Hypotrochoid, view);

@@ -54,9 +54,12 @@ TCurveLoad LoadCurveArguments(TScene& scene, std::string_view formulas, const TC
     return load;
   }
   TCurveLoad load = LoadFormulaCurve(scene, *curve, limit, angleIndex);
-  // Away from the dialog's fields, an error says which formula it is about.
-  if (!load.Loaded()) load.Problem.Text = FieldName(load.Problem.Field) + load.Problem.Text;
+  if (!load.Loaded()) load.Problem.Text = CurveProblemText(load.Problem);
   return load;
+}
+
+std::string CurveProblemText(const TCurveProblem& problem) {
+  return FieldName(problem.Field) + problem.Text;
 }
 
 }  // namespace lumivex

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "formula/formula_curve.h"
@@ -18,6 +19,10 @@ std::optional<TCurveRange> ParseCurveRange(std::string_view text);
 // The curve of "X;Y;Z" over `range`: the text split at its two semicolons (muParser has no use
 // for the character), each formula as written; nothing unless there are exactly two.
 std::optional<TFormulaCurve> ParseCurveFormulas(std::string_view text, const TCurveRange& range);
+
+// The problem's text away from the dialog's fields: a formula's error says which formula it is
+// about (« y(t) : Erreur … »); the others are as they are.
+std::string CurveProblemText(const TCurveProblem& problem);
 
 // --curve and --range together: the scene filled as LoadFormulaCurve fills it, for `limit` points
 // and the angle list's item `angleIndex`, or the French reason it was not (a text that is not

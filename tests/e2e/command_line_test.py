@@ -95,6 +95,12 @@ class Checks:
             self.expect(f"{shlex.join(args)}: status 2, the error and the hint on stderr only",
                         self.run(args), (2, "", first_line + TRY_HELP))
 
+    def refused_curve(self):
+        """A curve whose formula is wrong says why before any window, as the dialog would."""
+        self.expect("--curve with a wrong formula: status 1 and the reason on stderr",
+                    self.run(["--curve", "cos(t;t;t", "--range", "0:1:0.1"]),
+                    (1, "", "lumivex3d : x(t) : Erreur à la position 6 : parenthèse manquante.\n"))
+
     def no_display(self):
         self.expect("no DISPLAY nor WAYLAND_DISPLAY", self.run(["a.xyz"]), (1, "", NO_DISPLAY))
         # A display that no server answers: a number with no socket.
@@ -265,6 +271,7 @@ def main():
         checks = Checks(os.path.abspath(args.app), scratch)
         checks.help_and_version()
         checks.usage_errors()
+        checks.refused_curve()
         checks.no_display()
         checks.unavailable_platform()
         checks.offscreen_and_toolkit_options()

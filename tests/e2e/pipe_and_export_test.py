@@ -111,9 +111,11 @@ class Run(Checks):
                           (1, "", 'lumivex3d : Erreur en enregistrement de l\'image "x.png".\n'
                                   "Le dossier n'existe pas.\n"))
 
-    def shape_tour(self, shape, caption):
-        """The window started with --shape, its Ctrl+E picture against the export's."""
+    def shape_tour(self, shape, caption, source=None):
+        """The window started with --shape (or the arguments `source`), its Ctrl+E picture
+        against the export's of the same arguments."""
         s = self.session
+        source = source or ["--shape", shape]
         self.wait_for_title(caption)
         target = os.path.join(s.scratch, f"{shape}.png")
         s.settle(lambda: s.grab(*IMAGE))
@@ -121,13 +123,13 @@ class Run(Checks):
         s.type_into_dialog("Enregistrer l'image", target)
         window = decode_png(s.wait_for_file(target, "Ctrl+E"))
         written = os.path.join(self.work, f"export-{shape}.png")
-        status, out, err = self.export([written, "--shape", shape])
-        self.expect_equal(f"--export --shape {shape}: status and output", (status, out, err),
+        status, out, err = self.export([written, *source])
+        self.expect_equal(f"--export {' '.join(source)}: status and output", (status, out, err),
                           (0, "", ""))
         if status == 0:
             with open(written, "rb") as f:
                 count, first = decode_png(f.read()).differences(window)
-            self.expect(f"--export --shape {shape} is the window's picture of --shape {shape}",
+            self.expect(f"--export {' '.join(source)} is the window's picture of the same",
                         count == 0, f"{count} pixels differ; first: {first}")
 
     def main(self):
@@ -137,6 +139,16 @@ class Run(Checks):
             if status != 0:
                 break
             status = self.run(lambda: self.shape_tour(shape, caption), args=["--shape", shape])
+        curve = ["--curve", "cos(t);sin(t);t/5", "--range", "0:12:0.01"]
+        if status == 0:
+            status = self.run(lambda: self.shape_tour(
+                "curve", " Lumivex 3D - v1.3.2 - Courbe : x(t) = cos(t); y(t) = sin(t); z(t) = t/5",
+                curve), args=curve)
+        if status == 0:
+            self.expect_equal("--export of a curve whose formula is wrong: status 1 and the reason",
+                              self.export([os.path.join(self.work, "x.png"),
+                                           "--curve", "cos(t;sin(t);t", "--range", "0:1:0.1"])[0],
+                              1)
         return status
 
 
