@@ -149,7 +149,9 @@ std::uint64_t FiniteRecords(const char* record, std::uint64_t count, std::size_t
     const T x = Load<T>(record + offset[0], Swap);
     const T y = Load<T>(record + offset[1], Swap);
     const T z = Load<T>(record + offset[2], Swap);
-    finite += (std::isfinite(x) & std::isfinite(y) & std::isfinite(z)) ? 1 : 0;
+    // Bitwise on purpose: no branch per coordinate in the tightest loop of the reader.
+    finite += static_cast<unsigned>(std::isfinite(x)) & static_cast<unsigned>(std::isfinite(y)) &
+              static_cast<unsigned>(std::isfinite(z));
   }
   return finite;
 }
