@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -20,6 +21,7 @@
 #include <functional>
 
 #include "render/background.h"
+#include "render/point_colours.h"
 #include "scene/fit.h"
 #include "scene/pan.h"
 #include "scene/standard_views.h"
@@ -239,6 +241,43 @@ TEST_F(ViewTest, Perspective_KeepsTheZoomAndFFitsThePerspectivePicture) {
   ASSERT_NE(perspective.Zoom, oblique.Zoom);
   KeyAtPicture(Qt::Key_F);
   EXPECT_EQ(window->Scene().Zoom, perspective.Zoom);
+}
+
+// A near point hides a far one at the same pixel with « Masquer les points cachés », in both
+// views and whichever comes first in the table; without it the later point is the one seen.
+TEST_F(ViewTest, HiddenPoints_TheNearPointIsSeenInBothViewsAndBothOrders) {
+  constexpr std::int32_t NearHue = 0;   // red
+  constexpr std::int32_t FarHue = 240;  // blue
+  const lumivex::TPalette palette(true, 100, 50);
+  Control<QRadioButton>("RdP")->click();
+  for (const bool perspective : {false, true}) {
+    // At the scene angle 0 the oblique view adds Z to X: (1, z -1) and (-1, z 1) meet. In
+    // perspective the two on the Z axis do.
+    const lumivex::TPoint3D near = perspective ? lumivex::TPoint3D{0.0, 0.0, -1.0, NearHue}
+                                               : lumivex::TPoint3D{1.0, 0.5, -1.0, NearHue};
+    const lumivex::TPoint3D far = perspective ? lumivex::TPoint3D{0.0, 0.0, 1.0, FarHue}
+                                              : lumivex::TPoint3D{-1.0, 0.5, 1.0, FarHue};
+    for (const bool nearFirst : {true, false}) {
+      for (const bool hide : {true, false}) {
+        SCOPED_TRACE(testing::Message() << (perspective ? "perspective" : "oblique")
+                                        << (nearFirst ? ", near first" : ", far first")
+                                        << (hide ? ", hidden points hidden" : ", all drawn"));
+        lumivex::TPointTables tables{{nearFirst ? near : far, nearFirst ? far : near},
+                                     std::vector<float>(2),
+                                     std::vector<lumivex::TScreenPoint>(2)};
+        window->SetPointTablesForTest(std::move(tables), 2);
+        if (Action("AcPerspective")->isChecked() != perspective) Action("AcPerspective")->trigger();
+        if (Action("AcMasquerCaches")->isChecked() != hide) Action("AcMasquerCaches")->trigger();
+        ASSERT_EQ(window->Scene().View.Kind == lumivex::TViewKind::Perspective, perspective);
+        ASSERT_EQ(window->Scene().View.HideHidden, hide);
+        ASSERT_EQ(DrawnAt(0), DrawnAt(1));
+        const lumivex::TPixel at = DrawnAt(0);
+        const std::int32_t seen = hide || !nearFirst ? NearHue : FarHue;
+        EXPECT_EQ(Picture().pixel(static_cast<int>(at.Column), static_cast<int>(at.Row)),
+                  palette(seen));
+      }
+    }
+  }
 }
 
 // ---- Standard views ---------------------------------------------------------------------------
