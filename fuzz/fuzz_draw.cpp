@@ -1,11 +1,14 @@
 // Arbitrary point tables drawn into a 636 x 600 canvas: any doubles (infinities and NaN
-// included), any zoom, every scene angle, tracer, colour and tracing option, points and cubes.
-// Nothing may write outside the image or be undefined.
+// included), any zoom, every scene angle, tracer, colour and tracing option, points and cubes,
+// either view with or without hidden points, every point size, any pan the view rules allow and
+// both guides. Nothing may write outside the image or be undefined.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "render/renderer.h"
+#include "scene/pan.h"
 #include "scene/scene_state.h"
 
 namespace {
@@ -57,6 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.Rgb = (flags & 4) != 0;
   options.Tracer = static_cast<lumivex::TTracerMode>(1 + (flags >> 3) % 3);
   options.AngleIndex = bytes.Take<std::int8_t>();
+  const auto view = bytes.Take<std::uint8_t>();
+  scene.View.Kind = (view & 1) ? lumivex::TViewKind::Perspective : lumivex::TViewKind::Oblique;
+  scene.View.HideHidden = (view & 2) != 0;
+  scene.View.PointSize = (view >> 2) & 15;  // 0 to 15: the renderer holds it to 1..9
+  scene.View.Axes = (view & 64) != 0;
+  scene.View.Box = (view & 128) != 0;
+  scene.Pan = {
+      std::clamp<std::int64_t>(bytes.Take<std::int64_t>(), -lumivex::PanLimit, lumivex::PanLimit),
+      std::clamp<std::int64_t>(bytes.Take<std::int64_t>(), -lumivex::PanLimit, lumivex::PanLimit)};
 
   scene.PointCount = 0;
   while (!bytes.Empty() && scene.PointCount < MaxFuzzPoints) {
@@ -67,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.Hue = bytes.Take<std::int32_t>();
   }
 
+  // A new table: its eye distance and box are found again.
+  lumivex::ResetTableFacts(scene);
   lumivex::TCanvas canvas(pixels.data(), Width, Height, Width);
   lumivex::DrawScene(scene, canvas, options);
   return 0;
