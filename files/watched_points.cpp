@@ -24,15 +24,6 @@ void Centre(TPoint3D& point, const TCentreTaken& centre) {
   if (AllFinite(centred)) point = centred;
 }
 
-// The inverse of a rotation is its transpose.
-TRotation Transposed(const TRotation& rotation) {
-  TRotation result;
-  for (std::size_t row = 0; row < 3; ++row)
-    for (std::size_t column = 0; column < 3; ++column)
-      result.M[row][column] = rotation.M[column][row];
-  return result;
-}
-
 // The third row of `frame`: the height of a point of the table in that frame.
 double HeightIn(const TRotation& frame, const TPoint3D& point) {
   const auto& row = frame.M[2];
@@ -101,7 +92,7 @@ void ShadeWatchedPoints(TScene& scene, TColourMode mode, const TRotation& shaded
   // The table as shown is PendingRotation applied to it; back to the set's own axes by the
   // inverse of TotalRotation, then into the frame of the moment the map was chosen.
   const TRotation frame =
-      Compose(Compose(shadedAt, Transposed(scene.TotalRotation)), scene.PendingRotation);
+      Compose(Compose(shadedAt, Inverse(scene.TotalRotation)), scene.PendingRotation);
   const std::size_t count = std::min<std::size_t>(scene.PointCount, scene.Points.size());
   ShadeByHeightIn(std::span<TPoint3D>(scene.Points.data(), count), frame);
 }

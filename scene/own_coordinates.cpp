@@ -5,21 +5,6 @@
 #include "scene/rotation_matrix.h"
 
 namespace lumivex {
-namespace {
-
-// The inverse of a rotation is its transpose.
-TRotation Inverse(const TRotation& rotation) {
-  TRotation result;
-  for (std::size_t row = 0; row < 3; ++row) {
-    for (std::size_t column = 0; column < 3; ++column) {
-      result.M[row][column] = rotation.M[column][row];
-    }
-  }
-  return result;
-}
-
-}  // namespace
-
 TXYZ OwnCoordinates(const TScene& scene, std::uint32_t index) {
   const TPoint3D& point = scene.Points[index];
   TXYZ own{point.X, point.Y, point.Z};

@@ -1,6 +1,7 @@
 #include "scene/rotation_matrix.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace lumivex {
 
@@ -30,6 +31,16 @@ TRotation Compose(const TRotation& then, const TRotation& first) {
     }
   }
   return product;
+}
+
+TRotation Inverse(const TRotation& rotation) {
+  TRotation result;
+  for (std::size_t row = 0; row < 3; ++row) {
+    for (std::size_t column = 0; column < 3; ++column) {
+      result.M[row][column] = rotation.M[column][row];
+    }
+  }
+  return result;
 }
 
 }  // namespace lumivex

@@ -21,6 +21,9 @@ TRotation AxisRotation(TAxis axis, double angle);
 // The rotation that applies `first` and then `then`: the product then · first.
 TRotation Compose(const TRotation& then, const TRotation& first);
 
+// The rotation that undoes `rotation`: its transpose, exactly (no arithmetic).
+TRotation Inverse(const TRotation& rotation);
+
 // M p, each coordinate the sum of its row's three products, added left to right.
 inline TXYZ Apply(const TRotation& rotation, const TXYZ& p) {
   const auto& m = rotation.M;

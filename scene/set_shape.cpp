@@ -11,17 +11,6 @@
 namespace lumivex {
 namespace {
 
-// The inverse of a rotation is its transpose.
-TRotation Transposed(const TRotation& rotation) {
-  TRotation result;
-  for (std::size_t row = 0; row < 3; ++row) {
-    for (std::size_t column = 0; column < 3; ++column) {
-      result.M[row][column] = rotation.M[column][row];
-    }
-  }
-  return result;
-}
-
 // Each axis's smallest and largest number among the points brought back to the set's own axes
 // by `back`; an axis without a number stays at the origin.
 void FindOwnBox(std::span<const TPoint3D> points, const TRotation& back, TSetShape& shape) {
@@ -53,7 +42,7 @@ const TSetShape& SetShapeOf(TScene& scene) {
   shape.Known = true;
   shape.EyeDistance = EyeDistance(points);
   // The table holds the set as shown less the turns it has not taken yet.
-  const TRotation back = Compose(Transposed(scene.TotalRotation), scene.PendingRotation);
+  const TRotation back = Compose(Inverse(scene.TotalRotation), scene.PendingRotation);
   FindOwnBox(points, back, shape);
   scene.SetShape = shape;
   return scene.SetShape;

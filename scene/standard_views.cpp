@@ -5,17 +5,6 @@
 
 namespace lumivex {
 
-namespace {
-
-TRotation Transposed(const TRotation& rotation) {
-  TRotation transposed;
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 3; ++column) transposed.M[row][column] = rotation.M[column][row];
-  return transposed;
-}
-
-}  // namespace
-
 TRotation StandardViewRotation(TStandardView view) {
   // Sines and cosines given exactly: the quarter turns of the rotation buttons are rounded angles,
   // and a view must land on its axes.
@@ -32,7 +21,7 @@ void TurnToStandardView(TScene& scene, TStandardView view) {
   const TRotation target = StandardViewRotation(view);
   // The settling turns the table by what is pending, on every core: the turn to the view rides on
   // it.
-  scene.PendingRotation = Compose(target, Transposed(scene.TotalRotation));
+  scene.PendingRotation = Compose(target, Inverse(scene.TotalRotation));
   SettlePendingRotation(scene);
   scene.TotalRotation = target;
 }

@@ -162,6 +162,18 @@ TEST(RotationMatrix, ComposeAppliesTheFirstRotationFirst) {
             0.1);
 }
 
+TEST(RotationMatrix, InverseUndoesATurnOfSeveralAxes) {
+  const TRotation turn =
+      Compose(AxisRotation(axZ, 2.3), Compose(AxisRotation(axY, -1.1), AxisRotation(axX, 0.7)));
+  const TRotation back = Inverse(turn);
+  for (std::size_t row = 0; row < 3; ++row)
+    for (std::size_t column = 0; column < 3; ++column)
+      EXPECT_EQ(back.M[row][column], turn.M[column][row]);
+  const TXYZ p{1.0, -2.0, 3.0};
+  ExpectNear(Apply(back, Apply(turn, p)), p, 1.0);
+  EXPECT_TRUE(Inverse(TRotation{}).IsIdentity());
+}
+
 // As with the axis turns: an infinity must not get into the table, and so into a saved file.
 TEST(RotationMatrix, TurnPointLeavesAPointWhoseTurnOverflowsWhereItWas) {
   const TRotation eighth = Compose(AxisRotation(axZ, 0.785398), AxisRotation(axX, 0.785398));
