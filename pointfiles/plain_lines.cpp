@@ -243,24 +243,15 @@ TPlainBytes LineBytes(const TByteKinds& before, const TByteKinds& kinds, unsigne
   return bytes;
 }
 
-// A line the collector wants, converted from the kinds of its bytes when it is plain and short,
-// else by the rule of one line; false when it is no point. The line ends in the group of `kinds`
-// and starts `from` bytes after the start of the group before, that of `before`.
-bool TakeJudgedLine(TLine& line, const TByteKinds& before, const TByteKinds& kinds,
-                    std::ptrdiff_t from, TPointCollector& points) {
+// Whether a line that ends in the group of `kinds` and starts `from` bytes after the start of
+// the group before, that of `before`, is plain; with its fields.
+bool PlainLine(const TLine& line, const TByteKinds& before, const TByteKinds& kinds,
+               std::ptrdiff_t from, TPlainFields& plain) {
   const std::ptrdiff_t length = line.End - line.Begin;
-  if (length <= 64) {
-    TPlainFields plain;
-    double xyz[3] = {};
-    if (JudgePlainBytes(
-            LineBytes(before, kinds, static_cast<unsigned>(from), static_cast<unsigned>(length)),
-            plain) &&
-        PlainXyzFromFields(line.Begin, plain, xyz)) {
-      points.Take(xyz[0], xyz[1], xyz[2]);
-      return true;
-    }
-  }
-  return TakePlainXyz(line, points);
+  return length > 0 && length <= 64 &&
+         JudgePlainBytes(
+             LineBytes(before, kinds, static_cast<unsigned>(from), static_cast<unsigned>(length)),
+             plain);
 }
 
 // The line ends among `groups` groups of kinds, as offsets from the first group's start, in
@@ -286,36 +277,65 @@ std::size_t LineEndsOf(const TByteKinds* kinds, std::size_t groups, std::uint16_
   return count;
 }
 
-// The lines of a run where the collector keeps every point: the bytes classified by groups, then
-// the chunk's line ends listed, and every line converted from the kinds of its bytes, not
-// classified again on its own. Listing the ends first leaves a loop of one step per line, whose
-// branches hold from line to line: the conversions of many lines then overlap. Stored until the
-// collector is complete; false as StoreLine.
+// Lines converted together: enough that the conversions of many lines overlap, few enough that
+// the batch stays in the first-level cache.
+constexpr std::size_t LineBatch = 64;
+
+// The lines of a run where the collector keeps every point: the bytes classified by groups, the
+// chunk's line ends listed, and its plain lines converted by batches from the kinds of their
+// bytes, not classified again on their own; the other lines by the rule of one line. Stored
+// until the collector is complete; false as StoreLine.
 bool StoreRunOnKinds(const TLines& lines, TOtherLines& others, TPointCollector& points,
                      std::uint64_t& index) {
   TByteKinds kinds[KindsChunk + 1];  // the last group of the chunk before, then the chunk's
   std::uint16_t ends[64 * KindsChunk + 4];
-  TLine line;
-  line.Begin = lines.Begin;
+  TPlainLine plain[LineBatch];
+  bool isPlain[LineBatch];
+  bool converted[LineBatch];
+  double xyz[LineBatch][3];
+  char* lineBegin = lines.Begin;
   for (char* chunk = lines.Begin; chunk < lines.End; chunk += 64 * KindsChunk) {
     const std::size_t left = static_cast<std::size_t>(lines.End - chunk);
     const std::size_t groups = std::min(KindsChunk, (left + 63) / 64);
     ClassifyGroups(chunk, groups, kinds + 1);
     if (left < 64 * groups) KeepBytes(kinds[groups], (std::uint64_t{1} << (left % 64)) - 1);
     const std::size_t count = LineEndsOf(kinds + 1, groups, ends);
-    for (std::size_t k = 0; k < count; ++k) {
-      line.End = chunk + ends[k];
-      if (line.End != line.Begin) {
-        const std::size_t group = ends[k] / 64u;
+    for (std::size_t first = 0; first < count; first += LineBatch) {
+      const std::size_t batch = std::min(LineBatch, count - first);
+      char* const batchBegin = lineBegin;
+      std::size_t plainCount = 0;
+      for (std::size_t k = 0; k < batch; ++k) {
+        TLine line;
+        line.Begin = lineBegin;
+        line.End = chunk + ends[first + k];
+        const std::size_t group = ends[first + k] / 64u;
         const std::ptrdiff_t from =
             (line.Begin - chunk) - 64 * (static_cast<std::ptrdiff_t>(group) - 1);
+        TPlainLine& next = plain[plainCount];
+        isPlain[k] = PlainLine(line, kinds[group], kinds[group + 1], from, next.Fields);
+        next.Begin = line.Begin;
+        plainCount += isPlain[k] ? 1 : 0;
+        lineBegin = line.End + 1;
+      }
+      PlainXyzOfLines(plain, plainCount, xyz, converted);
+      lineBegin = batchBegin;
+      std::size_t p = 0;
+      for (std::size_t k = 0; k < batch; ++k) {
+        TLine line;
+        line.Begin = lineBegin;
+        line.End = chunk + ends[first + k];
+        lineBegin = line.End + 1;
+        if (line.End == line.Begin) continue;
+        const std::size_t at = p;
+        p += isPlain[k] ? 1 : 0;
         const auto take = [&](TLine& judged, TPointCollector& to) {
-          return TakeJudgedLine(judged, kinds[group], kinds[group + 1], from, to);
+          if (!isPlain[k] || !converted[at]) return TakePlainXyz(judged, to);
+          to.Take(xyz[at][0], xyz[at][1], xyz[at][2]);
+          return true;
         };
         if (!StoreLine(line, others, points, index, take)) return false;
         if (points.Complete()) return true;
       }
-      line.Begin = line.End + 1;
     }
     kinds[0] = kinds[groups];
   }

@@ -71,8 +71,8 @@ struct TFieldNumber {
   return true;
 }
 
-[[gnu::target("avx2")]] bool PlainXyzAvx2(const char* line, const TPlainFields& plain,
-                                          double* values) {
+[[gnu::target("avx2")]] inline bool PlainXyzAvx2(const char* line, const TPlainFields& plain,
+                                                 double* values) {
   unsigned first[3];
   unsigned last[3];
   std::uint64_t starts = plain.Starts;
@@ -111,26 +111,44 @@ struct TFieldNumber {
   return true;
 }
 
-#endif
-
-using TConverter = bool (*)(const char*, const TPlainFields&, double*);
-
-bool PlainXyzBaseline(const char* line, const TPlainFields& plain, double* values) {
-  return ShortPlainXyz(line, plain, values);
+[[gnu::target("avx2")]] bool OneLineAvx2(const char* line, const TPlainFields& plain,
+                                         double* values) {
+  return PlainXyzAvx2(line, plain, values);
 }
 
-TConverter ChooseConverter() {
+[[gnu::target("avx2")]] void LinesAvx2(const TPlainLine* lines, std::size_t count,
+                                       double (*values)[3], bool* converted) {
+  for (std::size_t i = 0; i < count; ++i) {
+    converted[i] = PlainXyzAvx2(lines[i].Begin, lines[i].Fields, values[i]);
+  }
+}
+
+#endif
+
 #if defined(LUMIVEX_AVX2_DISPATCH)
-  if (__builtin_cpu_supports("avx2")) return PlainXyzAvx2;
+const bool Wide = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
-  return PlainXyzBaseline;
-}
 
 }  // namespace
 
 bool PlainXyzFromFields(const char* line, const TPlainFields& plain, double* values) {
-  static const TConverter convert = ChooseConverter();
-  return convert(line, plain, values);
+#if defined(LUMIVEX_AVX2_DISPATCH)
+  if (Wide) return OneLineAvx2(line, plain, values);
+#endif
+  return ShortPlainXyz(line, plain, values);
+}
+
+void PlainXyzOfLines(const TPlainLine* lines, std::size_t count, double (*values)[3],
+                     bool* converted) {
+#if defined(LUMIVEX_AVX2_DISPATCH)
+  if (Wide) return LinesAvx2(lines, count, values, converted);
+#endif
+  for (std::size_t i = 0; i < count; ++i) {
+    converted[i] = ShortPlainXyz(lines[i].Begin, lines[i].Fields, values[i]);
+  }
 }
 
 }  // namespace lumivex
