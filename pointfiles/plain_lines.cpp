@@ -46,10 +46,12 @@ std::uint64_t BitsFrom(int from) { return ~std::uint64_t{0} << from; }
 std::uint64_t BitsUpTo(int to) { return (std::uint64_t{2} << to) - 1; }
 
 // Up to three of the fields that start among `starts`.
+// Up to three of the fields that start among `starts`, without a branch: a loop would end at a
+// different step from line to line.
 int FieldsOf(std::uint64_t starts) {
-  int count = 0;
-  for (; starts != 0 && count < 3; starts &= starts - 1) ++count;
-  return count;
+  const std::uint64_t second = starts & (starts - 1);
+  const std::uint64_t third = second & (second - 1);
+  return (starts != 0 ? 1 : 0) + (second != 0 ? 1 : 0) + (third != 0 ? 1 : 0);
 }
 
 // Judges the lines of a run by the bytes of 64 at a time: a line of at most MaxPlainLine bytes
