@@ -67,16 +67,6 @@ void ClassifyGroupSse2(const char* p, TByteKinds& kinds) {
 }
 #endif
 
-void ClassifyGroupsBaseline(const char* p, std::size_t groups, TByteKinds* kinds) {
-  for (std::size_t i = 0; i < groups; ++i) {
-#if defined(__SSE2__)
-    ClassifyGroupSse2(p + 64 * i, kinds[i]);
-#else
-    ClassifyGroupByBytes(p + 64 * i, kinds[i]);
-#endif
-  }
-}
-
 #if defined(LUMIVEX_AVX2_DISPATCH)
 [[gnu::target("avx2")]] inline __m256i Is(__m256i bytes, char c) {
   return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c));
@@ -124,6 +114,7 @@ using TClassifier = void (*)(const char*, std::size_t, TByteKinds*);
 
 TClassifier ChooseClassifier() {
 #if defined(LUMIVEX_AVX2_DISPATCH)
+  __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2")) return ClassifyGroupsAvx2;
 #endif
   return ClassifyGroupsBaseline;
@@ -134,6 +125,16 @@ TClassifier ChooseClassifier() {
 void ClassifyGroups(const char* p, std::size_t groups, TByteKinds* kinds) {
   static const TClassifier classify = ChooseClassifier();
   classify(p, groups, kinds);
+}
+
+void ClassifyGroupsBaseline(const char* p, std::size_t groups, TByteKinds* kinds) {
+  for (std::size_t i = 0; i < groups; ++i) {
+#if defined(__SSE2__)
+    ClassifyGroupSse2(p + 64 * i, kinds[i]);
+#else
+    ClassifyGroupByBytes(p + 64 * i, kinds[i]);
+#endif
+  }
 }
 
 void ClassifyGroupsPlainly(const char* p, std::size_t groups, TByteKinds* kinds) {

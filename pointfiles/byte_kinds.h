@@ -26,8 +26,9 @@ inline constexpr std::size_t KindsChunk = 16;
 // The kinds of the `groups` (at most KindsChunk) groups of 64 bytes from `p`, all readable.
 void ClassifyGroups(const char* p, std::size_t groups, TByteKinds* kinds);
 
-// The same, with the baseline instructions only, whatever the processor: what the faster ones
-// must agree with.
+// The same with the instructions every processor of its kind has (SSE2 on x86-64), whatever this
+// one has; and byte by byte, the rule that both must follow.
+void ClassifyGroupsBaseline(const char* p, std::size_t groups, TByteKinds* kinds);
 void ClassifyGroupsPlainly(const char* p, std::size_t groups, TByteKinds* kinds);
 
 // Leaves only the bytes of a group below `valid` bits.

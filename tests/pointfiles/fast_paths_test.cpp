@@ -240,11 +240,16 @@ TEST(FastPaths, GroupsClassifiedAsByTheByteLoop) {
       c = round % 4 == 0 ? static_cast<char>(any(random)) : Near[near(random)];
     }
     const std::size_t groups = 1 + static_cast<std::size_t>(round) % KindsChunk;
-    TByteKinds wide[KindsChunk];
+    TByteKinds chosen[KindsChunk];
+    TByteKinds baseline[KindsChunk];
     TByteKinds plain[KindsChunk];
-    ClassifyGroups(bytes.data(), groups, wide);
+    ClassifyGroups(bytes.data(), groups, chosen);
+    ClassifyGroupsBaseline(bytes.data(), groups, baseline);
     ClassifyGroupsPlainly(bytes.data(), groups, plain);
-    for (std::size_t g = 0; g < groups; ++g) ASSERT_TRUE(wide[g] == plain[g]) << round << " " << g;
+    for (std::size_t g = 0; g < groups; ++g) {
+      ASSERT_TRUE(chosen[g] == plain[g]) << "round " << round << ", group " << g;
+      ASSERT_TRUE(baseline[g] == plain[g]) << "round " << round << ", group " << g;
+    }
   }
 }
 
