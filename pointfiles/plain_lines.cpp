@@ -45,7 +45,6 @@ std::uint64_t BitsFrom(int from) { return ~std::uint64_t{0} << from; }
 // The bytes [0, to] of a group.
 std::uint64_t BitsUpTo(int to) { return (std::uint64_t{2} << to) - 1; }
 
-// Up to three of the fields that start among `starts`.
 // Up to three of the fields that start among `starts`, without a branch: a loop would end at a
 // different step from line to line.
 int FieldsOf(std::uint64_t starts) {
