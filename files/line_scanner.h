@@ -43,8 +43,8 @@ struct TLines {
 };
 
 // The buffer of a scanner: ReadBufferSize bytes, with room after them for loads of a whole group
-// of 64 bytes, and of a word at any byte of the 64 that follow a line's start. A reader that reads
-// many pieces of a file one after the other keeps one and lends it to each scanner.
+// of 64 bytes, and of 16 bytes at any byte of the 64 that follow a line's start. A reader that
+// reads many pieces of a file one after the other keeps one and lends it to each scanner.
 class TScanBuffer {
  public:
   static constexpr std::size_t Room = 128;

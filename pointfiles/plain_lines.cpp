@@ -1,7 +1,13 @@
 #include "pointfiles/plain_lines.h"
 
+#include <algorithm>
+
+#include "pointfiles/byte_kinds.h"
+#include "pointfiles/plain_fields.h"
+#include "pointfiles/plain_xyz_values.h"
 #include "pointfiles/text_fields.h"
 #include "pointfiles/text_formats.h"
+#include "scene/int128.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,66 +20,24 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // The bytes of a run of lines, 64 at a time
 
-// A bit per byte of 64: the line ends, and the bytes of plain numbers.
-struct TByteKinds {
-  std::uint64_t Ends = 0;    // CR, LF
-  std::uint64_t Digits = 0;  // 0-9
-  std::uint64_t Points = 0;  // "."
-  std::uint64_t Signs = 0;   // "-", "+"
-  std::uint64_t Others = 0;  // none of those, nor a blank, tab or comma
-};
-
-#if defined(__SSE2__)
-std::uint64_t BitsOf(__m128i bytes, int group) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(bytes)))
-         << (16 * group);
-}
-#endif
-
-// The kinds of the 64 bytes at `p`, all readable; those from `valid` on are none.
-TByteKinds KindsOf(const char* p, std::uint64_t valid) {
-  TByteKinds kinds;
-#if defined(__SSE2__)
-  for (int group = 0; group < 4; ++group) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * group));
-    const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    // '0'..'9' moved to -128..-119, below every other byte in a signed compare.
-    const __m128i digit =
-        _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '0')), _mm_set1_epi8(-128 + 10));
-    const __m128i end = _mm_or_si128(is('\n'), is('\r'));
-    const __m128i point = is('.');
-    const __m128i sign = _mm_or_si128(is('-'), is('+'));
-    const __m128i blank = _mm_or_si128(_mm_or_si128(is(' '), is('\t')), is(','));
-    const __m128i known = _mm_or_si128(_mm_or_si128(digit, end), _mm_or_si128(point, sign));
-    kinds.Ends |= BitsOf(end, group);
-    kinds.Digits |= BitsOf(digit, group);
-    kinds.Points |= BitsOf(point, group);
-    kinds.Signs |= BitsOf(sign, group);
-    kinds.Others |= BitsOf(_mm_or_si128(known, blank), group);
+// Calls visit(group, kinds, valid) for each group of 64 bytes of the run in order, with the kinds
+// of its bytes below the `valid` bits, those past the run none; stops when a visit returns false.
+template <typename TVisit>
+bool ForEachGroup(const TLines& lines, TVisit visit) {
+  TByteKinds kinds[KindsChunk];
+  for (const char* chunk = lines.Begin; chunk < lines.End; chunk += 64 * KindsChunk) {
+    const std::size_t left = static_cast<std::size_t>(lines.End - chunk);
+    const std::size_t groups = std::min(KindsChunk, (left + 63) / 64);
+    ClassifyGroups(chunk, groups, kinds);
+    for (std::size_t i = 0; i < groups; ++i) {
+      const std::size_t inGroup = left - 64 * i;
+      const std::uint64_t valid =
+          inGroup >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inGroup) - 1;
+      KeepBytes(kinds[i], valid);
+      if (!visit(chunk + 64 * i, kinds[i], valid)) return false;
+    }
   }
-  kinds.Others = ~kinds.Others;
-#else
-  for (int i = 0; i < 64; ++i) {
-    const char c = p[i];
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    if (c == '\n' || c == '\r')
-      kinds.Ends |= bit;
-    else if (IsDecimalDigit(c))
-      kinds.Digits |= bit;
-    else if (c == '.')
-      kinds.Points |= bit;
-    else if (c == '-' || c == '+')
-      kinds.Signs |= bit;
-    else if (!IsXyzSeparator(c))
-      kinds.Others |= bit;
-  }
-#endif
-  kinds.Ends &= valid;
-  kinds.Digits &= valid;
-  kinds.Points &= valid;
-  kinds.Signs &= valid;
-  kinds.Others &= valid;
-  return kinds;
+  return true;
 }
 
 // The bytes [from, 64) of a group, from < 64.
@@ -81,11 +45,12 @@ std::uint64_t BitsFrom(int from) { return ~std::uint64_t{0} << from; }
 // The bytes [0, to] of a group.
 std::uint64_t BitsUpTo(int to) { return (std::uint64_t{2} << to) - 1; }
 
-// Up to three of the fields that start among `starts`.
+// Up to three of the fields that start among `starts`, without a branch: a loop would end at a
+// different step from line to line.
 int FieldsOf(std::uint64_t starts) {
-  int count = 0;
-  for (; starts != 0 && count < 3; starts &= starts - 1) ++count;
-  return count;
+  const std::uint64_t second = starts & (starts - 1);
+  const std::uint64_t third = second & (second - 1);
+  return (starts != 0 ? 1 : 0) + (second != 0 ? 1 : 0) + (third != 0 ? 1 : 0);
 }
 
 // Judges the lines of a run by the bytes of 64 at a time: a line of at most MaxPlainLine bytes
@@ -105,10 +70,10 @@ class TPlainJudge {
     // A run starts at a line start, after a line end: nothing crosses into it.
     LineStart = lines.Begin;
     LastField = LastPoints = LastSigns = LastStarts = RunCarry = 0;
-    for (const char* group = lines.Begin; group < lines.End; group += 64) {
-      const std::ptrdiff_t left = lines.End - group;
-      Group(group, left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1);
-    }
+    ForEachGroup(lines, [this](const char* group, const TByteKinds& kinds, std::uint64_t valid) {
+      Group(group, kinds, valid);
+      return true;
+    });
   }
 
   std::uint64_t Points = 0;
@@ -119,8 +84,7 @@ class TPlainJudge {
     return (mask << by) | (before >> (64 - by));
   }
 
-  void Group(const char* group, std::uint64_t valid) {
-    const TByteKinds kinds = KindsOf(group, valid);
+  void Group(const char* group, const TByteKinds& kinds, std::uint64_t valid) {
     const std::uint64_t field = kinds.Digits | kinds.Points | kinds.Signs;
     const std::uint64_t fieldBefore = Up(field, LastField, 1);
     const std::uint64_t starts = field & ~fieldBefore;
@@ -201,9 +165,11 @@ bool TakePlainXyz(TLine& line, TPointCollector& points) {
   return true;
 }
 
-// One non-empty line of the storing pass; false when a line the counting pass found to be a point
-// is none now.
-bool StoreLine(TLine& line, TOtherLines& others, TPointCollector& points, std::uint64_t& index) {
+// One non-empty line of the storing pass, converted by `take(line, points)` when the collector
+// wants it; false when a line the counting pass found to be a point is none now.
+template <typename TTake>
+bool StoreLine(TLine& line, TOtherLines& others, TPointCollector& points, std::uint64_t& index,
+               TTake take) {
   const bool known = others.Known();
   const bool wasPoint = known && others.WasPoint(index++);
   if (known && !wasPoint) return true;
@@ -211,7 +177,11 @@ bool StoreLine(TLine& line, TOtherLines& others, TPointCollector& points, std::u
     if (known || XyzLinePoint(line, nullptr)) points.Skip();
     return true;
   }
-  return TakePlainXyz(line, points) || !known;
+  return take(line, points) || !known;
+}
+
+bool StoreLine(TLine& line, TOtherLines& others, TPointCollector& points, std::uint64_t& index) {
+  return StoreLine(line, others, points, index, TakePlainXyz);
 }
 
 #if defined(__SSE2__)
@@ -220,9 +190,10 @@ std::uint64_t LineEndBits(const char* p) {
   std::uint64_t bits = 0;
   for (int group = 0; group < 4; ++group) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * group));
-    bits |= BitsOf(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
-                   group);
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    bits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(ends)))
+            << (16 * group);
   }
   return bits;
 }
@@ -255,13 +226,131 @@ bool StoreRun(const TLines& lines, TOtherLines& others, TPointCollector& points,
   return true;
 }
 
-void StoreAllLines(TLineScanner& lines, TOtherLines& others, TPointCollector& points) {
+// The kinds of a line's bytes, from those of the group where it ends and the group before: the
+// line starts `from` bytes into the two, and has `length` bytes, 1 to 64.
+TPlainBytes LineBytes(const TByteKinds& before, const TByteKinds& kinds, unsigned from,
+                      unsigned length) {
+  const std::uint64_t inLine = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+  const auto window = [from, inLine](std::uint64_t low, std::uint64_t high) {
+    const TUint128 both = (static_cast<TUint128>(high) << 64) | low;
+    return static_cast<std::uint64_t>(both >> from) & inLine;
+  };
+  TPlainBytes bytes;
+  bytes.Digits = window(before.Digits, kinds.Digits);
+  bytes.Points = window(before.Points, kinds.Points);
+  bytes.Signs = window(before.Signs, kinds.Signs);
+  bytes.Minus = window(before.Minus, kinds.Minus);
+  bytes.Others = window(before.Others, kinds.Others);
+  return bytes;
+}
+
+// Whether a line that ends in the group of `kinds` and starts `from` bytes after the start of
+// the group before, that of `before`, is plain; with its fields.
+bool PlainLine(const TLine& line, const TByteKinds& before, const TByteKinds& kinds,
+               std::ptrdiff_t from, TPlainFields& plain) {
+  const std::ptrdiff_t length = line.End - line.Begin;
+  return length > 0 && length <= 64 &&
+         JudgePlainBytes(
+             LineBytes(before, kinds, static_cast<unsigned>(from), static_cast<unsigned>(length)),
+             plain);
+}
+
+// The line ends among `groups` groups of kinds, as offsets from the first group's start, in
+// order; returns how many. Four are written for each group whatever it holds, the loop's length
+// the same from group to group: a group of 64 bytes mostly ends one to three lines.
+std::size_t LineEndsOf(const TByteKinds* kinds, std::size_t groups, std::uint16_t* ends) {
+  std::size_t count = 0;
+  for (std::size_t group = 0; group < groups; ++group) {
+    std::uint64_t mask = kinds[group].Ends;
+    const auto base = static_cast<std::uint16_t>(64 * group);
+    std::size_t found = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int at = mask != 0 ? __builtin_ctzll(mask) : 0;
+      ends[count + static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(base + at);
+      found += mask != 0 ? 1 : 0;
+      mask &= mask - 1;
+    }
+    for (; mask != 0; mask &= mask - 1) {
+      ends[count + found++] = static_cast<std::uint16_t>(base + __builtin_ctzll(mask));
+    }
+    count += found;
+  }
+  return count;
+}
+
+// Lines converted together: enough that the conversions of many lines overlap, few enough that
+// the batch stays in the first-level cache.
+constexpr std::size_t LineBatch = 64;
+
+// The lines of a run where the collector keeps every point: the bytes classified by groups, the
+// chunk's line ends listed, and its plain lines converted by batches from the kinds of their
+// bytes, not classified again on their own; the other lines by the rule of one line. Stored
+// until the collector is complete; false as StoreLine.
+bool StoreRunOnKinds(const TLines& lines, TOtherLines& others, TPointCollector& points,
+                     std::uint64_t& index) {
+  TByteKinds kinds[KindsChunk + 1];  // the last group of the chunk before, then the chunk's
+  std::uint16_t ends[64 * KindsChunk + 4];
+  TPlainLine plain[LineBatch];
+  bool isPlain[LineBatch];
+  bool converted[LineBatch];
+  double xyz[LineBatch][3];
+  char* lineBegin = lines.Begin;
+  for (char* chunk = lines.Begin; chunk < lines.End; chunk += 64 * KindsChunk) {
+    const std::size_t left = static_cast<std::size_t>(lines.End - chunk);
+    const std::size_t groups = std::min(KindsChunk, (left + 63) / 64);
+    ClassifyGroups(chunk, groups, kinds + 1);
+    if (left < 64 * groups) KeepBytes(kinds[groups], (std::uint64_t{1} << (left % 64)) - 1);
+    const std::size_t count = LineEndsOf(kinds + 1, groups, ends);
+    for (std::size_t first = 0; first < count; first += LineBatch) {
+      const std::size_t batch = std::min(LineBatch, count - first);
+      char* const batchBegin = lineBegin;
+      std::size_t plainCount = 0;
+      for (std::size_t k = 0; k < batch; ++k) {
+        TLine line;
+        line.Begin = lineBegin;
+        line.End = chunk + ends[first + k];
+        const std::size_t group = ends[first + k] / 64u;
+        const std::ptrdiff_t from =
+            (line.Begin - chunk) - 64 * (static_cast<std::ptrdiff_t>(group) - 1);
+        TPlainLine& next = plain[plainCount];
+        isPlain[k] = PlainLine(line, kinds[group], kinds[group + 1], from, next.Fields);
+        next.Begin = line.Begin;
+        plainCount += isPlain[k] ? 1 : 0;
+        lineBegin = line.End + 1;
+      }
+      PlainXyzOfLines(plain, plainCount, xyz, converted);
+      lineBegin = batchBegin;
+      std::size_t p = 0;
+      for (std::size_t k = 0; k < batch; ++k) {
+        TLine line;
+        line.Begin = lineBegin;
+        line.End = chunk + ends[first + k];
+        lineBegin = line.End + 1;
+        if (line.End == line.Begin) continue;
+        const std::size_t at = p;
+        p += isPlain[k] ? 1 : 0;
+        const auto take = [&](TLine& judged, TPointCollector& to) {
+          if (!isPlain[k] || !converted[at]) return TakePlainXyz(judged, to);
+          to.Take(xyz[at][0], xyz[at][1], xyz[at][2]);
+          return true;
+        };
+        if (!StoreLine(line, others, points, index, take)) return false;
+        if (points.Complete()) return true;
+      }
+    }
+    kinds[0] = kinds[groups];
+  }
+  return true;
+}
+
+void StoreAllLines(TLineScanner& lines, TOtherLines& others, TPointCollector& points,
+                   bool keepsEvery) {
   TLines run;
   TLine line;
   std::uint64_t index = 0;
   while (!points.Complete()) {
     if (lines.NextLines(run)) {
-      if (!StoreRun(run, others, points, index)) return;
+      if (!(keepsEvery ? StoreRunOnKinds : StoreRun)(run, others, points, index)) return;
       continue;
     }
     if (!lines.Next(line)) return;
@@ -296,9 +385,10 @@ void CountPlainXyzLines(TLineScanner& lines, TTextPiece& piece, std::uint64_t in
 
 // A collector of the pass's own, which no store into the table can reach: what it has met and
 // stored stays in registers from line to line.
-void StorePlainXyzLines(TLineScanner& lines, TOtherLines& others, TPointCollector& points) {
+void StorePlainXyzLines(TLineScanner& lines, TOtherLines& others, TPointCollector& points,
+                        bool keepsEvery) {
   TPointCollector own = points;
-  StoreAllLines(lines, others, own);
+  StoreAllLines(lines, others, own, keepsEvery);
   points = own;
 }
 

@@ -17,7 +17,9 @@ void CountPlainXyzLines(TLineScanner& lines, TTextPiece& piece, std::uint64_t in
 
 // Hands the collector the points it wants among the piece's lines, as the counting pass above
 // found them: a line it found to be a point and that is none now stops the storing, the
-// collector left incomplete.
-void StorePlainXyzLines(TLineScanner& lines, TOtherLines& others, TPointCollector& points);
+// collector left incomplete. With `keepsEvery`, the collector stores every point of the lines:
+// each line is then judged and converted from its bytes classified 64 at a time.
+void StorePlainXyzLines(TLineScanner& lines, TOtherLines& others, TPointCollector& points,
+                        bool keepsEvery);
 
 }  // namespace lumivex

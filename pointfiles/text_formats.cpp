@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "pointfiles/numbers.h"
+#include "pointfiles/plain_fields.h"
 #include "pointfiles/text_fields.h"
 
 #if defined(__SSE2__)
@@ -53,15 +54,6 @@ bool SemicolonPoint(const TLine& line, double* values) {
   return true;
 }
 
-// Where the fields of a plain line lie: a bit per byte of the line.
-struct TPlainFields {
-  std::uint64_t Starts = 0;  // the first byte of each field
-  std::uint64_t Ends = 0;    // the last byte of each field
-  std::uint64_t Points = 0;  // every "."
-  std::uint64_t Signs = 0;   // every "-" and "+", each first in its field
-  std::uint64_t Minus = 0;   // every "-"
-};
-
 // Whether a line of at most 64 bytes holds only numbers without exponents between blanks and
 // tabs (and commas, with `commaSeparates`), and where its fields lie.
 [[gnu::always_inline]] inline bool ClassifyPlainFields(const TLine& line, bool commaSeparates,
@@ -95,112 +87,26 @@ struct TPlainFields {
     separators |= bits(separator);
   }
   const std::uint64_t inLine = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
-  digits &= inLine;
-  points &= inLine;
-  signs &= inLine;
-  const std::uint64_t field = digits | points | signs;
-  if ((field | (separators & inLine)) != inLine) return false;  // some other byte
-  const std::uint64_t starts = field & ~(field << 1);
-  const std::uint64_t ends = field & ~(field >> 1);
-  // A sign only first in its field, and a digit in every field: no field ends in its sign, or
-  // in a point that is first or follows the sign.
-  if ((signs & ~starts) != 0 || (ends & signs) != 0) return false;
-  if ((ends & points & (starts | (signs << 1))) != 0) return false;
-  // One point at most per field: no point follows a point directly or after a run of digits.
-  // Adding a bit at the start of each digit run that follows a point carries through the run to
-  // the byte after it.
-  const std::uint64_t afterPoints = (points << 1) & digits;
-  const std::uint64_t pastRuns = (digits + afterPoints) & ~digits;
-  if (((points << 1) & points) != 0 || (pastRuns & points) != 0) return false;
-  plain = {starts, ends, points, signs, minus & inLine};
-  return true;
+  TPlainBytes kinds;
+  kinds.Digits = digits & inLine;
+  kinds.Points = points & inLine;
+  kinds.Signs = signs & inLine;
+  kinds.Minus = minus & inLine;
+  kinds.Others = inLine & ~(kinds.Digits | kinds.Points | kinds.Signs | separators);
+  return JudgePlainBytes(kinds, plain);
 #else
   (void)line, (void)commaSeparates, (void)plain;
   return false;
 #endif
 }
 
-// The value of the first `count` (0-7) bytes of `word`, decimal digits, the first the most
-// significant: the digits moved to the word's top, zeros below them, then pairs, fours and
-// eights of digits combined by three multiplications.
-std::uint64_t DigitsValue(std::uint64_t word, unsigned count) {
-  static constexpr std::uint64_t Kept[8] = {
-      0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF};
-  // No digit keeps nothing, whatever the shift.
-  static constexpr unsigned Shift[8] = {0, 56, 48, 40, 32, 24, 16, 8};
-  std::uint64_t digits = ((word - 0x3030303030303030ULL) & Kept[count]) << Shift[count];
-  digits = digits * 10 + (digits >> 8);
-  return (((digits & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-          (((digits >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
-         32;
-}
-
-std::uint64_t LoadWord(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
-// A whole number below 2^52 as a double, exactly: its bits under the exponent of 2^52, less
-// 2^52. The conversion instruction would keep the upper half of the register it writes, and so
-// wait for the division that last wrote it, chaining the divisions of every field one after the
-// other.
-inline double WholeToDouble(std::uint64_t whole) {
-  constexpr double TwoTo52 = 4503599627370496.0;
-  return std::bit_cast<double>(whole | std::bit_cast<std::uint64_t>(TwoTo52)) - TwoTo52;
-}
-
-constexpr std::uint64_t WholePowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-constexpr double PowersOfTen[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-
-// The number of a plain field (ClassifyPlainFields) whose first byte is `first` and last `last`
-// of the line, when it has at most seven digits before its point and seven after: exactly the
-// value ConvertNumber gives, the digits as one whole number (exact below 2^53) divided once by
-// an exact power of ten. Without a branch on its sign or its lengths, which vary at random from
-// field to field.
-bool ShortPlainNumber(const char* line, unsigned first, unsigned last, const TPlainFields& plain,
-                      double& value) {
-  const std::uint64_t negative = (plain.Minus >> first) & 1;
-  const unsigned digits = first + static_cast<unsigned>((plain.Signs >> first) & 1);
-  const std::uint64_t inField = (std::uint64_t{2} << last) - (std::uint64_t{1} << first);
-  const std::uint64_t point = plain.Points & inField;
-  const unsigned at = point != 0 ? static_cast<unsigned>(__builtin_ctzll(point)) : last + 1;
-  const unsigned whole = at - digits;
-  const unsigned decimals = point != 0 ? last - at : 0;
-  if (whole > 7 || decimals > 7) return false;
-  const std::uint64_t all =
-      DigitsValue(LoadWord(line + digits), whole) * WholePowersOfTen[decimals] +
-      DigitsValue(LoadWord(line + at + 1), decimals);
-  const double magnitude = WholeToDouble(all) / PowersOfTen[decimals];
-  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) ^ (negative << 63));
-  return true;
-}
-
-// x y z of a plain line whose first three fields are short numbers, each converted from the
-// field masks on its own: finding each field from the end of the digits before it would make one
-// long chain of loads through the line. False says nothing: the full rule decides.
+// x y z of a plain line whose first three fields are short numbers. False says nothing: the full
+// rule decides.
 bool PlainXyzValues(const TLine& line, double* values) {
   // A field that ends at a long line's cut may go on past it.
   if (line.Truncated) return false;
   TPlainFields plain;
-  if (!ClassifyPlainFields(line, true, plain)) return false;
-  unsigned first[3];
-  unsigned last[3];
-  std::uint64_t starts = plain.Starts;
-  std::uint64_t ends = plain.Ends;
-  for (int i = 0; i < 3; ++i) {
-    if (starts == 0) return false;
-    first[i] = static_cast<unsigned>(__builtin_ctzll(starts));
-    last[i] = static_cast<unsigned>(__builtin_ctzll(ends));
-    starts &= starts - 1;
-    ends &= ends - 1;
-  }
-  bool shortNumbers = true;
-  for (int i = 0; i < 3; ++i) {
-    shortNumbers &= ShortPlainNumber(line.Begin, first[i], last[i], plain, values[i]);
-  }
-  return shortNumbers;
+  return ClassifyPlainFields(line, true, plain) && ShortPlainXyz(line.Begin, plain, values);
 }
 
 }  // namespace

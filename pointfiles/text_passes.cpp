@@ -182,9 +182,10 @@ void StoreLines(TLineScanner& lines, TOtherLines& others, TPointCollector& point
   points = own;
 }
 
-// Each piece's points to its share of the collector's table, by store(lines, others, share), the
-// pieces side by side. A piece none of whose points is kept is not read, nor the rest of a piece
-// after its last kept point; a share left incomplete leaves the collector so.
+// Each piece's points to its share of the collector's table, by store(lines, others, share,
+// keepsEvery), the pieces side by side, `keepsEvery` telling whether the share stores every point
+// of its piece. A piece none of whose points is kept is not read, nor the rest of a piece after
+// its last kept point; a share left incomplete leaves the collector so.
 template <typename TStore>
 void StorePieces(TFileSource& source, std::vector<TTextPiece>& pieces, TPointCollector& points,
                  TStore store) {
@@ -195,13 +196,19 @@ void StorePieces(TFileSource& source, std::vector<TTextPiece>& pieces, TPointCol
     shares.push_back(points.Part(first, first + piece.Points));
     first += piece.Points;
   }
+  // Where the share after the last would start storing.
+  const std::uint32_t storedAtEnd = points.Part(first, first).PointsStored();
+  const auto keepsEvery = [&](std::size_t i) {
+    const std::uint32_t next = i + 1 < shares.size() ? shares[i + 1].PointsStored() : storedAtEnd;
+    return next - shares[i].PointsStored() == pieces[i].Points;
+  };
   ForEachPiece(0, pieces.size(), [&](std::size_t i, TScanBuffer& buffer) {
     TTextPiece& piece = pieces[i];
     TPointCollector& share = shares[i];
     if (source.Stopped()) return;
     if (share.Complete()) return source.Passed(piece.End - piece.Begin);
     TLineScanner lines(source, buffer, piece.Begin, piece.End);
-    store(lines, piece.Others, share);
+    store(lines, piece.Others, share, keepsEvery(i));
     if (share.Complete() && lines.ReadEnd() < piece.End) source.Passed(piece.End - lines.ReadEnd());
   });
   source.ReportSharedWork();
@@ -324,12 +331,11 @@ void StoreXyzPoints(TFileSource& source, TTextCount& count, TPointCollector& poi
   };
   if (columns.PlainXyz()) {
     StorePieces(source, count.Pieces, points,
-                [](TLineScanner& lines, TOtherLines& others, TPointCollector& share) {
-                  StorePlainXyzLines(lines, others, share);
-                });
+                [](TLineScanner& lines, TOtherLines& others, TPointCollector& share,
+                   bool keepsEvery) { StorePlainXyzLines(lines, others, share, keepsEvery); });
   } else if (!count.Fields.Colours && !count.Fields.Intensity) {
     StorePieces(source, count.Pieces, points,
-                [&](TLineScanner& lines, TOtherLines& others, TPointCollector& share) {
+                [&](TLineScanner& lines, TOtherLines& others, TPointCollector& share, bool) {
                   StoreLines(lines, others, share, isPoint, [&](TLine& line, TPointCollector& to) {
                     double xyz[3];
                     if (!ColumnsLinePoint(line, columns, xyz, nullptr)) return false;
@@ -339,7 +345,7 @@ void StoreXyzPoints(TFileSource& source, TTextCount& count, TPointCollector& poi
                 });
   } else {
     StorePieces(source, count.Pieces, points,
-                [&](TLineScanner& lines, TOtherLines& others, TPointCollector& share) {
+                [&](TLineScanner& lines, TOtherLines& others, TPointCollector& share, bool) {
                   StoreLines(lines, others, share, isPoint, [&](TLine& line, TPointCollector& to) {
                     double xyz[3];
                     TTextValues values;
@@ -373,7 +379,7 @@ void StoreObjPoints(TFileSource& source, TTextCount& count, TPointCollector& poi
   const auto isPoint = [](TLine& line) { return ObjLinePoint(line, nullptr); };
   const bool colours = count.Fields.Colours;
   StorePieces(source, count.Pieces, points,
-              [&](TLineScanner& lines, TOtherLines& others, TPointCollector& share) {
+              [&](TLineScanner& lines, TOtherLines& others, TPointCollector& share, bool) {
                 if (colours) {
                   StoreLines(lines, others, share, isPoint, TakeObjColouredVertex);
                 } else {

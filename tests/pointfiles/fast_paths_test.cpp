@@ -2,10 +2,13 @@
 // byte-mask judgement of plain lines against the full line rule, the quick rule of "x y z" files
 // (its judgement, and its conversion of plain lines from their field masks) against the rule of
 // any columns, plain lines under any columns judged on their field masks against the full rule,
-// and the short-decimal conversion against from_chars.
+// the short-decimal conversion against from_chars, and the vector instructions chosen at run
+// time (the classification of whole groups of bytes, the conversion of x y z side by side)
+// against the baseline ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
@@ -14,7 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "pointfiles/byte_kinds.h"
 #include "pointfiles/numbers.h"
+#include "pointfiles/plain_fields.h"
+#include "pointfiles/plain_xyz_values.h"
 #include "pointfiles/text_columns.h"
 #include "pointfiles/text_formats.h"
 
@@ -215,6 +221,88 @@ TEST(FastPaths, ShortDecimalsConvertAsFromChars) {
     const double value = ConvertNumber(copy.data(), copy.data() + text.size());
     ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
   }
+}
+
+bool operator==(const TByteKinds& a, const TByteKinds& b) {
+  return a.Ends == b.Ends && a.Digits == b.Digits && a.Points == b.Points && a.Signs == b.Signs &&
+         a.Minus == b.Minus && a.Others == b.Others;
+}
+
+TEST(FastPaths, GroupsClassifiedAsByTheByteLoop) {
+  std::mt19937 random(20241225);
+  // The bytes of plain lines, those next to them in the character table, and any byte at all.
+  static const std::string Near = "0123456789.-+ \t,\r\n/:*,;eE\x0b\x0c\x1f!";
+  std::uniform_int_distribution<std::size_t> near(0, Near.size() - 1);
+  std::uniform_int_distribution<int> any(0, 255);
+  std::vector<char> bytes(64 * KindsChunk + 64);
+  for (int round = 0; round < 2000; ++round) {
+    for (char& c : bytes) {
+      c = round % 4 == 0 ? static_cast<char>(any(random)) : Near[near(random)];
+    }
+    const std::size_t groups = 1 + static_cast<std::size_t>(round) % KindsChunk;
+    TByteKinds chosen[KindsChunk];
+    TByteKinds baseline[KindsChunk];
+    TByteKinds plain[KindsChunk];
+    ClassifyGroups(bytes.data(), groups, chosen);
+    ClassifyGroupsBaseline(bytes.data(), groups, baseline);
+    ClassifyGroupsPlainly(bytes.data(), groups, plain);
+    for (std::size_t g = 0; g < groups; ++g) {
+      ASSERT_TRUE(chosen[g] == plain[g]) << "round " << round << ", group " << g;
+      ASSERT_TRUE(baseline[g] == plain[g]) << "round " << round << ", group " << g;
+    }
+  }
+}
+
+// A short number of up to eight digits before and after its point (the conversion of either
+// kind gives up past seven), with or without its sign and point.
+std::string ShortNumber(std::mt19937& random) {
+  std::uniform_int_distribution<int> count(0, 8);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> kind(0, 5);
+  std::string text = kind(random) == 0 ? "-" : kind(random) == 0 ? "+" : "";
+  const int whole = count(random);
+  const int decimals = count(random);
+  for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + digit(random));
+  if (decimals > 0 || whole == 0 || kind(random) == 0) text += '.';
+  for (int i = 0; i < decimals || (whole == 0 && i == 0); ++i) {
+    text += static_cast<char>('0' + digit(random));
+  }
+  return text;
+}
+
+TEST(FastPaths, XyzConvertedSideBySideAsOneByOne) {
+  std::mt19937 random(20241226);
+  std::uniform_int_distribution<int> separator(0, 3);
+  int converted = 0;
+  for (int i = 0; i < 300000; ++i) {
+    std::string text;
+    for (int f = 0; f < 3; ++f) {
+      if (f > 0) text += separator(random) == 0 ? "\t" : separator(random) == 0 ? " , " : " ";
+      text += ShortNumber(random);
+    }
+    if (text.size() > 64) continue;
+    std::vector<char> bytes(64 + 80, '\n');
+    std::copy(text.begin(), text.end(), bytes.begin());
+    TByteKinds kinds;
+    ClassifyGroupsPlainly(bytes.data(), 1, &kinds);
+    const std::uint64_t inLine =
+        text.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << text.size()) - 1;
+    const TPlainBytes lineBytes{kinds.Digits & inLine, kinds.Points & inLine, kinds.Signs & inLine,
+                                kinds.Minus & inLine, kinds.Others & inLine};
+    TPlainFields fields;
+    ASSERT_TRUE(JudgePlainBytes(lineBytes, fields)) << "[" << text << "]";
+    double one[3] = {};
+    double side[3] = {};
+    const bool expected = ShortPlainXyz(bytes.data(), fields, one);
+    ASSERT_EQ(PlainXyzFromFields(bytes.data(), fields, side), expected) << "[" << text << "]";
+    if (!expected) continue;
+    ++converted;
+    for (int f = 0; f < 3; ++f) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(side[f]), std::bit_cast<std::uint64_t>(one[f]))
+          << "[" << text << "] field " << f;
+    }
+  }
+  EXPECT_GT(converted, 100000);  // most lines hold short numbers
 }
 
 }  // namespace

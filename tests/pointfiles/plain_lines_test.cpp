@@ -113,21 +113,25 @@ TEST(PlainLines, CountedAndStoredByWholeBuffersAsEachLineAlone) {
       ASSERT_EQ(others.WasPoint(i), references[i].Point) << "file " << file << ", line " << i;
     }
 
-    std::vector<TPoint3D> table(points);
-    TPointCollector collector(table, points);
-    {
-      TLineScanner lines(source, 0);
-      StorePlainXyzLines(lines, piece.Others, collector);
-    }
-    ASSERT_TRUE(collector.Complete()) << "file " << file;
-    std::size_t k = 0;
-    for (const TReference& reference : references) {
-      if (!reference.Point) continue;
-      const TPoint3D& p = table[k++];
-      ASSERT_TRUE(Bits(p.X) == Bits(reference.Xyz[0]) && Bits(p.Y) == Bits(reference.Xyz[1]) &&
-                  Bits(p.Z) == Bits(reference.Xyz[2]))
-          << "file " << file << ", point " << k - 1 << ": " << p.X << " " << p.Y << " " << p.Z
-          << " against " << reference.Xyz[0] << " " << reference.Xyz[1] << " " << reference.Xyz[2];
+    // Stored line by line after finding the line ends, and from the bytes classified by groups.
+    for (const bool keepsEvery : {false, true}) {
+      std::vector<TPoint3D> table(points);
+      TPointCollector collector(table, points);
+      {
+        TLineScanner lines(source, 0);
+        StorePlainXyzLines(lines, piece.Others, collector, keepsEvery);
+      }
+      ASSERT_TRUE(collector.Complete()) << "file " << file << ", keepsEvery " << keepsEvery;
+      std::size_t k = 0;
+      for (const TReference& reference : references) {
+        if (!reference.Point) continue;
+        const TPoint3D& p = table[k++];
+        ASSERT_TRUE(Bits(p.X) == Bits(reference.Xyz[0]) && Bits(p.Y) == Bits(reference.Xyz[1]) &&
+                    Bits(p.Z) == Bits(reference.Xyz[2]))
+            << "file " << file << ", keepsEvery " << keepsEvery << ", point " << k - 1 << ": "
+            << p.X << " " << p.Y << " " << p.Z << " against " << reference.Xyz[0] << " "
+            << reference.Xyz[1] << " " << reference.Xyz[2];
+      }
     }
   }
 }

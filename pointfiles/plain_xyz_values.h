@@ -1,0 +1,28 @@
+// x y z of a plain line converted from its field masks (plain_fields.h) with the widest vector
+// instructions the processor has, chosen once at run time: the three numbers side by side, each
+// number's digits gathered into one register in place and combined by multiply-adds, the three
+// then divided by their powers of ten at once. Exactly ShortPlainXyz, bit for bit.
+#pragma once
+
+#include <cstddef>
+
+#include "pointfiles/plain_fields.h"
+
+namespace lumivex {
+
+// As ShortPlainXyz; reads up to 16 bytes past the first digit of each field.
+bool PlainXyzFromFields(const char* line, const TPlainFields& plain, double* values);
+
+// A plain line's first byte and its fields.
+struct TPlainLine {
+  const char* Begin = nullptr;
+  TPlainFields Fields;
+};
+
+// x y z of each of `count` lines, as PlainXyzFromFields on each: a batch converted in one call,
+// so that the conversions of many lines overlap. `converted[i]` says whether values[i] holds
+// the line's x y z.
+void PlainXyzOfLines(const TPlainLine* lines, std::size_t count, double (*values)[3],
+                     bool* converted);
+
+}  // namespace lumivex
