@@ -47,5 +47,22 @@ void BM_LoadFormulaCurve(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFormulaCurve)->Unit(benchmark::kMillisecond);
 
+// The knot's formulas over a range a thousand times as fine: 12,566,371 samples, evaluated on
+// every core in runs with formulas of their own. Arg: the runs (1 is the sequential sampling).
+void BM_SampleBigCurve(benchmark::State& state) {
+  TFormulaCurve knot = Knot();
+  knot.Range.Step /= 1000.0;
+  const TCheckedCurve checked = CheckCurve(knot, 50'000'000);
+  std::vector<TPoint3D> points(checked.Samples);
+  for (auto _ : state) {
+    const TSampled sampled =
+        SampleCurve(checked, knot.Range, points, static_cast<std::uint32_t>(state.range(0)));
+    benchmark::DoNotOptimize(sampled);
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(checked.Samples));
+}
+BENCHMARK(BM_SampleBigCurve)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace lumivex

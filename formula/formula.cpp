@@ -51,6 +51,7 @@ TFormula& TFormula::operator=(TFormula&&) noexcept = default;
 std::string TFormula::Set(std::string_view formula, double start) {
   // A fresh parser: nothing of an earlier formula stays in its byte code.
   parser_ = std::make_unique<TParser>();
+  text_ = std::string(formula);
   if (FormulaCharacters(formula) > MaxFormulaCharacters)
     return "La formule dépasse " + CountText(MaxFormulaCharacters) + " caractères.";
   try {

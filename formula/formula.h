@@ -30,12 +30,17 @@ class TFormula {
   // after an error, the formula evaluates to NaN.
   std::string Set(std::string_view formula, double start);
 
-  // The formula's value at t: any double, NaN and infinities included. Never throws.
+  // The formula's value at t: any double, NaN and infinities included. Never throws. Not to be
+  // called from two threads at once: the parser keeps its stack in itself.
   double At(double t) const;
+
+  // The text last given to Set: a formula of its own for another thread is Set from it.
+  const std::string& Text() const { return text_; }
 
  private:
   struct TParser;
 
+  std::string text_;
   std::unique_ptr<TParser> parser_;  // none until Set
 };
 

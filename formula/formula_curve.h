@@ -53,8 +53,13 @@ struct TSampled {
 // Samples t = de + k * pas for k = 0 .. Samples - 1 into `table` (of Samples entries at least,
 // Samples below 2^32) from its first entry on, leaving out every sample with a coordinate that
 // is not a finite number; hues count 0 .. 360 along the stored points and start again, colours
-// stay 0. Entries past the stored ones keep what they held.
-TSampled SampleCurve(const TCheckedCurve& curve, const TCurveRange& range, TPointTable table);
+// stay 0. A curve of more than MaxPoints samples is evaluated on every core, in `pieces` runs
+// of consecutive samples (0: one per thread of the pool), each with formulas of its own, and
+// gives exactly the table of one run; past its stored points such a table holds what the runs
+// left there. A smaller curve (or `pieces` 1) is one run, and the entries past the stored ones
+// keep what they held.
+TSampled SampleCurve(const TCheckedCurve& curve, const TCurveRange& range, TPointTable table,
+                     std::uint32_t pieces = 0);
 
 // The outcome of filling a scene with a curve.
 struct TCurveLoad {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,34 @@ TEST(SampleCurve, SkipsAndCountsSamplesThatAreNotFiniteAndHuesTheStoredOnes) {
   }
   EXPECT_EQ(points[0].Red, 0);  // no colours
   EXPECT_EQ(points[3].X, 99.0);
+}
+
+// A big curve is sampled in runs on every core, each with formulas of its own: the same table,
+// bit for bit, as one run, also where samples are left out across the runs' edges.
+TEST(SampleCurve, ABigCurveSampledInRunsIsTheCurveOfOneRun) {
+  const TFormulaCurve curves[] = {
+      {"sin(3*t)*t", "cos(t)/(t-100)", "sqrt(t-50)+t^2", {0.0, 300.0, 0.001}},
+      {"t", "1/sin(t)", "ln(t)", {-10.0, 190.0, 0.0015}},
+  };
+  for (const TFormulaCurve& curve : curves) {
+    SCOPED_TRACE(curve.Y);
+    const TCheckedCurve checked = CheckCurve(curve, Limit);
+    ASSERT_TRUE(checked.Problem.None()) << checked.Problem.Text;
+    ASSERT_GT(checked.Samples, MaxPoints);
+    std::vector<TPoint3D> one(checked.Samples);
+    const TSampled inOne = SampleCurve(checked, curve.Range, one, 1);
+    ASSERT_GT(inOne.Skipped, 0u);
+    for (const std::uint32_t pieces : {2u, 7u, 0u}) {
+      std::vector<TPoint3D> runs(checked.Samples);
+      const TSampled inRuns = SampleCurve(checked, curve.Range, runs, pieces);
+      ASSERT_EQ(inRuns.Stored, inOne.Stored) << pieces;
+      ASSERT_EQ(inRuns.Skipped, inOne.Skipped) << pieces;
+      for (std::uint32_t i = 0; i < inOne.Stored; ++i) {
+        ASSERT_EQ(std::memcmp(&runs[i], &one[i], sizeof(TPoint3D)), 0)
+            << "point " << i << " in " << pieces << " runs";
+      }
+    }
+  }
 }
 
 TEST(SampleCurve, CountsTFromTheStartRatherThanAddingSteps) {
