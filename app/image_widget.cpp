@@ -10,7 +10,29 @@
 
 namespace {
 constexpr int WheelNotch = 120;  // angle delta of one notch, in eighths of a degree
+constexpr int CrossHalf = 4;     // pixels from a picked point to the end of its cross's arms
+constexpr int LabelGap = 8;      // pixels between a picked point and its label
+constexpr int LabelPadding = 3;
+
+// Black on white, so that a mark shows on the white background as on black or coloured points.
+void DrawOutlined(QPainter& painter, const std::function<void()>& draw) {
+  painter.setPen(QPen(Qt::white, 3));
+  draw();
+  painter.setPen(QPen(Qt::black, 1));
+  draw();
 }
+
+// The label's box beside `point`, moved inside the widget where there is room.
+QRect LabelBox(QPoint point, QSize text, QSize widget) {
+  QRect box(point + QPoint(LabelGap, LabelGap),
+            text.grownBy({LabelPadding, LabelPadding, LabelPadding, LabelPadding}));
+  if (box.right() >= widget.width()) box.moveRight(point.x() - LabelGap);
+  if (box.bottom() >= widget.height()) box.moveBottom(point.y() - LabelGap);
+  if (box.left() < 0) box.moveLeft(0);
+  if (box.top() < 0) box.moveTop(0);
+  return box;
+}
+}  // namespace
 
 lumivex::TCanvas CanvasOver(QImage& image) {
   // bits() makes the pixels this image's own, should they still be shared with a copy.
@@ -55,6 +77,29 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
   // Past the bitmap, once the window was enlarged: the background, never what was there before.
   const QRegion rest = QRegion(rect()).subtracted(QRegion(image_.rect()));
   for (const QRect& part : rest) painter.fillRect(part, palette().window());
+  if (Marks) PaintMarks(painter, Marks());
+}
+
+void TImage::PaintMarks(QPainter& painter, const TPictureMarks& marks) {
+  if (marks.Points.isEmpty()) return;
+  if (marks.Points.size() >= 2)
+    DrawOutlined(painter, [&] { painter.drawLine(marks.Points[0], marks.Points[1]); });
+  // The label before the crosses, so that it never hides the other point's cross.
+  if (!marks.Label.isEmpty()) {
+    const QRect text = painter.fontMetrics().boundingRect(QRect(), Qt::AlignLeft, marks.Label);
+    const QRect box = LabelBox(marks.Points.last(), text.size(), size());
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box.adjusted(LabelPadding, LabelPadding, -LabelPadding, -LabelPadding),
+                     Qt::AlignLeft | Qt::AlignTop, marks.Label);
+  }
+  for (const QPoint& p : marks.Points) {
+    DrawOutlined(painter, [&] {
+      painter.drawLine(p - QPoint(CrossHalf, CrossHalf), p + QPoint(CrossHalf, CrossHalf));
+      painter.drawLine(p + QPoint(-CrossHalf, CrossHalf), p + QPoint(CrossHalf, -CrossHalf));
+    });
+  }
 }
 
 void TImage::wheelEvent(QWheelEvent* event) {

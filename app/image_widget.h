@@ -17,9 +17,15 @@
 // with Ctrl held moves the picture (PanStarted, PanMoved, PanEnded). Each reports the position in
 // the widget's pixels; a press of another button during a drag is no new drag. A context-menu
 // request (right button, Menu key) reports where the menu belongs on the screen.
+//
+// Marks asked for through Marks are painted over the bitmap at each paint, never into it: what
+// is exported, copied or saved is the drawing alone.
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -30,6 +36,13 @@
 // must not be copied-on-write while the canvas draws: the one place a QImage's rows are handed
 // to the core.
 lumivex::TCanvas CanvasOver(QImage& image);
+
+// What the widget paints over the bitmap, in its pixels: a small cross on each point, a line
+// from the first to the second, and the label's lines (joined by "\n") beside the last point.
+struct TPictureMarks {
+  QList<QPoint> Points;  // none, one or two
+  QString Label;         // nothing painted when empty
+};
 
 class TImage : public QWidget {
   Q_OBJECT
@@ -48,6 +61,9 @@ class TImage : public QWidget {
 
   // What the picture shows, in words, for assistive tools; asked each time they read it.
   std::function<QString()> Describe;
+  // The marks over the picture, asked at each paint so that they follow their points; none
+  // while it is not set.
+  std::function<TPictureMarks()> Marks;
 
   // Whether the focus came by Tab or Shift+Tab and is still here: the window then marks the
   // picture's frame (the picture's own pixels stay exactly the drawing).
@@ -81,6 +97,7 @@ class TImage : public QWidget {
 
  private:
   void MakeBitmap();
+  void PaintMarks(QPainter& painter, const TPictureMarks& marks);
   QImage image_;
   std::optional<lumivex::TCanvas> canvas_;
   // The button of the drag under way, Qt::NoButton when none; panning_ tells its kind.

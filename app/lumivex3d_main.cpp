@@ -64,6 +64,7 @@ TWdMain::TWdMain(QWidget* parent) : QWidget(parent), generator_(lumivex::MakeCub
   SetUpPicture({AcOuvrir, AcSauverSous, AcCourbe});
   SetUpView();
   SetUpWatch();
+  SetUpPick();
 }
 
 // A save under way reads the table: it ends before the scene goes.
@@ -262,6 +263,8 @@ void TWdMain::DrawScene() {
   QElapsedTimer drawing;
   drawing.start();
   lumivex::DrawScene(scene_, ui.Img->Canvas(), options);
+  // A pick reads the picture as this drawing made it.
+  lastDrawOptions_ = options;
   if (options.MotionBudget == 0 && scene_.PointCount > lumivex::MaxPoints) {
     lastWholeDrawSeconds_ = static_cast<double>(drawing.nsecsElapsed()) * 1e-9;
     lastWholeDrawPoints_ = scene_.PointCount;
@@ -309,8 +312,11 @@ void TWdMain::ReplaceShape(const std::function<void()>& fill) {
   SettleTurns();
   // Whatever comes is shown centred, also when it is the same set again.
   scene_.Pan = {};
-  // A shape or model made here is no longer the file the title named, nor the one watched.
+  // A shape or model made here is no longer the file the title named, nor the one watched;
+  // its points are no longer those picked.
   ForgetOpenedFile();
+  fileFacts_.reset();
+  ForgetPick();
   ShowStartCaption();
   EnableControls(false);
   // Also what removes the previous shape while tracing keeps old pictures.

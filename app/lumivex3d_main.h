@@ -39,9 +39,11 @@
 #include "point_file_loader.h"
 #include "point_file_opening.h"
 #include "point_file_saving.h"
+#include "pointfiles/point_facts.h"
 #include "pointfiles/point_files.h"
 #include "render/renderer.h"
 #include "scene/auto_rotation.h"
+#include "scene/click_or_drag.h"
 #include "scene/geometry.h"
 #include "scene/pan.h"
 #include "scene/scene_state.h"
@@ -512,6 +514,9 @@ class TWdMain : public QWidget {
   void ImgDragStarted(QPoint position);
   void ImgDragMoved(QPoint position, Qt::KeyboardModifiers modifiers);
   void ImgDragEnded(QPoint position, Qt::KeyboardModifiers modifiers);
+  // The end of the left button's gesture, by its release or because something else took the
+  // pointer: the drag's last step turned, and whether it was a click.
+  lumivex::TRelease FinishDrag(QPoint position, Qt::KeyboardModifiers modifiers);
   void TakeInDragMove(QPoint position, Qt::KeyboardModifiers modifiers);
   // The next step of a drag, turn or pan, within a frame of the screen after the last.
   void ScheduleDragStep();
@@ -523,8 +528,9 @@ class TWdMain : public QWidget {
   std::array<QAction*, 2> pictureMenuGroupEnds_{};
   QTimer* dragStep_ = nullptr;  // fires the next coalesced turn
   bool dragging_ = false;
-  QPoint dragLast_;                  // where the pointer was at the last move taken in
-  lumivex::TDragMotion dragMotion_;  // movement not yet turned
+  QPoint dragLast_;                    // where the pointer was at the last move taken in
+  lumivex::TClickOrDrag clickOrDrag_;  // whether the left button's gesture is a click yet
+  lumivex::TDragMotion dragMotion_;    // movement not yet turned
   QElapsedTimer sinceDragStep_;
   bool inMotion_ = false;              // a big table moves: see MotionStep
   double lastWholeDrawSeconds_ = 0.0;  // of the last drawing of every point of a big table
@@ -568,6 +574,39 @@ class TWdMain : public QWidget {
   bool proportionalWheel_ = false;
   bool panning_ = false;
   QPoint panMotion_;  // pan not yet drawn, in pixels
+
+  // ---- Picking, measuring and the facts (lumivex3d_main_pick.cpp) ----------------------------
+ public:
+  // A click on the picture picks the point there (PickPoint over the last drawing), a
+  // Shift+click a second one; a click where no point is near clears the pick, as every filling
+  // of the table does. The picked points are marked and labelled over the picture, never in it.
+  std::optional<std::uint32_t> FirstPick() const { return firstPick_; }
+  std::optional<std::uint32_t> SecondPick() const { return secondPick_; }
+  // The label of the picked points (PickLabel), lines joined by "\n"; empty with none.
+  const QString& PickText() const { return pickText_; }
+  // Ctrl+Shift+C: the label's text on the clipboard; nothing with no point picked.
+  void CopyPickText();
+  // « Informations… » (Ctrl+I): the facts of the set shown in their dialog, the table settled
+  // first, for an opened file as its opening found them.
+  void ShowFacts();
+  // The facts as that dialog shows them (FileFactsText or ShapeFactsText).
+  QString FactsText();
+
+ private:
+  void SetUpPick();
+  void PickAt(QPoint position, bool second);
+  // No point picked any more: the table was replaced, or a click found none.
+  void ForgetPick();
+  void ShowPick();
+  // Where the picked points are shown now, and their label.
+  TPictureMarks PickMarks();
+  // The name and facts of an opened file, kept from its opening for « Informations… ».
+  void KeepFileFacts(const std::string& path, const lumivex::TOpenResult& result);
+  std::optional<std::uint32_t> firstPick_;
+  std::optional<std::uint32_t> secondPick_;
+  QString pickText_;
+  std::optional<lumivex::TDrawOptions> lastDrawOptions_;  // of the last drawing of the scene
+  std::optional<lumivex::TFileFacts> fileFacts_;          // the opened file's, while it is shown
 
   // ---- The « Couleurs » submenu (lumivex3d_main_colours.cpp) ---------------------------------
   // One entry per colour mode, one checked at a time: always colourMode_. Each is enabled when

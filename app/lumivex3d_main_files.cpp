@@ -196,12 +196,15 @@ void TWdMain::SwapInOpenedPoints(const std::string& path, const lumivex::TOpenRe
     lumivex::SwapInReadPoints(scene_, result, tables, AngleIndex());
     ShowZoom();
     ShowPointCount();
-    setWindowTitle(startCaption_ + FileNameSeparator +
-                   (standardInput ? StandardInputName : ShownName(path)));
+    const QString name = standardInput ? StandardInputName : ShownName(path);
+    setWindowTitle(startCaption_ + FileNameSeparator + name);
+    SetShapeName(name);
     SetColourMode(lumivex::OpeningColourMode(scene_.Fields));
     ui.CkRGB->setChecked(true);
     ui.RdP->setChecked(true);
   });
+  KeepFileFacts(standardInput ? StandardInputName.toStdString() : ShownPath(path).toStdString(),
+                result);
   if (standardInput) {
     // What came down the pipe is gone: there is nothing to read again.
     RecordReload(nullptr);
@@ -289,7 +292,7 @@ bool TWdMain::SavesOnAWorker() const {
 void TWdMain::SaveOnAWorker(const std::string& path, const TPointFileSaving::TContent& content,
                             std::uint64_t expectedBytes, TSaveReport report) {
   // The worker reads the table until its end: nothing may turn it meanwhile.
-  if (dragging_) ImgDragEnded(dragLast_, Qt::NoModifier);
+  if (dragging_) FinishDrag(dragLast_, Qt::NoModifier);
   SettleTurns();
   PauseAutoRotation();
   if (pointSaving_->Start(path, content, expectedBytes, *SaveOperations)) {

@@ -339,9 +339,13 @@ QString TWdMain::CurveCaption(lumivex::TCurve curve) const {
 }
 
 QString TWdMain::PictureDescription() const {
-  return QStringLiteral("%1, %2 points, zoom %3")
-      .arg(shapeName_.isEmpty() ? QStringLiteral("Aucune forme") : shapeName_,
-           ui.EdPts->text().isEmpty() ? QStringLiteral("0") : ui.EdPts->text(), ui.EdZoom->text());
+  const QString shown =
+      QStringLiteral("%1, %2 points, zoom %3")
+          .arg(shapeName_.isEmpty() ? QStringLiteral("Aucune forme") : shapeName_,
+               ui.EdPts->text().isEmpty() ? QStringLiteral("0") : ui.EdPts->text(),
+               ui.EdZoom->text());
+  // The picked points' label, which the eye reads beside them, on the lines after.
+  return pickText_.isEmpty() ? shown : shown + QLatin1Char('\n') + pickText_;
 }
 
 void TWdMain::SetUpAccessibility() {

@@ -1,7 +1,9 @@
 // The picture by hand: turning it by dragging, the proportional zoom, fitting it to the window,
 // reloading the last source, exporting the picture, copying it, and the picture's context menu.
 //
-// A drag turns the set as the rotation buttons do. A table past MaxPoints points takes a drag's
+// A drag turns the set as the rotation buttons do, once the pointer has gone more than
+// ClickSlack pixels from the press: a press and release nearer than that is a click, which
+// picks a point (lumivex3d_main_pick.cpp). A table past MaxPoints points takes a drag's
 // turns once the set has stood still, or before anything reads its coordinates (a save, a fit),
 // so a save writes what is shown. Pointer moves are gathered and turned at most once per frame of
 // the screen: a redraw never waits behind another, whatever the pointer's rate.
@@ -115,7 +117,7 @@ QAction* TWdMain::AddPictureAction(TMenuGroup group, const QString& name, TKeySc
 
 void TWdMain::ShowPictureMenu(QPoint globalPosition) {
   // The menu takes the pointer: a drag under way ends here, not at a release it will never see.
-  if (dragging_) ImgDragEnded(dragLast_, Qt::NoModifier);
+  if (dragging_) FinishDrag(dragLast_, Qt::NoModifier);
   if (panning_) ImgPanEnded(dragLast_);
   pictureMenu_->popup(globalPosition);
 }
@@ -129,6 +131,8 @@ void TWdMain::ImgDragStarted(QPoint position) {
   dragging_ = true;
   dragLast_ = position;
   dragMotion_ = {};
+  // Ctrl at the press makes a pan, never a drag that turns.
+  clickOrDrag_.Press({position.x(), position.y()}, false);
   ui.Img->setCursor(Qt::ClosedHandCursor);
 }
 
@@ -150,16 +154,27 @@ void TWdMain::ScheduleDragStep() {
 
 void TWdMain::ImgDragEnded(QPoint position, Qt::KeyboardModifiers modifiers) {
   if (!dragging_) return;
-  TakeInDragMove(position, modifiers);
+  if (FinishDrag(position, modifiers).Click)
+    PickAt(position, modifiers.testFlag(Qt::ShiftModifier));
+}
+
+lumivex::TRelease TWdMain::FinishDrag(QPoint position, Qt::KeyboardModifiers modifiers) {
+  const lumivex::TRelease release =
+      clickOrDrag_.Release({position.x(), position.y()}, modifiers.testFlag(Qt::ControlModifier));
+  lumivex::AddDragMove(dragMotion_, release.Step.Dx, release.Step.Dy,
+                       modifiers.testFlag(Qt::ShiftModifier));
+  dragLast_ = position;
   dragStep_->stop();
   ApplyDragStep();
   dragging_ = false;
   ui.Img->unsetCursor();
+  return release;
 }
 
 void TWdMain::TakeInDragMove(QPoint position, Qt::KeyboardModifiers modifiers) {
-  lumivex::AddDragMove(dragMotion_, position.x() - dragLast_.x(), position.y() - dragLast_.y(),
-                       modifiers.testFlag(Qt::ShiftModifier));
+  // Nothing turns until the pointer is past the click's slack; then the whole way at once.
+  const lumivex::TDragStep step = clickOrDrag_.Move({position.x(), position.y()});
+  lumivex::AddDragMove(dragMotion_, step.Dx, step.Dy, modifiers.testFlag(Qt::ShiftModifier));
   dragLast_ = position;
 }
 

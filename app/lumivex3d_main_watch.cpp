@@ -5,6 +5,7 @@
 
 #include "files/watched_points.h"
 #include "lumivex3d_main.h"
+#include "shown_path.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ void TWdMain::SwapInWatchedPoints(const lumivex::TOpenResult& result,
     return;
   }
   lumivex::TakeInWatchedRead(scene_, tables, result.PointsStored, result.Fields);
+  // New points in the old ones' places: what was picked is gone, and the facts are the new read's.
+  ForgetPick();
+  KeepFileFacts(ShownPath(openedFile_).toStdString(), result);
   const lumivex::TColourMode mode = lumivex::WatchedColourMode(scene_.Fields, colourMode_);
   // A mode the new points chose for themselves is shaded as they stand.
   if (mode != colourMode_) shadedAt_ = scene_.TotalRotation;
