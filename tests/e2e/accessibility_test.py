@@ -14,6 +14,7 @@ Exit status: 0 passed, 1 failed.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -21,6 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from window_layout import IMAGE  # noqa: E402
 from xharness import Checks, Failure, NoXServer, Session, _die_with_parent  # noqa: E402
 
 # Name, AT-SPI role and the start of the description, of the controls checked one by one.
@@ -181,6 +183,33 @@ class Run(Checks):
                     drop_down.parent is not None and drop_down.parent.name == "Angle de scène",
                     f"its parent is {drop_down.parent!r}")
 
+    def picked_point_described(self, pyatspi):
+        """A real click on a square of the start curve picks its point: the picture's
+        description then reads the point's label after what it shows."""
+        left, top, width, height = IMAGE
+        picture = self.session.settle(lambda: self.session.grab(left, top, width, height))
+        # The white inside of a square: no background or axis pixel is white.
+        inside = next(((x, y) for y in range(height) for x in range(width)
+                       if picture.pixel(x, y) == (255, 255, 255)), None)
+        if inside is None:
+            self.fail("the start picture shows no square to click")
+            return
+        self.session.click(left + inside[0], top + inside[1])
+        label = re.compile(r"n° \d+ : X -?\d+\.\d{6} ; Y -?\d+\.\d{6} ; Z -?\d+\.\d{6}$")
+        deadline = time.monotonic() + 10
+        description = ""
+        while time.monotonic() < deadline:
+            seen = self.read_tree(self.find_application(pyatspi), pyatspi).get(
+                ("Image de la scène", "image"))
+            description = seen[0] if seen else ""
+            if label.search(description):
+                break
+            time.sleep(0.2)
+        self.expect("after a click on a point, the picture's description ends with its label",
+                    label.search(description) is not None
+                    and description.startswith("Hypotrochoïde, 6284 points"),
+                    f"it is described {description!r}")
+
     def tour(self):
         try:
             import pyatspi
@@ -198,6 +227,7 @@ class Run(Checks):
                         seen[0].startswith(description), f"it is described {seen[0]!r}")
 
         self.angle_list_items(tree)
+        self.picked_point_described(pyatspi)
 
         # The running panel is exposed as checked, not only lime.
         panel = tree.get(("Auto+ Y", "check box"))
