@@ -13,7 +13,7 @@
 #include "lumivex3d_main.h"
 #include "render/point_projection.h"
 #include "scene/pan.h"
-#include "scene/pick.h"
+#include "render/pick.h"
 #include "scene/pick_label.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "scene/pick.h"
+#include "render/pick.h"
 #include "scene/picture_size.h"
 #include "scene/rotation_matrix.h"
 #include "scene/set_rotation.h"

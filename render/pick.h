@@ -1,8 +1,8 @@
 // Which point a click on the picture picks: the point whose mark the person sees at that pixel,
 // else the nearest one drawn, read from what the last drawing left in the scene.
 //
-// The last drawing left each point's projected offsets in scene.ScreenPoints (an entry of both
-// parts INT32_MIN is a point of the perspective view too near the eye, which was not drawn); a
+// The last drawing left each point's projected offsets in scene.ScreenPoints (an entry NotDrawn,
+// scene_state.h, is a point of the perspective view too near the eye, which was not drawn); a
 // point lands at PannedPixel(offsets, PictureCentre(scene), scene.Pan) (pan.h). Pixels are
 // columns to the right and rows downwards from the picture's top left.
 #pragma once

@@ -1,6 +1,6 @@
 // The point a click picks: the mark seen at the pixel, the depth test's choice, the nearest point
 // within reach where no mark is, and the corners of cubes.
-#include "scene/pick.h"
+#include "render/pick.h"
 
 #include <gtest/gtest.h>
 

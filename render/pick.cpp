@@ -1,4 +1,4 @@
-#include "scene/pick.h"
+#include "render/pick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +15,6 @@ namespace {
 // No mark reaches farther from its point, and no nearest point is farther from the pixel.
 constexpr std::int64_t CandidateReach =
     std::max<std::int64_t>({PickReach, SquareHalfSize, LargestPointSize / 2});
-
-// The entry the perspective view leaves for a point it could not draw.
-bool WasDrawn(TScreenPoint point) {
-  constexpr std::int32_t Lowest = std::numeric_limits<std::int32_t>::min();
-  return !(point.X == Lowest && point.Y == Lowest);
-}
 
 struct TArea {
   std::int64_t Columns = 0;
@@ -96,7 +90,7 @@ std::optional<std::uint32_t> PickCorner(const TScene& scene, TPixel pixel) {
   TNearest nearest;
   for (std::uint32_t i = 0; i < corners; ++i) {
     const TScreenPoint point = scene.ScreenPoints[i];
-    if (!WasDrawn(point)) continue;
+    if (!IsDrawn(point)) continue;
     const TPixel at = PannedPixel(point, centre, scene.Pan);
     nearest.Offer(i, pixel.Column - at.Column, pixel.Row - at.Row);
   }
@@ -116,7 +110,7 @@ std::optional<std::uint32_t> PickMarked(const TScene& scene, const TDrawOptions&
   for (std::uint64_t k = 0; k < count; k += stride) {
     const auto i = static_cast<std::uint32_t>(k);
     const TScreenPoint point = scene.ScreenPoints[i];
-    if (!WasDrawn(point)) continue;
+    if (!IsDrawn(point)) continue;
     const TPixel at = PannedPixel(point, centre, scene.Pan);
     // The pixel's offset from the point's own.
     const std::int64_t dc = pixel.Column - at.Column;
