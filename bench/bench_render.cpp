@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <tbb/task_arena.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -236,9 +238,22 @@ BENCHMARK(BM_DragStep)
     ->ArgName("tracer")
     ->Unit(benchmark::kMillisecond);
 
+// The seconds of a whole drawing, the median of five: on a busy machine a single drawing may
+// take twice its time, and the budget with it would halve the points of every step.
+double MedianWholeDrawing(TBench& b, const TDrawOptions& options) {
+  std::array<double, 5> seconds{};
+  for (double& s : seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    DrawScene(*b.scene, b.canvas, options);
+    s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  std::nth_element(seconds.begin(), seconds.begin() + 2, seconds.end());
+  return seconds[2];
+}
+
 // The same step of a scan-sized table on one core, as the window makes it: the turn kept in the
 // pending rotation, and the picture drawn as the motion subset whose budget one whole drawing of
-// the table (timed before the steps, at 60 frames a second) gives. Arg: points.
+// the table (the median of five, timed before the steps, at 60 frames a second) gives. Arg: points.
 void BM_DragStepBig(benchmark::State& state) {
   TBench b;
   const auto count = static_cast<std::uint32_t>(state.range(0));
@@ -248,10 +263,7 @@ void BM_DragStepBig(benchmark::State& state) {
   TDrawOptions options{false, true, tmOnePoint, Angle45};
   tbb::task_arena arena(1);
   arena.execute([&] {
-    const auto start = std::chrono::steady_clock::now();
-    DrawScene(*b.scene, b.canvas, options);
-    const std::chrono::duration<double> whole = std::chrono::steady_clock::now() - start;
-    options.MotionBudget = MotionBudget(count, whole.count(), 1.0 / 60.0);
+    options.MotionBudget = MotionBudget(count, MedianWholeDrawing(b, options), 1.0 / 60.0);
     for (auto _ : state) {
       TDragMotion motion;
       AddDragMove(motion, 3, -2, false);
@@ -264,6 +276,36 @@ void BM_DragStepBig(benchmark::State& state) {
   state.counters["budget"] = options.MotionBudget;
 }
 BENCHMARK(BM_DragStepBig)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The drag step of BM_DragStepBig at a fixed stride, so that variants of the drawing compare at
+// the same number of points whatever one whole drawing took. Args: points, stride.
+void BM_DragStepStride(benchmark::State& state) {
+  TBench b;
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  const auto stride = static_cast<std::uint32_t>(state.range(1));
+  b.scene->Points.resize(count);
+  b.scene->ScreenPoints.resize(count);
+  FillCloud(*b.scene, count);
+  TDrawOptions options{false, true, tmOnePoint, Angle45};
+  options.MotionBudget = (count + stride - 1) / stride;
+  tbb::task_arena arena(1);
+  arena.execute([&] {
+    for (auto _ : state) {
+      TDragMotion motion;
+      AddDragMove(motion, 3, -2, false);
+      TurnSetByDrag(*b.scene, DragTurn(motion), TMotion::Moving);
+      DrawScene(*b.scene, b.canvas, options);
+      benchmark::DoNotOptimize(b.pixels.data());
+      benchmark::ClobberMemory();
+    }
+  });
+  state.SetItemsProcessed(state.iterations() * (count / stride));
+}
+BENCHMARK(BM_DragStepStride)
+    ->ArgsProduct({{10000000}, {2, 3, 4, 6}})
+    ->ArgNames({"", "stride"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A scan-sized table drawn on every core and, in a task arena of one thread, on one core: the
 // random cloud at 45 degrees, with one pixel or squares. Args: points, tracer, one core (0/1).

@@ -186,9 +186,9 @@ class TBandDrawing {
     return layout.BandOf(std::min<std::int32_t>(y + static_cast<std::int32_t>(Reach), height - 1));
   }
 
-  // Points of slice `s` into the screen table, keeping the marks that show, and how many go to
-  // each band. Kept in locals: the stores below could otherwise alias the members and force
-  // their reload at every point.
+  // Points of slice `s` into the screen table (a subset writes none, as the sequential drawing),
+  // keeping the marks that show, and how many go to each band. Kept in locals: the stores below
+  // could otherwise alias the members and force their reload at every point.
   std::uint32_t ProjectMarks(TChunk& chunk, std::uint32_t s) {
     const TPoint3D* points = scene_.Points.data();
     TScreenPoint* screen = scene_.ScreenPoints.data();
@@ -201,12 +201,13 @@ class TBandDrawing {
     const auto columnsSeen = static_cast<std::uint64_t>(canvas_.Width() + 2 * Reach);
     const auto rowsSeen = static_cast<std::uint64_t>(height + 2 * Reach);
     const std::uint64_t stride = subset_.Stride;
+    const bool whole = stride == 1;
     const std::uint64_t begin = std::uint64_t{chunk.First} + std::uint64_t{s} * SliceSize;
     const std::uint64_t end = std::min<std::uint64_t>(begin + SliceSize, chunk.First + chunk.Count);
     std::uint32_t shown = 0;
     for (std::uint64_t i = begin * stride; i < end * stride; i += stride) {
       const TProjected projected = project_(points[i]);
-      Store(screen[i], projected.Screen);
+      if (whole) Store(screen[i], projected.Screen);
       if constexpr (Projection::MayMiss) {
         if (!IsDrawn(projected.Screen)) continue;
       }
@@ -294,14 +295,15 @@ class TBandDrawing {
 
 // The square leaves the colour of the last point given to it in the pen, whether its square
 // showed or not; the other tracers leave the pen alone. Where the view may leave points out
-// (mayMiss) those were given nothing, and the last point given is the last drawn.
-template <typename Colours>
-void LeavePenAsSequential(const TScene& scene, TCanvas& canvas, const Colours& colours,
-                          TTracerMode mode, TPointSubset subset, bool mayMiss) {
+// (MayMiss) those were given nothing, and the last point given is the last drawn: found by
+// projecting the points again from the end, since a subset leaves no screen entry to read.
+template <typename Projection, typename Colours>
+void LeavePenAsSequential(const TScene& scene, TCanvas& canvas, const Projection& project,
+                          const Colours& colours, TTracerMode mode, TPointSubset subset) {
   if (!MarksSetThePen(mode)) return;
   for (std::uint64_t k = subset.Drawn(); k-- > 0;) {
     const std::uint64_t i = k * subset.Stride;
-    if (mayMiss && !IsDrawn(scene.ScreenPoints[i])) continue;
+    if (Projection::MayMiss && !IsDrawn(project(scene.Points[i]).Screen)) continue;
     canvas.SetPenColour(PixelToColour(colours(scene.Points[i])));
     return;
   }
@@ -324,19 +326,17 @@ void DrawPointsInBands(TScene& scene, TCanvas& canvas, const TDrawOptions& optio
                        std::uint32_t bands) {
   const bool balance = options.Bands == 0;
   WithColours(options, palette, [&](const auto& colours) {
-    bool mayMiss = false;
-    WithProjection(scene, [&](const auto& project) {
+    WithProjection(scene, subset.Stride > 1, [&](const auto& project) {
       using TProjectionType = std::decay_t<decltype(project)>;
       using TColoursType = std::decay_t<decltype(colours)>;
-      mayMiss = TProjectionType::MayMiss;
       WithTracerType(style, [&](auto type) {
         using TTracer = typename decltype(type)::type;
         TBandDrawing<TProjectionType, TColoursType, TTracer>(scene, canvas, project, colours,
                                                              style.Span, subset, bands, balance)
             .Run();
       });
+      LeavePenAsSequential(scene, canvas, project, colours, options.Tracer, subset);
     });
-    LeavePenAsSequential(scene, canvas, colours, options.Tracer, subset, mayMiss);
   });
 }
 

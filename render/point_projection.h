@@ -6,6 +6,8 @@
 // and the depth of the point as shown, the z the depth test compares.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <type_traits>
 
@@ -58,6 +60,41 @@ struct TPerspectiveView {
   double eyeDistance;
 };
 
+// The oblique view of the point as turned, in one step: its offsets are linear in x, y and z, so
+// the rotation and the projection fold into two rows, ZoomCos * M[2] + Zoom * M[0] and the same
+// with the sine and M[1], each applied as three products added left to right. That spares the
+// turned x and y and a third of the products per point, but it rounds the sums otherwise than
+// turning the point then projecting it, and an offset on a half pixel may land one pixel apart.
+// It serves only the drawings that leave points out, which are made while the set moves: a set
+// that stands has taken its turns, and every whole drawing, moving or not, turns each point as
+// the settling will turn it, so that it shows what the settled table shows. The depth is the turned
+// z, as TAsTurned gives it for every point whose turn is finite. A point whose turn would not be
+// finite lies far off every picture either way, and draws nothing.
+class TFoldedOblique {
+ public:
+  static constexpr bool MayMiss = false;
+  TFoldedOblique(const TRotation& rotation, const TProjection& projection) {
+    const auto& m = rotation.M;
+    for (std::size_t j = 0; j < 3; ++j) {
+      const double t = m[2][j] * projection.Zoom;
+      column_[j] = t * projection.Cos + m[0][j] * projection.Zoom;
+      row_[j] = t * projection.Sin + m[1][j] * projection.Zoom;
+      depth_[j] = m[2][j];
+    }
+  }
+  TProjected operator()(const TPoint3D& point) const {
+    const double x = column_[0] * point.X + column_[1] * point.Y + column_[2] * point.Z;
+    const double y = row_[0] * point.X + row_[1] * point.Y + row_[2] * point.Z;
+    const double z = depth_[0] * point.X + depth_[1] * point.Y + depth_[2] * point.Z;
+    return {{RoundToInt32(x), RoundToInt32(y)}, z};
+  }
+
+ private:
+  std::array<double, 3> column_;
+  std::array<double, 3> row_;
+  std::array<double, 3> depth_;
+};
+
 // MayMiss: whether some entries may come out NotDrawn, for the drawing to pass them over. Where
 // it is false an entry that happens to hold NotDrawn's offsets (a point that is no number) is
 // drawn as any other, far off the picture.
@@ -92,13 +129,18 @@ void WithView(TScene& scene, Draw draw) {
 }
 
 // Calls `draw` with the projection of the scene's points as they stand: the view of WithView,
-// after the pending rotation unless that is the identity.
+// after the pending rotation unless that is the identity. With `inPart`, for a drawing that
+// leaves points out, the oblique view of a pending rotation is folded into one step
+// (TFoldedOblique); a whole drawing turns each point first, as the settling will.
 template <typename Draw>
-void WithProjection(TScene& scene, Draw draw) {
+void WithProjection(TScene& scene, bool inPart, Draw draw) {
   WithView(scene, [&](const auto& view) {
     using TViewType = std::decay_t<decltype(view)>;
     if (scene.PendingRotation.IsIdentity()) {
       draw(TPointProjection<TAsStored, TViewType>{{}, view});
+    } else if (std::is_same_v<TViewType, TObliqueView> && inPart) {
+      if constexpr (std::is_same_v<TViewType, TObliqueView>)
+        draw(TFoldedOblique(scene.PendingRotation, view.projection));
     } else {
       draw(TPointProjection<TAsTurned, TViewType>{{scene.PendingRotation}, view});
     }

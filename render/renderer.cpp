@@ -29,34 +29,37 @@ TPointSubset PointsToDraw(const TScene& scene, const TDrawOptions& options) {
   return {count, inMotion ? MotionStride(count, options.MotionBudget) : 1};
 }
 
-// How many points ahead of the one drawn a subset asks for the next ones.
-constexpr std::uint64_t PrefetchDistance = 16;
+// How far ahead a subset asks for its points. A stride of up to three points (96 bytes) the
+// hardware follows by itself, and asking as well only slowed it (a drag step of 10,000,000 points
+// at a stride of 3 on one core: 25.5 ms asking 16 points ahead, 20.7 ms not asking); past that
+// it follows no more (36.5 ms at a stride of 4 unasked, 24.7 ms 16 ahead, 22.9 ms 32 ahead).
+constexpr std::uint64_t LongestFollowedStride = 3;
+constexpr std::uint64_t PrefetchDistance = 32;
 
 // Every point, or every Stride-th: the stride is a constant of the loop where it is 1, as it
-// always is for the shapes' tables. A point the view does not draw keeps its NotDrawn entry and
-// gives the tracer nothing. A function of its own for each choice of tracer, view and colours:
-// inlined into the choosing, the loop grew past what the compiler inlines into, and the
-// projection of every point became a call (measured half again the time of 120,000 points).
+// always is for the shapes' tables. A point the view does not draw gives the tracer nothing;
+// the whole drawing leaves it its NotDrawn entry. A subset writes no screen entry: each would
+// cost a written cache line per point, as much as the point itself. A function of its own for
+// each choice of tracer, view and colours: inlined into the choosing, the loop grew past what
+// the compiler inlines into, and the projection of every point became a call (measured half
+// again the time of 120,000 points).
 template <std::uint32_t FixedStride, typename Tracer, typename Projection, typename Colours>
 [[gnu::noinline]] void DrawPointsWith(TScene& scene, const Projection& project,
                                       const Colours& colours, const TMarkTarget& target,
                                       TPointSubset subset) {
+  constexpr bool whole = FixedStride == 1;
   // Made here, the tracer's own state can stay in registers across the loop.
   Tracer tracer(target);
   const TPoint3D* points = scene.Points.data();
   TScreenPoint* screen = scene.ScreenPoints.data();
   const TPlacement place(scene);
-  const std::uint64_t stride = FixedStride != 0 ? FixedStride : subset.Stride;
-  // A subset's points lie a stride apart, too far for the hardware to see them coming: each is
-  // asked for some points ahead, and its screen entry with it.
-  const std::uint64_t ahead = FixedStride == 1 ? 0 : PrefetchDistance * stride;
+  const std::uint64_t stride = whole ? 1 : subset.Stride;
+  const std::uint64_t ahead = stride > LongestFollowedStride ? PrefetchDistance * stride : 0;
   for (std::uint64_t i = 0; i < subset.Count; i += stride) {
-    if (FixedStride != 1 && i + ahead < subset.Count) {
+    if (!whole && ahead != 0 && i + ahead < subset.Count)
       __builtin_prefetch(points + i + ahead, 0, 0);
-      __builtin_prefetch(screen + i + ahead, 1, 0);
-    }
     const TProjected projected = project(points[i]);
-    Store(screen[i], projected.Screen);
+    if constexpr (whole) Store(screen[i], projected.Screen);
     if constexpr (Projection::MayMiss) {
       if (!IsDrawn(projected.Screen)) continue;
     }
@@ -173,7 +176,7 @@ void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options) {
     // After bands that failed, the depths they held go too, so the drawing starts afresh.
     if (bands > 1 && style.HideHidden) style.HideHidden = ClearDepths(scene, canvas);
     WithColours(options, palette, [&](const auto& colours) {
-      WithProjection(scene, [&](const auto& project) {
+      WithProjection(scene, subset.Stride > 1, [&](const auto& project) {
         switch (scene.ShapeKind) {
           case skPoints: DrawPoints(scene, canvas, project, colours, style, subset); return;
           case skCubes: DrawCubes(scene, canvas, project, colours); return;

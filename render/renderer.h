@@ -40,13 +40,15 @@ struct TDrawOptions {
 inline constexpr std::int32_t SquareHalfSize = 3;
 
 // Draws the whole table onto `canvas`, first wiping it (DrawBackground, which also takes the
-// scene angle from options.AngleIndex) unless options.Trace. Writes scene.ScreenPoints for every
-// entry drawn: every entry in use, or in a drawing in motion (options.MotionBudget) only the
-// entries 0, s, 2s, ..., the others keeping what they held. A point is projected as it is shown:
-// with scene.PendingRotation applied first unless that is the identity (point_projection.h),
-// then by the view: the oblique projection of the scene angle, or with View.Kind Perspective
+// scene angle from options.AngleIndex) unless options.Trace. A whole drawing writes
+// scene.ScreenPoints for every entry in use; a drawing in motion that leaves points out
+// (options.MotionBudget, a stride past 1) draws the entries 0, s, 2s, ... and writes no entry,
+// every one keeping what it held: a pick reads the entries of a whole drawing, made once the set
+// stands. A point is projected as it is shown: with scene.PendingRotation applied first unless
+// that is the identity (point_projection.h), then by the view: the oblique projection of the
+// scene angle, or with View.Kind Perspective
 // ProjectPerspective at the zoom through SetShapeOf(scene)'s eye, the scene angle playing no
-// part; a point the perspective does not draw gets the entry NotDrawn and draws nothing.
+// part; a point the perspective does not draw draws nothing (a whole drawing gives it NotDrawn).
 // A point at offset (X, Y) lands at column X + CenterX + Pan.X, row MaxY - (Y + CenterY) + Pan.Y,
 // computed in 64 bits. Points: tmOnePoint sets that pixel, or with View.PointSize past 1 the
 // filled square of PointMarkSpan in the point's colour; tmFourPoints its four neighbours below,
@@ -65,6 +67,9 @@ inline constexpr std::int32_t SquareHalfSize = 3;
 // Points and cube edges off the image draw nothing. The guides follow (DrawGuides, guides.h).
 // Afterwards the pen holds the last colour set: a square's point not drawn in perspective sets
 // none. With the view at its defaults and no pan, the picture is the one it always was.
+// A drawing in part under a pending rotation in the oblique view projects through the rotation
+// and the view folded into one matrix (TFoldedOblique), which may round a half pixel otherwise:
+// only a moving set is drawn so, and a whole drawing lands every point as the settled table.
 // Past MaxPoints points (or as options.Bands says) the points are projected on every core and
 // drawn by bands of rows, each band drawing in table order the points whose mark reaches it, so
 // every pixel is written in the sequential order: the picture is the sequential one, pixel for

@@ -82,8 +82,8 @@ TEST(MotionStride, IsTheCountOverTheBudgetRoundedUp) {
   }
 }
 
-// The picture of a drawing in motion is the whole drawing of the points it keeps, and each kept
-// entry of the screen table is that point's projection while every other stays as it was.
+// The picture of a drawing in motion is the whole drawing of the points it keeps, and the screen
+// table stays as it was: a drawing in part writes no entry.
 TEST(DrawInMotion, ShowsThePointsOfIndices0SAnd2SOnly) {
   constexpr std::uint32_t Count = 300001;  // a stride of 3 at the least budget, 100,001 points
   auto scene = SceneFor(Count, 101, 75);
@@ -101,11 +101,8 @@ TEST(DrawInMotion, ShowsThePointsOfIndices0SAnd2SOnly) {
         const TOutcome moving = DrawOnce(*scene, 101, 75, options);
         EXPECT_EQ(moving.Pixels, whole.Pixels);
         EXPECT_EQ(moving.Pen, whole.Pen);
-        const double angle = SceneAngleForIndex(Angle45);
         for (std::uint32_t i = 0; i < Count; ++i) {
-          const TScreenPoint expected =
-              i % 3 == 0 ? ProjectPoint(scene->Points[i], angle, 1.0) : Untouched;
-          ASSERT_TRUE(moving.Screen[i] == expected) << "entry " << i;
+          ASSERT_TRUE(moving.Screen[i] == Untouched) << "entry " << i;
         }
       }
     }

@@ -9,11 +9,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "render/band_drawing.h"
 #include "render/motion_subset.h"
+#include "render/point_projection.h"
 #include "render/renderer.h"
+#include "scene/rotation_matrix.h"
+#include "scene/scene_angle.h"
 #include "scene/set_rotation.h"
 #include "tests/render/draw_outcome.h"
 
@@ -164,6 +168,8 @@ const TViewCase ViewCases[] = {
     {"a pan", TViewKind::Oblique, false, 1, {3, -4}, false, false},
     {"a pan past the picture", TViewKind::Oblique, false, 1, {-400, 250}, false, false},
     {"the guides", TViewKind::Oblique, false, 1, {}, true, false},
+    {"turned", TViewKind::Oblique, false, 1, {}, false, true},
+    {"turned, hidden points, size 3, a pan", TViewKind::Oblique, true, 3, {-7, 5}, false, true},
     {"everything, turned", TViewKind::Perspective, true, 3, {-7, 5}, true, true},
 };
 
@@ -209,8 +215,8 @@ TEST(DrawInMotion, DrawsTheSubsetWithEveryViewOptionAsTheSequentialDrawing) {
       TDrawOptions options = Options(tracer, 1);
       options.MotionBudget = MinMotionBudget;  // every third point
       const TOutcome sequential = DrawOnce(*scene, 101, 75, options);
-      EXPECT_TRUE(sequential.Screen[1] == Untouched);
-      EXPECT_FALSE(sequential.Screen[3] == Untouched);
+      EXPECT_TRUE(sequential.Screen[0] == Untouched);  // a drawing in part writes no entry
+      EXPECT_TRUE(sequential.Screen[3] == Untouched);
       options.Bands = 0;
       ExpectSameOutcome(DrawOnce(*scene, 101, 75, options), sequential);
     }
@@ -295,6 +301,75 @@ TEST(PendingRotation, ShowsWhatTheSettledTableShowsEvenWherePointsWouldOverflow)
     SCOPED_TRACE(testing::Message() << "tracer " << tracer);
     ExpectSameOutcome(DrawOnce(*pending, 101, 75, Options(tracer, 1)),
                       DrawOnce(*settled, 101, 75, Options(tracer, 1)));
+  }
+}
+
+// A drawing in part projects through the rotation and the oblique view folded into one matrix:
+// the offsets of turning then projecting up to the rounding of a half pixel, the depth the turned
+// z itself.
+TEST(PendingRotation, FoldedIntoTheObliqueViewLandsWhereTurningThenProjectingDoes) {
+  std::mt19937 random(31);
+  std::uniform_real_distribution<double> coordinate(-1000.0, 1000.0);
+  std::uniform_real_distribution<double> angle(-3.2, 3.2);
+  std::uniform_real_distribution<double> zoom(0.01, 40.0);
+  std::uniform_int_distribution<std::int32_t> angleIndex(0, 11);
+  std::uint32_t halves = 0;
+  for (std::uint32_t turn = 0; turn < 200; ++turn) {
+    const TRotation rotation =
+        Compose(AxisRotation(axZ, angle(random)),
+                Compose(AxisRotation(axX, angle(random)), AxisRotation(axY, angle(random))));
+    const TProjection view = MakeProjection(SceneAngleForIndex(angleIndex(random)), zoom(random));
+    const TFoldedOblique folded(rotation, view);
+    for (std::uint32_t k = 0; k < 500; ++k) {
+      const TPoint3D point{coordinate(random), coordinate(random), coordinate(random)};
+      TPoint3D turned = point;
+      TurnPoint(rotation, turned);
+      const TScreenPoint expected = Project(turned, view);
+      const double t = turned.Z * view.Zoom;
+      const std::array<double, 2> exact{t * view.Cos + turned.X * view.Zoom,
+                                        t * view.Sin + turned.Y * view.Zoom};
+      const TProjected got = folded(point);
+      ASSERT_EQ(got.Depth, turned.Z);
+      const std::array<std::int32_t, 2> gotOffsets{got.Screen.X, got.Screen.Y};
+      const std::array<std::int32_t, 2> expectedOffsets{expected.X, expected.Y};
+      for (std::size_t axis = 0; axis < 2; ++axis) {
+        const bool nearHalf = std::abs(exact[axis] - std::floor(exact[axis]) - 0.5) < 1e-6;
+        halves += nearHalf;
+        ASSERT_LE(std::abs(gotOffsets[axis] - expectedOffsets[axis]), nearHalf ? 1 : 0)
+            << "turn " << turn << ", point " << k << ", axis " << axis;
+      }
+    }
+  }
+  EXPECT_LT(halves, 100u);  // the cases told apart are rare
+}
+
+// Where the fold adds the same products in the same order (a quarter turn about Z: entries 0
+// and 1), the subset under the pending rotation is the whole drawing of its points turned.
+TEST(DrawInMotion, UnderAPendingRotationShowsTheKeptPointsTurned) {
+  constexpr std::uint32_t Count = 300001;
+  auto scene = SceneFor(Count, 101, 75);
+  FillRandom(*scene, 37);
+  scene->PendingRotation.M = {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+  auto kept = SceneFor(Count / 3 + 1, 101, 75);
+  for (std::uint32_t k = 0; k < kept->PointCount; ++k) {
+    kept->Points[k] = scene->Points[3 * k];
+    TurnPoint(scene->PendingRotation, kept->Points[k]);
+  }
+  for (const bool hidden : {false, true}) {
+    scene->View.HideHidden = hidden;
+    kept->View.HideHidden = hidden;
+    for (const TTracerMode tracer : AllTracers) {
+      const TOutcome whole = DrawOnce(*kept, 101, 75, Options(tracer, 1));
+      for (const std::uint32_t bands : {1u, 0u, 11u}) {
+        SCOPED_TRACE(testing::Message() << "tracer " << tracer << ", " << bands << " bands"
+                                        << (hidden ? ", hidden points" : ""));
+        TDrawOptions options = Options(tracer, bands);
+        options.MotionBudget = MinMotionBudget;
+        const TOutcome moving = DrawOnce(*scene, 101, 75, options);
+        EXPECT_EQ(moving.Pixels, whole.Pixels);
+        EXPECT_EQ(moving.Pen, whole.Pen);
+      }
+    }
   }
 }
 
