@@ -11,9 +11,9 @@
 
 #include "facts_dialog.h"
 #include "lumivex3d_main.h"
+#include "render/pick.h"
 #include "render/point_projection.h"
 #include "scene/pan.h"
-#include "render/pick.h"
 #include "scene/pick_label.h"
 
 namespace {
@@ -47,8 +47,9 @@ void TWdMain::SetUpPick() {
 void TWdMain::PickAt(QPoint position, bool second) {
   // Before the first drawing there is no picture to pick from.
   if (!lastDrawOptions_) return;
-  // The coordinates are read as the set is shown; the projection stays the drawing's.
-  SettleTurns();
+  // The coordinates are read as the set is shown, and the pick reads the screen entries of a
+  // whole drawing: a picture drawn in part while the set moved is drawn whole first.
+  SettleAfterMotion();
   const std::optional<std::uint32_t> picked =
       lumivex::PickPoint(scene_, *lastDrawOptions_, {position.x(), position.y()});
   if (!picked) {
@@ -85,7 +86,7 @@ TPictureMarks TWdMain::PickMarks() {
   TPictureMarks marks;
   if (!firstPick_) return marks;
   const lumivex::TPixel centre = lumivex::PictureCentre(scene_);
-  lumivex::WithProjection(scene_, [&](const auto& projection) {
+  lumivex::WithProjection(scene_, false, [&](const auto& projection) {
     for (const std::optional<std::uint32_t>& pick : {firstPick_, secondPick_}) {
       if (!pick || *pick >= scene_.PointCount || *pick >= scene_.Points.size()) continue;
       const lumivex::TScreenPoint screen = projection(scene_.Points[*pick]).Screen;

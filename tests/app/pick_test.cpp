@@ -2,6 +2,8 @@
 // and « Informations… », through the real window. The pick rule and the texts have their own
 // tables of cases in the core's tests; these check the wiring: which pixel, which point, which
 // text, and that nothing of it reaches the bitmap.
+#include "render/pick.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include "facts_dialog.h"
 #include "scene/pan.h"
 #include "scene/pick_label.h"
+#include "scene/set_rotation.h"
 #include "window_fixture.h"
 
 namespace {
@@ -204,6 +207,45 @@ TEST_F(PickTest, Click_StopsARunningRotationAndASetThatMovesIsSettledFirst) {
   ASSERT_TRUE(window->FirstPick());
   EXPECT_EQ(window->PickText(),
             QString::fromStdString(lumivex::PointLabel(window->Scene(), *window->FirstPick())));
+}
+
+// A moving big table is drawn in part, and such a drawing leaves the screen entries as the last
+// whole one left them: a click draws the set whole where it stands before it picks, so the
+// point picked is the one under the pointer now.
+TEST_F(PickTest, Click_OnABigTableDrawnInPartPicksFromTheSetWhereItStands) {
+  const std::uint32_t count = lumivex::MaxPoints + 1000;
+  window->SetMotionBudgetForTest(lumivex::MaxPoints);  // every second point while it moves
+  window->SetPointTablesForTest(BoxOfPoints(count), count);
+  Drag({100, 100}, {160, 130});
+  ASSERT_FALSE(window->Scene().PendingRotation.IsIdentity());
+
+  // Where the set stands: its turns taken and every point drawn, as the core draws it.
+  lumivex::TScene standing = window->Scene();
+  lumivex::SettlePendingRotation(standing);
+  lumivex::TDrawOptions whole;
+  whole.Colours = window->ColourMode();
+  QImage image(Picture().size(), QImage::Format_RGB32);
+  lumivex::TCanvas canvas = CanvasOver(image);
+  lumivex::DrawScene(standing, canvas, whole);
+  std::uint32_t inside = 0;
+  const auto shownAt = [&](std::uint32_t i) {
+    const lumivex::TPixel pixel = lumivex::PannedPixel(
+        standing.ScreenPoints[i], lumivex::PictureCentre(standing), standing.Pan);
+    return QPoint(static_cast<int>(pixel.Column), static_cast<int>(pixel.Row));
+  };
+  while (inside < count && !Img()->rect().adjusted(8, 8, -8, -8).contains(shownAt(inside)))
+    ++inside;
+  ASSERT_LT(inside, count);
+  const QPoint at = shownAt(inside);
+  const std::optional<std::uint32_t> expected =
+      lumivex::PickPoint(standing, whole, {at.x(), at.y()});
+  ASSERT_TRUE(expected);
+
+  Click(at);
+  ASSERT_TRUE(window->FirstPick());
+  EXPECT_EQ(*window->FirstPick(), *expected);
+  EXPECT_EQ(window->PickText(),
+            QString::fromStdString(lumivex::PointLabel(window->Scene(), *expected)));
 }
 
 // ---- Over the picture, not in it --------------------------------------------------------------
