@@ -106,13 +106,10 @@ inline bool ShortPlainNumber(const char* line, unsigned first, unsigned last,
   return true;
 }
 
-// x y z of a plain line whose first three fields are short numbers, each converted from the
-// field masks on its own: finding each field from the end of the digits before it would make one
-// long chain of loads through the line. False says nothing: the full rule decides.
-[[gnu::always_inline]] inline bool ShortPlainXyz(const char* line, const TPlainFields& plain,
-                                                 double* values) {
-  unsigned first[3];
-  unsigned last[3];
+// The first and last byte of each of the line's first three fields, from the masks of its
+// classification; false when it has fewer than three.
+[[gnu::always_inline]] inline bool FirstThreeFields(const TPlainFields& plain, unsigned (&first)[3],
+                                                    unsigned (&last)[3]) {
   std::uint64_t starts = plain.Starts;
   std::uint64_t ends = plain.Ends;
   for (int i = 0; i < 3; ++i) {
@@ -122,6 +119,17 @@ inline bool ShortPlainNumber(const char* line, unsigned first, unsigned last,
     starts &= starts - 1;
     ends &= ends - 1;
   }
+  return true;
+}
+
+// x y z of a plain line whose first three fields are short numbers, each converted from the
+// field masks on its own: finding each field from the end of the digits before it would make one
+// long chain of loads through the line. False says nothing: the full rule decides.
+[[gnu::always_inline]] inline bool ShortPlainXyz(const char* line, const TPlainFields& plain,
+                                                 double* values) {
+  unsigned first[3];
+  unsigned last[3];
+  if (!FirstThreeFields(plain, first, last)) return false;
   bool shortNumbers = true;
   for (int i = 0; i < 3; ++i) {
     shortNumbers &= ShortPlainNumber(line, first[i], last[i], plain, values[i]);

@@ -75,15 +75,7 @@ struct TFieldNumber {
                                                  double* values) {
   unsigned first[3];
   unsigned last[3];
-  std::uint64_t starts = plain.Starts;
-  std::uint64_t ends = plain.Ends;
-  for (int i = 0; i < 3; ++i) {
-    if (starts == 0) return false;
-    first[i] = static_cast<unsigned>(__builtin_ctzll(starts));
-    last[i] = static_cast<unsigned>(__builtin_ctzll(ends));
-    starts &= starts - 1;
-    ends &= ends - 1;
-  }
+  if (!FirstThreeFields(plain, first, last)) return false;
   TFieldNumber x{}, y{}, z{};
   if (!(FieldNumber(line, first[0], last[0], plain, x) &
         FieldNumber(line, first[1], last[1], plain, y) &
