@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "render/motion_subset.h"
+#include "scene/depth_buffer.h"
 #include "scene/point_mark.h"
 #include "scene/rotation_matrix.h"
 
@@ -56,14 +57,11 @@ class TMark {
   TMarkSpan span_;
 };
 
-// The depth the depth buffer holds for the point as shown: the float nearest its z, clamped to
-// the float range; NaN stays NaN, which no test passes.
+// The depth the depth buffer holds for the point as shown.
 float ShownDepth(const TScene& scene, const TPoint3D& point) {
   TPoint3D shown = point;
   if (!scene.PendingRotation.IsIdentity()) TurnPoint(scene.PendingRotation, shown);
-  if (std::isnan(shown.Z)) return std::numeric_limits<float>::quiet_NaN();
-  constexpr double Largest = std::numeric_limits<float>::max();
-  return static_cast<float>(std::clamp(shown.Z, -Largest, Largest));
+  return TDepthBuffer::ToDepth(shown.Z);
 }
 
 // The nearest candidate within PickReach so far; a later one at the same distance takes over.

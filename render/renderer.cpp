@@ -165,7 +165,10 @@ TTracerMode GetTracerMode(bool onePointChecked, bool fourPointsChecked) {
 
 void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options) {
   if (!options.Trace) DrawBackground(scene, canvas, options.AngleIndex);
-  const TPalette palette(options.Rgb, scene.Saturation, scene.Luminance);
+  // The hues' colours only where the points take them: the file's colours and the colour map
+  // read none, and without RGB every hue is black.
+  const TPalette palette(options.Rgb && options.Colours == TColourMode::Hues, scene.Saturation,
+                         scene.Luminance);
   const TPointSubset subset = PointsToDraw(scene, options);
   TMarkStyle style = MarkStyleOf(scene, options);
   if (scene.ShapeKind == skPoints && style.HideHidden)

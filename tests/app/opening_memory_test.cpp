@@ -15,9 +15,13 @@
 #include <string>
 
 #include "files/memory_limit.h"
+#include "tests/support/address_space.h"
 #include "window_fixture.h"
 
 namespace {
+
+using lumivex::test_support::AddressSpaceInUse;
+using lumivex::test_support::WriteZeroPly;
 
 // Set in the child's environment: the child is the one that opens under the limit.
 const char ChildMark[] = "LUMIVEX_OPENING_UNDER_A_LIMIT";
@@ -28,33 +32,6 @@ constexpr std::uint64_t Reserved = std::uint64_t{256} << 20;
 // What the limit leaves free beyond what the child uses: room for a worker, its buffers and the
 // window's own needs, far from the tables the limit lets in (half the address space).
 constexpr std::uint64_t Room = std::uint64_t{64} << 20;
-
-// The process's address space now, in bytes (VmSize of /proc/self/status); 0 when unknown.
-std::uint64_t AddressSpaceInUse() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmSize:") {
-      std::uint64_t kilobytes = 0;
-      status >> kilobytes;
-      return kilobytes * 1024;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
-
-// A binary PLY file of `vertices` points at the origin, its body a hole that costs no disk.
-void WriteZeroPly(const std::string& path, std::uint64_t vertices) {
-  const std::string header = "ply\nformat binary_little_endian 1.0\nelement vertex " +
-                             std::to_string(vertices) +
-                             "\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::write(fd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
-  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(header.size() + vertices * 12)), 0);
-  ::close(fd);
-}
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LUMIVEX_ASAN 1

@@ -12,11 +12,14 @@
 #include <string>
 
 #include "objfile/reader.h"
+#include "tests/support/address_space.h"
 #include "tests/support/failing_reads.h"
 #include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
+
+using lumivex::test_support::AddressSpaceInUse;
 
 using test_support::FailingReads;
 using test_support::TTempFolder;
@@ -204,15 +207,6 @@ constexpr bool UnderSanitizers = false;
 #else
 constexpr bool UnderSanitizers = false;
 #endif
-
-// The address space this process holds now, from its status file; 0 where it cannot be read.
-std::uint64_t AddressSpaceInUse() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
-  }
-  return 0;
-}
 
 // A vertex line followed by a gigabyte of NUL bytes (a sparse file), loaded by a process whose
 // address space may grow by only 256 MB: the load reads its point, nothing ends the process.

@@ -21,10 +21,14 @@
 
 #include "files/memory_limit.h"
 #include "tests/pointfiles/read_helpers.h"
+#include "tests/support/address_space.h"
 #include "tests/support/temp_folder.h"
 
 namespace lumivex {
 namespace {
+
+using lumivex::test_support::AddressSpaceInUse;
+using lumivex::test_support::WriteZeroPly;
 
 using test_support::ReadAs;
 using test_support::TTempFolder;
@@ -252,34 +256,6 @@ TEST(MakeTables, GivesExactlyTheEntriesAskedForAndLetsWhatWasThereGo) {
 
 // ---------------------------------------------------------------------------------------------
 // Under a real limit on the address space
-
-// The process's address space now, in bytes (VmSize of /proc/self/status); 0 when unknown.
-std::uint64_t AddressSpaceInUse() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmSize:") {
-      std::uint64_t kilobytes = 0;
-      status >> kilobytes;
-      return kilobytes * 1024;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
-
-// A binary PLY file of `vertices` points of three floats, all at the origin: its body is a hole
-// of zeros, which costs no disk.
-void WriteZeroPly(const std::string& path, std::uint64_t vertices) {
-  const std::string header = "ply\nformat binary_little_endian 1.0\nelement vertex " +
-                             std::to_string(vertices) +
-                             "\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::write(fd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
-  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(header.size() + vertices * 12)), 0);
-  ::close(fd);
-}
 
 // How a child ended its opening, as its exit status.
 enum TChildEnd : int {
