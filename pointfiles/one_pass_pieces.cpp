@@ -6,6 +6,7 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "files/line_scanner.h"
 #include "pointfiles/plain_lines.h"
@@ -37,6 +38,7 @@ std::uint64_t InOrder(TFileSource& source, std::span<TTextPiece> pieces, std::sp
 // A piece on its way through the pass, with the buffer its points wait in for their place.
 struct TPieceInFlight {
   std::size_t Piece = 0;
+  std::uint64_t First = 0;  // the table entry of its first point, once the pieces before counted
   std::vector<TXyzValues> Scratch;
 };
 
@@ -57,25 +59,49 @@ void CopyToTable(const std::vector<TXyzValues>& scratch, std::span<TPoint3D> tab
   }
 }
 
+// The tokens' buffers not in use: a token takes one as its piece is handed out and gives it back
+// once its points are in the table, in whatever order the copies end.
+class TFreeFlights {
+ public:
+  explicit TFreeFlights(std::vector<TPieceInFlight>& flights) {
+    for (TPieceInFlight& flight : flights) Free.push_back(&flight);
+  }
+  // Never empty when asked: there are as many buffers as tokens.
+  TPieceInFlight* Take() {
+    const std::lock_guard<std::mutex> lock(Lock);
+    TPieceInFlight* flight = Free.back();
+    Free.pop_back();
+    return flight;
+  }
+  void GiveBack(TPieceInFlight* flight) {
+    const std::lock_guard<std::mutex> lock(Lock);
+    Free.push_back(flight);
+  }
+
+ private:
+  std::mutex Lock;
+  std::vector<TPieceInFlight*> Free;
+};
+
 // Several threads: the pieces handed out in order, each counted and converted into the scratch
-// buffer of its token while the others are, and copied to the table in file order, where the
-// pieces before it end. A few tokens per thread keep every thread busy while a copy waits for
-// the piece before it; each token's buffer is reused from piece to piece.
+// buffer of its token while the others are, given its first entry in file order, where the
+// pieces before it end, and copied there side by side with the other copies. A few tokens per
+// thread keep every thread busy while a piece waits for the count of the one before it; each
+// token's buffer is reused from piece to piece.
 std::uint64_t SideBySide(TFileSource& source, std::span<TTextPiece> pieces,
                          std::span<TPoint3D> table, std::uint64_t at, int threads) {
   const std::size_t tokens = 2 * static_cast<std::size_t>(threads);
   std::vector<TPieceInFlight> flights(tokens);
+  TFreeFlights free(flights);
   tbb::enumerable_thread_specific<TScanBuffer> buffers;
   std::size_t next = 0;
   std::uint64_t entry = at;
-  // A token comes back to the first stage only after the last one, which takes the pieces in
-  // order: piece i + tokens cannot start before piece i has been copied, and may reuse its slot.
   const auto handOut = [&](tbb::flow_control& control) -> TPieceInFlight* {
     if (next == pieces.size() || source.Stopped()) {
       control.stop();
       return nullptr;
     }
-    TPieceInFlight* flight = &flights[next % tokens];
+    TPieceInFlight* flight = free.Take();
     flight->Piece = next++;
     flight->Scratch.clear();
     return flight;
@@ -87,15 +113,22 @@ std::uint64_t SideBySide(TFileSource& source, std::span<TTextPiece> pieces,
     CountAndKeepPlainXyzLines(lines, piece, flight->Scratch);
     return flight;
   };
-  const auto copy = [&](TPieceInFlight* flight) {
-    CopyToTable(flight->Scratch, table, entry);
+  const auto place = [&](TPieceInFlight* flight) {
+    flight->First = entry;
     entry += pieces[flight->Piece].Points;
+    return flight;
+  };
+  const auto copy = [&](TPieceInFlight* flight) {
+    CopyToTable(flight->Scratch, table, flight->First);
+    free.GiveBack(flight);
   };
   tbb::parallel_pipeline(
       tokens,
       tbb::make_filter<void, TPieceInFlight*>(tbb::filter_mode::serial_in_order, handOut) &
           tbb::make_filter<TPieceInFlight*, TPieceInFlight*>(tbb::filter_mode::parallel, convert) &
-          tbb::make_filter<TPieceInFlight*, void>(tbb::filter_mode::serial_in_order, copy));
+          tbb::make_filter<TPieceInFlight*, TPieceInFlight*>(tbb::filter_mode::serial_in_order,
+                                                             place) &
+          tbb::make_filter<TPieceInFlight*, void>(tbb::filter_mode::parallel, copy));
   source.ReportSharedWork();
   return entry - at;
 }

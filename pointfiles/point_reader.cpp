@@ -1,6 +1,7 @@
 // Opening a point file: the format from its first line and its extension, then a counting pass
 // and a storing pass, so that a file of any size is sampled evenly in one table, the caller's or
-// one made for it between the two passes.
+// one made for it between the two passes; a big file of plain x y z lines whose table can be had
+// before it is counted is read in one pass (pointfiles/xyz_reader.h).
 #include <algorithm>
 #include <cerrno>
 #include <memory>

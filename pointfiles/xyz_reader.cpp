@@ -3,11 +3,10 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <vector>
 
-#include "files/line_scanner.h"
 #include "pointfiles/one_pass_pieces.h"
 #include "pointfiles/open_outcomes.h"
-#include "pointfiles/plain_lines.h"
 #include "pointfiles/text_passes.h"
 
 namespace lumivex {
@@ -47,27 +46,6 @@ std::optional<TPointTable> OnePassTable(const TTableSource& tables, std::uint64_
   return given;
 }
 
-// The pieces counted already, stored into `room` (one entry per point) as the storing pass of two
-// passes stores them; false when one no longer holds the points it was counted with.
-bool StoreCountedPieces(TFileSource& source, std::span<TTextPiece> pieces,
-                        std::span<TPoint3D> room) {
-  TPointCollector points(TPointTable(room), room.size());
-  TScanBuffer buffer;
-  std::uint64_t first = 0;
-  for (const TTextPiece& piece : pieces) {
-    TPointCollector share = points.Part(first, first + piece.Points);
-    first += piece.Points;
-    // Its own copy: the pieces' notes stay as counted, should a storing pass read them again.
-    TOtherLines others = piece.Others;
-    TLineScanner lines(source, buffer, piece.Begin, piece.End);
-    StorePlainXyzLines(lines, others, share, true);
-    if (source.Stopped() || !share.Complete()) return false;
-    if (lines.ReadEnd() < piece.End) source.Passed(piece.End - lines.ReadEnd());
-    points.Join(share);
-  }
-  return true;
-}
-
 // The rest of a file of plain x y z lines counted and stored at once, when its table can be had;
 // false to leave it to the counting pass.
 bool CountAndStoreRest(TFileSource& source, const TTableSource& tables, TTextCount& count,
@@ -80,16 +58,22 @@ bool CountAndStoreRest(TFileSource& source, const TTableSource& tables, TTextCou
       OnePassTable(tables, LikelyPoints(counted, pieces[first].Begin, source.Size()));
   if (!table || table->Points.size() < counted) return false;
   pass.Table = table;
-  // The first pieces are read again to be stored, and every other byte once.
-  source.ExpectPassesFrom(1, 0);
-  if (!StoreCountedPieces(source, pieces.first(first), table->Points.first(counted))) {
-    pass.Changed = !source.Stopped();
-    return true;
+  // The first pieces are counted again as they are stored, side by side with the others, and
+  // must hold what they held: every byte is read once, and those of the first pieces twice.
+  std::vector<std::uint64_t> firstCounts;
+  for (TTextPiece& piece : pieces.first(first)) {
+    firstCounts.push_back(piece.Points);
+    piece.Points = 0;
+    piece.Others = TOtherLines();
   }
+  source.ExpectPassesFrom(1, 0);
   try {
-    CountAndStorePlainPieces(source, pieces.subspan(first), table->Points, counted);
+    CountAndStorePlainPieces(source, pieces, table->Points, 0);
   } catch (const std::bad_alloc&) {
     pass.NoScratch = true;
+  }
+  for (std::size_t i = 0; i < first; ++i) {
+    pass.Changed = pass.Changed || pieces[i].Points != firstCounts[i];
   }
   return true;
 }
