@@ -133,14 +133,15 @@ std::uint64_t SideBySide(TFileSource& source, std::span<TTextPiece> pieces,
   return entry - at;
 }
 
-}  // namespace
-
+// How many threads the pass may use: those of the arena it runs in, within the process's limit.
 int ReadingThreads() {
   const auto allowed =
       tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
   return static_cast<int>(std::min<std::size_t>(
       static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency())), allowed));
 }
+
+}  // namespace
 
 std::uint64_t CountAndStorePlainPieces(TFileSource& source, std::span<TTextPiece> pieces,
                                        std::span<TPoint3D> table, std::uint64_t at) {

@@ -25,7 +25,4 @@ namespace lumivex {
 std::uint64_t CountAndStorePlainPieces(TFileSource& source, std::span<TTextPiece> pieces,
                                        std::span<TPoint3D> table, std::uint64_t at);
 
-// How many threads the pass may use: those of the arena it runs in, within the process's limit.
-int ReadingThreads();
-
 }  // namespace lumivex
