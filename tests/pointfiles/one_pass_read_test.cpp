@@ -17,6 +17,7 @@
 
 #include "files/file_source.h"
 #include "files/table_request.h"
+#include "pointfiles/point_files.h"
 #include "pointfiles/text_passes.h"
 #include "pointfiles/xyz_reader.h"
 #include "tests/support/failing_reads.h"
@@ -376,6 +377,38 @@ TEST(OnePassRead, AFirstPieceThatChangedBeforeItIsStoredFailsTheRead) {
     EXPECT_EQ(result.Outcome, TOpenOutcome::CannotRead) << onePass;
     EXPECT_EQ(result.Error, 0) << onePass;
   }
+}
+
+// An opening as the window's: a file big enough to be cut by default, into tables made for it and
+// trimmed to its points, which keep the memory first made for them: no second allocation.
+TEST(OnePassRead, AnOpeningsTablesEndWithExactlyThePointsInTheMemoryFirstMade) {
+  std::mt19937 random(17);
+  const std::string bytes = PlainLines(random, 200000);
+  ASSERT_GE(bytes.size(), TTextCuts{}.SplitFrom);
+  const TMemoryFile file(bytes);
+  TPointTables tables;
+  std::vector<std::uint32_t> asked;
+  TOpenControl control;
+  control.PointLimit = 1000000;
+  control.MakeTable = [&](std::uint32_t points, bool intensities) {
+    asked.push_back(points);
+    return MakeTables(tables, points, intensities);
+  };
+  control.TrimTable = [&tables](std::uint32_t points) { TrimTables(tables, points); };
+  const TOpenResult result = ReadPointFileDescriptor(file.Descriptor(), "a.xyz",
+                                                     TPointTable(std::span<TPoint3D>()), control);
+  ASSERT_EQ(result.Outcome, TOpenOutcome::Loaded);
+  EXPECT_EQ(result.Format, TReadFormat::Xyz);
+  EXPECT_EQ(result.PointsInFile, 200000u);
+  EXPECT_EQ(result.PointsStored, 200000u);
+  EXPECT_FALSE(result.Sampled);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_GE(asked[0], 200000u);
+  EXPECT_EQ(tables.Points.size(), 200000u);
+  EXPECT_EQ(tables.ScreenPoints.size(), 200000u);
+  EXPECT_EQ(tables.Points.capacity(), asked[0]);
+  EXPECT_TRUE(tables.Intensities.empty());
+  EXPECT_EQ(tables.Points[199999].Hue, 199999 % HueCycle);
 }
 
 }  // namespace
