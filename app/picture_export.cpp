@@ -112,6 +112,7 @@ TFilled FillRead(lumivex::TScene& scene, const TCommandLine& line,
   control.MakeTable = [&tables](std::uint32_t points, bool intensities) {
     return lumivex::MakeTables(tables, points, intensities);
   };
+  control.TrimTable = [&tables](std::uint32_t points) { lumivex::TrimTables(tables, points); };
   const lumivex::TPointTable none{std::span<lumivex::TPoint3D>()};
   lumivex::TOpenResult result;
   if (line.StandardInput) {

@@ -35,6 +35,7 @@ bool TPointFileLoader::Start(const std::string& path, std::uint32_t pointLimit,
     control.MakeTable = [this](std::uint32_t points, bool intensities) {
       return lumivex::MakeTables(read_.Tables, points, intensities);
     };
+    control.TrimTable = [this](std::uint32_t points) { lumivex::TrimTables(read_.Tables, points); };
     // Everything the worker writes is read only after the thread has ended (wait below).
     read_.Result = reader_(path, lumivex::TPointTable(std::span<lumivex::TPoint3D>()), control);
   });

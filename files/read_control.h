@@ -29,11 +29,20 @@ using TOpenProgress = std::function<void(std::uint64_t done, std::uint64_t total
 
 // A table made for one read once it knows how many points it stores: `points` entries (1 or
 // more, never above the read's PointLimit), with as many intensities when `intensities` (asked
-// only of a file that has them). Called once per read at most, on the reading thread, between
-// the counting and the storing pass; nothing when the memory cannot be had, and the read then
-// ends as NoMemory. What it gives must stay valid until the read returns.
+// only of a file that has them). Called on the reading thread, once per read between the
+// counting and the storing pass; nothing when the memory cannot be had, and the read then ends
+// as NoMemory. A read that counts and stores at once (a big file of plain x y z lines, when the
+// control can trim) asks first for the points it expects, a few more than the file likely holds,
+// before it has counted them; should the file hold more, it asks again once it has, the table
+// first made then no longer used. What it gives must stay valid until the read returns, or until
+// it is asked again.
 using TTableRequest =
     std::function<std::optional<TPointTable>(std::uint32_t points, bool intensities)>;
+
+// Cuts the table last made by the request down to its first `points` entries (fewer than it was
+// made with), keeping what they hold and the memory it has: called when a read that asked for
+// more points than it found stores them all, before it ends as Loaded.
+using TTableTrim = std::function<void(std::uint32_t points)>;
 
 struct TOpenControl {
   const std::atomic<bool>* Cancel = nullptr;  // polled at each read; null: never cancelled
@@ -46,6 +55,9 @@ struct TOpenControl {
   // as the file may be. Set: that table is not used, and the read asks for one of min(N,
   // PointLimit) entries once it has counted the file's N points.
   TTableRequest MakeTable;
+  // With MakeTable: how a table made bigger than the points found is cut to them, so that the
+  // made table holds exactly the points stored. Empty: every table is asked for once counted.
+  TTableTrim TrimTable;
   // A read of a stream (standard input) copies it into memory before reading it: the most bytes
   // the copy may hold, taken from the room of the table (files/memory_limit.h's ReadMemoryRoom),
   // whose PointLimit then shrinks by them. 0 for a read of a file.

@@ -40,4 +40,13 @@ std::optional<TPointTable> MakeTables(TPointTables& tables, std::uint32_t points
   return tables.View();
 }
 
+void TrimTables(TPointTables& tables, std::uint32_t points) {
+  const auto trim = [points](auto& entries) {
+    if (entries.size() > points) entries.resize(points);
+  };
+  trim(tables.Points);
+  trim(tables.ScreenPoints);
+  trim(tables.Intensities);
+}
+
 }  // namespace lumivex

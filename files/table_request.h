@@ -37,4 +37,9 @@ struct TTableSource {
 // held. Never throws.
 std::optional<TPointTable> MakeTables(TPointTables& tables, std::uint32_t points, bool intensities);
 
+// Cuts tables that MakeTables made down to their first `points` entries, in place: a read that
+// asked for more than it found (files/read_control.h, TrimTable). No entry moves and no memory
+// is taken or given back.
+void TrimTables(TPointTables& tables, std::uint32_t points);
+
 }  // namespace lumivex

@@ -1,6 +1,8 @@
 #include "pointfiles/plain_lines.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "pointfiles/byte_kinds.h"
 #include "pointfiles/plain_fields.h"
@@ -282,12 +284,12 @@ std::size_t LineEndsOf(const TByteKinds* kinds, std::size_t groups, std::uint16_
 // the batch stays in the first-level cache.
 constexpr std::size_t LineBatch = 64;
 
-// The lines of a run where the collector keeps every point: the bytes classified by groups, the
-// chunk's line ends listed, and its plain lines converted by batches from the kinds of their
-// bytes, not classified again on their own; the other lines by the rule of one line. Stored
-// until the collector is complete; false as StoreLine.
-bool StoreRunOnKinds(const TLines& lines, TOtherLines& others, TPointCollector& points,
-                     std::uint64_t& index) {
+// Calls visit(line, xyz) for each non-empty line of a run in order, `xyz` its x y z when it is a
+// plain line that converted, else null: the bytes classified by groups, the chunk's line ends
+// listed, and its plain lines converted by batches from the kinds of their bytes, not classified
+// again on their own. Stops when a visit returns false.
+template <typename TVisit>
+void ForEachLineOnKinds(const TLines& lines, TVisit visit) {
   TByteKinds kinds[KindsChunk + 1];  // the last group of the chunk before, then the chunk's
   std::uint16_t ends[64 * KindsChunk + 4];
   TPlainLine plain[LineBatch];
@@ -329,18 +331,113 @@ bool StoreRunOnKinds(const TLines& lines, TOtherLines& others, TPointCollector& 
         if (line.End == line.Begin) continue;
         const std::size_t at = p;
         p += isPlain[k] ? 1 : 0;
-        const auto take = [&](TLine& judged, TPointCollector& to) {
-          if (!isPlain[k] || !converted[at]) return TakePlainXyz(judged, to);
-          to.Take(xyz[at][0], xyz[at][1], xyz[at][2]);
-          return true;
-        };
-        if (!StoreLine(line, others, points, index, take)) return false;
-        if (points.Complete()) return true;
+        if (!visit(line, isPlain[k] && converted[at] ? xyz[at] : nullptr)) return;
       }
     }
     kinds[0] = kinds[groups];
   }
-  return true;
+}
+
+// The lines of a run where the collector keeps every point, each converted from the kinds of its
+// bytes where it can be, the other lines by the rule of one line. Stored until the collector is
+// complete; false as StoreLine.
+bool StoreRunOnKinds(const TLines& lines, TOtherLines& others, TPointCollector& points,
+                     std::uint64_t& index) {
+  bool same = true;
+  ForEachLineOnKinds(lines, [&](TLine& line, const double* xyz) {
+    const auto take = [xyz](TLine& judged, TPointCollector& to) {
+      if (xyz == nullptr) return TakePlainXyz(judged, to);
+      to.Take(xyz[0], xyz[1], xyz[2]);
+      return true;
+    };
+    same = StoreLine(line, others, points, index, take);
+    return same && !points.Complete();
+  });
+  return same;
+}
+
+// Where a pass that counts and stores at once puts its points: into a table from one entry on,
+// with the hues of their entries, while it has room.
+class TTableRoom {
+ public:
+  TTableRoom(std::span<TPoint3D> room, std::uint64_t firstEntry)
+      : Room(room), Hue(static_cast<std::int32_t>(firstEntry % HueCycle)) {}
+  bool Full() const { return Stored == Room.size(); }
+  void Put(const double* xyz) {
+    if (Full()) return;
+    TPoint3D& point = Room[Stored++];
+    point.X = xyz[0];
+    point.Y = xyz[1];
+    point.Z = xyz[2];
+    point.Hue = Hue;
+    Hue = NextHue(Hue);
+  }
+  std::size_t PointsStored() const { return Stored; }
+
+ private:
+  std::span<TPoint3D> Room;
+  std::size_t Stored = 0;
+  std::int32_t Hue;
+};
+
+// Or into a scratch buffer of coordinates that grows with the piece, for a piece whose place in
+// the table is not known yet.
+class TScratchRoom {
+ public:
+  explicit TScratchRoom(std::vector<TXyzValues>& scratch) : Scratch(scratch) { Scratch.clear(); }
+  static bool Full() { return false; }
+  void Put(const double* xyz) { Scratch.push_back({xyz[0], xyz[1], xyz[2]}); }
+
+ private:
+  std::vector<TXyzValues>& Scratch;
+};
+
+// Every line of a run judged and its points put into the room; `index` numbers the piece's
+// non-empty lines.
+template <typename TRoom>
+void CountAndPutRun(const TLines& lines, TTextPiece& piece, std::uint64_t& index,
+                    std::uint64_t& points, TRoom& room) {
+  ForEachLineOnKinds(lines, [&](TLine& line, const double* xyz) {
+    double own[3];
+    if (xyz == nullptr && XyzLinePoint(line, own)) xyz = own;
+    if (xyz != nullptr) {
+      ++points;
+      room.Put(xyz);
+    } else {
+      piece.Others.Note(index);
+    }
+    ++index;
+    return true;
+  });
+}
+
+// The piece's lines counted and their points put into the room while it has some; once it is
+// full, the rest only counted, by the quick count.
+template <typename TRoom>
+void CountAndPutLines(TLineScanner& lines, TTextPiece& piece, TRoom& room) {
+  TLines run;
+  TLine line;
+  std::uint64_t index = 0;
+  std::uint64_t points = 0;
+  while (!room.Full()) {
+    if (lines.NextLines(run)) {
+      CountAndPutRun(run, piece, index, points, room);
+      continue;
+    }
+    // A line longer than the buffer, or the last one without an end.
+    if (!lines.Next(line)) break;
+    if (line.Begin == line.End) continue;
+    double xyz[3];
+    if (XyzLinePoint(line, xyz)) {
+      ++points;
+      room.Put(xyz);
+    } else {
+      piece.Others.Note(index);
+    }
+    ++index;
+  }
+  piece.Points += points;
+  if (room.Full()) CountPlainXyzLines(lines, piece, index);
 }
 
 void StoreAllLines(TLineScanner& lines, TOtherLines& others, TPointCollector& points,
@@ -390,6 +487,19 @@ void StorePlainXyzLines(TLineScanner& lines, TOtherLines& others, TPointCollecto
   TPointCollector own = points;
   StoreAllLines(lines, others, own, keepsEvery);
   points = own;
+}
+
+std::size_t CountAndStorePlainXyzLines(TLineScanner& lines, TTextPiece& piece,
+                                       std::span<TPoint3D> room, std::uint64_t firstEntry) {
+  TTableRoom own(room, firstEntry);
+  CountAndPutLines(lines, piece, own);
+  return own.PointsStored();
+}
+
+void CountAndKeepPlainXyzLines(TLineScanner& lines, TTextPiece& piece,
+                               std::vector<TXyzValues>& scratch) {
+  TScratchRoom room(scratch);
+  CountAndPutLines(lines, piece, room);
 }
 
 }  // namespace lumivex

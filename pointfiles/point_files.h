@@ -189,7 +189,10 @@ struct TOpenResult {
 
 // Reads the point file at `path` (bytes, as the system passes them) into `table`, or, when
 // control.MakeTable is set, into the table it makes for min(N, control.PointLimit) points once
-// the counting pass has found the file's N (`table` is then not used): the first PointsStored
+// the counting pass has found the file's N (`table` is then not used; a big file of plain x y z
+// lines read in one pass asks first for a few more points than it likely holds, and has its
+// table trimmed to the N found by control.TrimTable, or asks again once counted when it holds
+// more: files/read_control.h): the first PointsStored
 // entries get the file's points in file order, coordinates unchanged, hues 0, 1, ..., 360, 0, ...
 // as the model loader gives them. The capacity is min(table.size(), control.PointLimit), or the
 // made table's size; a file of N > capacity points stores exactly the points of 0-based index

@@ -1,6 +1,7 @@
 // Opening a point file: the format from its first line and its extension, then a counting pass
 // and a storing pass, so that a file of any size is sampled evenly in one table, the caller's or
-// one made for it between the two passes.
+// one made for it between the two passes; a big file of plain x y z lines whose table can be had
+// before it is counted is read in one pass (pointfiles/xyz_reader.h).
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -11,34 +12,18 @@
 #include "files/sampling.h"
 #include "files/table_request.h"
 #include "objfile/vertex_reader.h"
+#include "pointfiles/open_outcomes.h"
 #include "pointfiles/pcd_reader.h"
 #include "pointfiles/ply_body.h"
 #include "pointfiles/ply_header.h"
 #include "pointfiles/point_files.h"
 #include "pointfiles/point_stream.h"
 #include "pointfiles/text_passes.h"
+#include "pointfiles/xyz_reader.h"
 
 namespace lumivex {
 
 namespace {
-
-// The outcome of a pass the source stopped.
-TOpenResult Stopped(const TFileSource& source) {
-  TOpenResult result;
-  result.Outcome = source.Cancelled() ? TOpenOutcome::Cancelled : TOpenOutcome::CannotRead;
-  result.Error = source.Error();
-  return result;
-}
-
-TOpenResult Refused(TOpenOutcome outcome, int error) {
-  TOpenResult result;
-  result.Outcome = outcome;
-  result.Error = error;
-  return result;
-}
-
-// A table for the points could not be had: nothing was stored.
-TOpenResult NoMemory() { return Refused(TOpenOutcome::NoMemory, ENOMEM); }
 
 TOpenResult InvalidPly(TPlyFault fault) {
   TOpenResult result;
@@ -47,48 +32,16 @@ TOpenResult InvalidPly(TPlyFault fault) {
   return result;
 }
 
-// The counts of a storing pass that met the points the counting pass found; a file that changed
-// in between is no longer the file counted.
-TOpenResult Loaded(bool complete, std::uint32_t stored, std::uint64_t pointsInFile,
-                   TPointTable table) {
-  TOpenResult result;
-  if (!complete) {
-    result.Outcome = TOpenOutcome::CannotRead;
-    return result;
-  }
-  result.Outcome = TOpenOutcome::Loaded;
-  result.PointsInFile = pointsInFile;
-  result.PointsStored = stored;
-  result.Sampled = pointsInFile > table.Points.size();
-  return result;
-}
-
-TOpenResult Loaded(const TPointCollector& points, std::uint64_t pointsInFile, TPointTable table) {
-  return Loaded(points.Complete(), points.PointsStored(), pointsInFile, table);
-}
-
 using TTextCounter = TTextCount (*)(TFileSource&);
 using TTextStorer = void (*)(TFileSource&, TTextCount&, TPointCollector&);
 
-// One text format; NoPoint when no line is a point. The intensities count as carried only when
-// the table had room for every one stored.
+// One text format; NoPoint when no line is a point.
 template <TTextCounter Count, TTextStorer Store>
 TOpenResult ReadLines(TFileSource& source, const TTableSource& tables) {
   TTextCount count = Count(source);
   if (source.Stopped()) return Stopped(source);
   if (count.Points == 0) return Refused(TOpenOutcome::NoPoint, 0);
-  const std::optional<TPointTable> made = tables.For(count.Points, count.Fields.Intensity);
-  if (!made) return NoMemory();
-  const TPointTable table = *made;
-  TPointCollector points(table, count.Points);
-  Store(source, count, points);
-  if (source.Stopped()) return Stopped(source);
-  TOpenResult result = Loaded(points, count.Points, table);
-  if (result.Outcome != TOpenOutcome::Loaded) return result;
-  result.Fields = count.Fields;
-  result.Fields.Intensity =
-      count.Fields.Intensity && table.Intensities.size() >= result.PointsStored;
-  return result;
+  return StoreCountedLines(source, tables, count, Store);
 }
 
 // The object file reader, under the opening's rule: its vertex lines evenly sampled.
@@ -178,13 +131,11 @@ TOpenResult ReadChecked(int fd, const TFileCheck& check, std::string_view displa
     case TPointFormat::O3d: return ReadAs(TReadFormat::O3d, ReadO3d(source, tables));
     case TPointFormat::Obj:
       return ReadAs(TReadFormat::Obj, ReadLines<CountObjPoints, StoreObjPoints>(source, tables));
-    case TPointFormat::Xyz:
-      return ReadAs(TReadFormat::Xyz, ReadLines<CountXyzPoints, StoreXyzPoints>(source, tables));
-    case TPointFormat::Csv:
-      return ReadAs(TReadFormat::Csv, ReadLines<CountXyzPoints, StoreXyzPoints>(source, tables));
+    case TPointFormat::Xyz: return ReadAs(TReadFormat::Xyz, ReadXyzLines(source, tables));
+    case TPointFormat::Csv: return ReadAs(TReadFormat::Csv, ReadXyzLines(source, tables));
     case TPointFormat::Txt: break;
   }
-  const TOpenResult asXyz = ReadLines<CountXyzPoints, StoreXyzPoints>(source, tables);
+  const TOpenResult asXyz = ReadXyzLines(source, tables);
   if (asXyz.Outcome != TOpenOutcome::NoPoint) return ReadAs(TReadFormat::Xyz, asXyz);
   source.ExpectPasses(3);
   return ReadAs(TReadFormat::O3d, ReadO3d(source, tables));

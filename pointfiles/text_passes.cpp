@@ -287,6 +287,10 @@ bool CountObjPiece(TLineScanner& lines, TTextPiece& piece) {
 TTextCount CountXyzPoints(TFileSource& source) { return CountXyzPoints(source, TTextCuts{}); }
 
 TTextCount CountXyzPoints(TFileSource& source, const TTextCuts& cuts) {
+  return CountXyzPoints(source, cuts, nullptr);
+}
+
+TTextCount CountXyzPoints(TFileSource& source, const TTextCuts& cuts, const TPlainRest& rest) {
   TTextCount count;
   std::vector<TTextPiece>& pieces = count.Pieces;
   pieces = CutAtLineStarts(source, cuts);
@@ -304,16 +308,22 @@ TTextCount CountXyzPoints(TFileSource& source, const TTextCuts& cuts) {
   }
   if (!decision.Judge) return count;
   TExtrasJudge& judge = *decision.Judge;
-  // The others side by side, each judging the columns kept so far by the lines before them.
-  std::vector<std::optional<TExtrasJudge>> judges(pieces.size());
-  ForEachPiece(next, pieces.size(), [&](std::size_t i, TScanBuffer& buffer) {
-    if (source.Stopped()) return;
-    TLineScanner lines(source, buffer, pieces[i].Begin, pieces[i].End);
-    CountXyzRest(lines, pieces[i], 0, judges[i].emplace(judge.Columns()));
-  });
-  source.ReportSharedWork();
-  for (const std::optional<TExtrasJudge>& later : judges) {
-    if (later) judge.Merge(*later);
+  // Columns left x y z only learn nothing from the lines after: no judge of theirs would drop a
+  // column or change what the colours are.
+  const bool restTaken = rest && next < pieces.size() && !source.Stopped() &&
+                         judge.Columns().PlainXyz() && rest(count, next);
+  if (!restTaken) {
+    // The others side by side, each judging the columns kept so far by the lines before them.
+    std::vector<std::optional<TExtrasJudge>> judges(pieces.size());
+    ForEachPiece(next, pieces.size(), [&](std::size_t i, TScanBuffer& buffer) {
+      if (source.Stopped()) return;
+      TLineScanner lines(source, buffer, pieces[i].Begin, pieces[i].End);
+      CountXyzRest(lines, pieces[i], 0, judges[i].emplace(judge.Columns()));
+    });
+    source.ReportSharedWork();
+    for (const std::optional<TExtrasJudge>& later : judges) {
+      if (later) judge.Merge(*later);
+    }
   }
   count.Points = PointsOf(pieces);
   count.Columns = judge.Columns();

@@ -10,7 +10,9 @@
 // are counted side by side, what each learned of the columns merged in file order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "files/file_source.h"
@@ -38,6 +40,15 @@ struct TTextCount {
 // complete. The pieces are cut as `cuts` says, or by default.
 TTextCount CountXyzPoints(TFileSource& source);
 TTextCount CountXyzPoints(TFileSource& source, const TTextCuts& cuts);
+
+// The pieces after the line that decides the columns, left to a reader that can count them and
+// store their points at once: `rest(count, first)` is asked once that line is found in piece
+// first - 1 and the columns left are x y z only, with nothing left to learn from the other
+// lines, count.Pieces [0, first) counted. Either it counts the pieces from `first` on (each
+// piece's Points and Others) and returns true, or it returns false and the counting pass counts
+// them. Called on the counting thread, never for a file of one piece.
+using TPlainRest = std::function<bool(TTextCount& count, std::size_t first)>;
+TTextCount CountXyzPoints(TFileSource& source, const TTextCuts& cuts, const TPlainRest& rest);
 void StoreXyzPoints(TFileSource& source, TTextCount& count, TPointCollector& points);
 
 TTextCount CountObjPoints(TFileSource& source);
