@@ -57,11 +57,15 @@ constexpr TSignedScales MakeSignedScales() {
 
 constexpr TSignedScales SignedScales = MakeSignedScales();
 
+[[gnu::target("avx2")]] inline __m128i Bytes16(const void* p) {
+  return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+
 // A field's digits, moved by `order` to the end of the register, as one whole number in its low
 // half.
-[[gnu::target("avx2")]] inline __m128i WholeOf(__m128i bytes, __m128i order) {
+[[gnu::target("avx2")]] inline __m128i WholeOf(__m128i bytes, __m128i order, __m128i lowHalves) {
   // The zeros moved in stay zeros; the digits lose their '0'.
-  const __m128i values = _mm_and_si128(_mm_shuffle_epi8(bytes, order), _mm_set1_epi8(0x0F));
+  const __m128i values = _mm_and_si128(_mm_shuffle_epi8(bytes, order), lowHalves);
   // Pairs, fours and eights of digits, then the two eights as one number.
   const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi16(0x010A));
   const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
@@ -69,10 +73,6 @@ constexpr TSignedScales SignedScales = MakeSignedScales();
   const __m128i eights = _mm_madd_epi16(packed, _mm_set1_epi32(0x00012710));
   return _mm_add_epi64(_mm_mul_epu32(eights, _mm_set1_epi64x(100000000)),
                        _mm_srli_epi64(eights, 32));
-}
-
-[[gnu::target("avx2")]] inline __m128i Bytes16(const void* p) {
-  return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }
 
 // The whole number (below 10^14, exact as a double: its bits under the exponent of 2^52) over its
@@ -100,30 +100,33 @@ struct TFieldNumber {
 
 [[gnu::target("avx2,bmi,bmi2")]] inline bool FieldNumber(const char* line, unsigned first,
                                                          unsigned last, const TPlainFields& plain,
-                                                         TFieldNumber& number) {
+                                                         __m128i lowHalves, TFieldNumber& number) {
   const unsigned negative = static_cast<unsigned>((plain.Minus >> first) & 1);
   const unsigned digits = first + static_cast<unsigned>((plain.Signs >> first) & 1);
-  const std::uint64_t inField = (std::uint64_t{2} << last) - (std::uint64_t{1} << first);
-  const std::uint64_t point = plain.Points & inField;
-  const unsigned at = point != 0 ? static_cast<unsigned>(__builtin_ctzll(point)) : last + 1;
+  // The first point from the field's start on, 64 past it when there is none; past the field's
+  // last byte it is another field's.
+  const unsigned next = first + static_cast<unsigned>(_tzcnt_u64(plain.Points >> first));
+  const bool hasPoint = next <= last;
+  const unsigned at = hasPoint ? next : last + 1;
   const unsigned whole = at - digits;
-  const unsigned decimals = point != 0 ? last - at : 0;
+  const unsigned decimals = hasPoint ? last - at : 0;
   if ((whole | decimals) > 7) return false;
   number.Scale = decimals | (negative << 3);
-  number.Whole = WholeOf(Bytes16(line + digits), Bytes16(DigitShuffles.Lanes[whole][decimals]));
+  number.Whole =
+      WholeOf(Bytes16(line + digits), Bytes16(DigitShuffles.Lanes[whole][decimals]), lowHalves);
   return true;
 }
 
 [[gnu::target("avx2,fma,bmi,bmi2")]] inline bool PlainXyzAvx2(const char* line,
                                                               const TPlainFields& plain,
-                                                              double* values) {
+                                                              double* values, __m128i lowHalves) {
   unsigned first[3];
   unsigned last[3];
   if (!FirstThreeFields(plain, first, last)) return false;
   TFieldNumber x{}, y{}, z{};
-  if (!(FieldNumber(line, first[0], last[0], plain, x) &
-        FieldNumber(line, first[1], last[1], plain, y) &
-        FieldNumber(line, first[2], last[2], plain, z))) {
+  if (!(FieldNumber(line, first[0], last[0], plain, lowHalves, x) &
+        FieldNumber(line, first[1], last[1], plain, lowHalves, y) &
+        FieldNumber(line, first[2], last[2], plain, lowHalves, z))) {
     return false;
   }
   values[0] = FieldValue(x.Whole, x.Scale);
@@ -132,15 +135,24 @@ struct TFieldNumber {
   return true;
 }
 
+// The low four bits of every byte, in a register the compiler cannot see into: knowing its value,
+// it made it anew for every field, three instructions each time.
+[[gnu::target("avx2")]] inline __m128i LowHalves() {
+  __m128i lowHalves = _mm_set1_epi8(0x0F);
+  __asm__("" : "+x"(lowHalves));
+  return lowHalves;
+}
+
 [[gnu::target("avx2,fma,bmi,bmi2")]] bool OneLineAvx2(const char* line, const TPlainFields& plain,
                                                       double* values) {
-  return PlainXyzAvx2(line, plain, values);
+  return PlainXyzAvx2(line, plain, values, LowHalves());
 }
 
 [[gnu::target("avx2,fma,bmi,bmi2")]] void LinesAvx2(const TPlainLine* lines, std::size_t count,
                                                     double (*values)[3], bool* converted) {
+  const __m128i lowHalves = LowHalves();
   for (std::size_t i = 0; i < count; ++i) {
-    converted[i] = PlainXyzAvx2(lines[i].Begin, lines[i].Fields, values[i]);
+    converted[i] = PlainXyzAvx2(lines[i].Begin, lines[i].Fields, values[i], lowHalves);
   }
 }
 
