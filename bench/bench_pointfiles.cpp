@@ -527,8 +527,13 @@ void BM_ClassifyGroups(benchmark::State& state) {
 }
 
 // Lines held in the second-level cache, as the readers' buffer and batches are: the judgements
-// and conversions of 1,000,000 lines are those of these over and over.
+// and conversions of 1,000,000 lines are those of these over and over (1,007,616 of them, whole
+// rounds, counted in the items).
 constexpr std::size_t CachedLines = 8192;
+
+std::int64_t CachedRounds(std::size_t count) {
+  return static_cast<std::int64_t>((count + CachedLines - 1) / CachedLines * CachedLines);
+}
 
 void BM_JudgePlainBytes(benchmark::State& state) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
@@ -544,7 +549,7 @@ void BM_JudgePlainBytes(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(starts);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetItemsProcessed(state.iterations() * CachedRounds(count));
 }
 
 void BM_PlainXyzOfLines(benchmark::State& state) {
@@ -571,7 +576,7 @@ void BM_PlainXyzOfLines(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(bits);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetItemsProcessed(state.iterations() * CachedRounds(count));
 }
 
 BENCHMARK(BM_ClassifyGroups)
