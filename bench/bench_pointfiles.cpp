@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +44,9 @@
 #include "files/line_scanner.h"
 #include "files/read_calls.h"
 #include "objfile/fixed_text.h"
+#include "pointfiles/byte_kinds.h"
+#include "pointfiles/plain_fields.h"
+#include "pointfiles/plain_xyz_values.h"
 #include "pointfiles/point_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -435,6 +439,155 @@ BENCHMARK(BM_OpenPlyColoured)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Least);
 BENCHMARK(BM_OpenPlyFloatColoured)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+
+}  // namespace
+}  // namespace lumivex
+
+// The CPU of a plain "x y z" line apart from reading and finding line ends, on the lines of
+// BM_OpenXyz held in memory: BM_ClassifyGroups sorts as many bytes as the file's by kind, 64 at a
+// time, a read buffer's worth of them over and over (it stays in the cache, as the readers' does);
+// BM_JudgePlainBytes judges the kinds of each line's bytes, made before the timing; and
+// BM_PlainXyzOfLines converts lines already judged, by batches of 64 as the storing pass hands
+// them over, the last two on 8,192 lines held in the cache. Each counts the lines it does in
+// items.
+namespace lumivex {
+namespace {
+
+// The lines of BM_OpenXyz in memory, with room past the end for the wide loads.
+struct TPlainText {
+  std::string Bytes;
+  std::vector<std::size_t> Starts;  // of each line; its end is the next start less one
+};
+
+const TPlainText& PlainText(std::size_t lines) {
+  static std::map<std::size_t, TPlainText> texts;
+  TPlainText& text = texts[lines];
+  if (text.Bytes.empty()) {
+    text.Bytes = XyzText(Points(lines), "");
+    for (std::size_t at = 0; at < text.Bytes.size(); at = text.Bytes.find('\n', at) + 1) {
+      text.Starts.push_back(at);
+    }
+    text.Starts.push_back(text.Bytes.size());
+    text.Bytes.append(128, '\0');
+  }
+  return text;
+}
+
+// The kinds of a line's bytes, one by one.
+TPlainBytes BytesOfLine(const char* line, std::size_t length) {
+  TPlainBytes bytes;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = line[i];
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (c >= '0' && c <= '9') {
+      bytes.Digits |= bit;
+    } else if (c == '.') {
+      bytes.Points |= bit;
+    } else if (c == '-' || c == '+') {
+      bytes.Signs |= bit;
+      if (c == '-') bytes.Minus |= bit;
+    } else if (c != ' ' && c != '\t' && c != ',') {
+      bytes.Others |= bit;
+    }
+  }
+  return bytes;
+}
+
+std::vector<TPlainBytes> LineKinds(const TPlainText& text) {
+  std::vector<TPlainBytes> kinds;
+  for (std::size_t i = 0; i + 1 < text.Starts.size(); ++i) {
+    kinds.push_back(
+        BytesOfLine(text.Bytes.data() + text.Starts[i], text.Starts[i + 1] - 1 - text.Starts[i]));
+  }
+  return kinds;
+}
+
+void BM_ClassifyGroups(benchmark::State& state) {
+  const TPlainText& text = PlainText(static_cast<std::size_t>(state.range(0)));
+  const std::size_t all = (text.Bytes.size() - 128) / 64;
+  const std::size_t buffer = std::min(all, ReadBufferSize / 64);
+  TByteKinds kinds[KindsChunk];
+  for (auto _ : state) {
+    std::uint64_t ends = 0;
+    for (std::size_t done = 0; done < all; done += buffer) {
+      const std::size_t groups = std::min(buffer, all - done);
+      for (std::size_t group = 0; group < groups; group += KindsChunk) {
+        const std::size_t count = std::min(KindsChunk, groups - group);
+        ClassifyGroups(text.Bytes.data() + 64 * group, count, kinds);
+        for (std::size_t i = 0; i < count; ++i) ends += kinds[i].Ends ^ kinds[i].Digits;
+      }
+    }
+    benchmark::DoNotOptimize(ends);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(64 * all));
+}
+
+// Lines held in the second-level cache, as the readers' buffer and batches are: the judgements
+// and conversions of 1,000,000 lines are those of these over and over (1,007,616 of them, whole
+// rounds, counted in the items).
+constexpr std::size_t CachedLines = 8192;
+
+std::int64_t CachedRounds(std::size_t count) {
+  return static_cast<std::int64_t>((count + CachedLines - 1) / CachedLines * CachedLines);
+}
+
+void BM_JudgePlainBytes(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  std::vector<TPlainBytes> kinds = LineKinds(PlainText(count));
+  kinds.resize(CachedLines);
+  for (auto _ : state) {
+    std::uint64_t starts = 0;
+    for (std::size_t done = 0; done < count; done += CachedLines) {
+      for (const TPlainBytes& bytes : kinds) {
+        TPlainFields plain;
+        if (JudgePlainBytes(bytes, plain)) starts += plain.Starts;
+      }
+    }
+    benchmark::DoNotOptimize(starts);
+  }
+  state.SetItemsProcessed(state.iterations() * CachedRounds(count));
+}
+
+void BM_PlainXyzOfLines(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  const TPlainText& text = PlainText(count);
+  const std::vector<TPlainBytes> kinds = LineKinds(text);
+  std::vector<TPlainLine> lines(CachedLines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines[i].Begin = text.Bytes.data() + text.Starts[i];
+    if (!JudgePlainBytes(kinds[i], lines[i].Fields)) return state.SkipWithError("a line not plain");
+  }
+  constexpr std::size_t Batch = 64;
+  double xyz[Batch][3];
+  bool converted[Batch];
+  for (auto _ : state) {
+    std::uint64_t bits = 0;
+    for (std::size_t done = 0; done < count; done += CachedLines) {
+      for (std::size_t first = 0; first < lines.size(); first += Batch) {
+        PlainXyzOfLines(lines.data() + first, Batch, xyz, converted);
+        for (std::size_t i = 0; i < Batch; ++i) {
+          bits ^= std::bit_cast<std::uint64_t>(xyz[i][0]) ^ std::bit_cast<std::uint64_t>(xyz[i][2]);
+        }
+      }
+    }
+    benchmark::DoNotOptimize(bits);
+  }
+  state.SetItemsProcessed(state.iterations() * CachedRounds(count));
+}
+
+BENCHMARK(BM_ClassifyGroups)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_JudgePlainBytes)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_PlainXyzOfLines)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Least);

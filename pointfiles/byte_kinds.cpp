@@ -108,14 +108,97 @@ void ClassifyGroupSse2(const char* p, TByteKinds& kinds) {
     kinds[i] = out;
   }
 }
+
+// Each byte's kinds as the bits of one byte, looked up in a table of the 128 ASCII bytes; the
+// bytes above are of no kind.
+enum : std::uint8_t {
+  EndBit = 1,
+  DigitBit = 2,
+  PointBit = 4,
+  SignBit = 8,
+  MinusBit = 16,
+  KnownBit = 32,
+};
+
+struct TKindTable {
+  alignas(64) std::uint8_t Bits[128] = {};
+};
+
+constexpr TKindTable MakeKindTable() {
+  TKindTable table;
+  for (int c = 0; c < 128; ++c) {
+    std::uint8_t bits = 0;
+    if (c == '\n' || c == '\r') bits = EndBit;
+    if (c >= '0' && c <= '9') bits = DigitBit;
+    if (c == '.') bits = PointBit;
+    if (c == '+') bits = SignBit;
+    if (c == '-') bits = SignBit | MinusBit;
+    if (bits != 0 || c == ' ' || c == '\t' || c == ',') bits |= KnownBit;
+    table.Bits[c] = bits;
+  }
+  return table;
+}
+
+constexpr TKindTable KindTable = MakeKindTable();
+
+// A group in one register: its bytes' kinds by one look-up, each kind's mask by one test.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void ClassifyGroupsAvx512(const char* p,
+                                                                         std::size_t groups,
+                                                                         TByteKinds* kinds) {
+  const __m512i low = _mm512_load_si512(KindTable.Bits);
+  const __m512i high = _mm512_load_si512(KindTable.Bits + 64);
+  for (std::size_t i = 0; i < groups; ++i) {
+    const __m512i bytes = _mm512_loadu_si512(p + 64 * i);
+    const __m512i kind =
+        _mm512_maskz_permutex2var_epi8(~_mm512_movepi8_mask(bytes), low, bytes, high);
+    TByteKinds out;
+    out.Ends = _mm512_test_epi8_mask(kind, _mm512_set1_epi8(EndBit));
+    out.Digits = _mm512_test_epi8_mask(kind, _mm512_set1_epi8(DigitBit));
+    out.Points = _mm512_test_epi8_mask(kind, _mm512_set1_epi8(PointBit));
+    out.Signs = _mm512_test_epi8_mask(kind, _mm512_set1_epi8(SignBit));
+    out.Minus = _mm512_test_epi8_mask(kind, _mm512_set1_epi8(MinusBit));
+    out.Others = _mm512_testn_epi8_mask(kind, _mm512_set1_epi8(KnownBit));
+    kinds[i] = out;
+  }
+}
 #endif
+
+}  // namespace
+
+bool ClassifierRuns(TKindsClassifier classifier) {
+#if defined(LUMIVEX_AVX2_DISPATCH)
+  __builtin_cpu_init();
+  switch (classifier) {
+    case TKindsClassifier::Baseline: return true;
+    case TKindsClassifier::Avx2: return __builtin_cpu_supports("avx2") != 0;
+    case TKindsClassifier::Avx512:
+      return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+             __builtin_cpu_supports("avx512vbmi") != 0;
+  }
+  return false;
+#else
+  return classifier == TKindsClassifier::Baseline;
+#endif
+}
+
+void ClassifyGroupsBy(TKindsClassifier classifier, const char* p, std::size_t groups,
+                      TByteKinds* kinds) {
+#if defined(LUMIVEX_AVX2_DISPATCH)
+  if (classifier == TKindsClassifier::Avx512) return ClassifyGroupsAvx512(p, groups, kinds);
+  if (classifier == TKindsClassifier::Avx2) return ClassifyGroupsAvx2(p, groups, kinds);
+#endif
+  (void)classifier;
+  ClassifyGroupsBaseline(p, groups, kinds);
+}
+
+namespace {
 
 using TClassifier = void (*)(const char*, std::size_t, TByteKinds*);
 
 TClassifier ChooseClassifier() {
 #if defined(LUMIVEX_AVX2_DISPATCH)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return ClassifyGroupsAvx2;
+  if (ClassifierRuns(TKindsClassifier::Avx512)) return ClassifyGroupsAvx512;
+  if (ClassifierRuns(TKindsClassifier::Avx2)) return ClassifyGroupsAvx2;
 #endif
   return ClassifyGroupsBaseline;
 }

@@ -1,7 +1,7 @@
 // The bytes of whole buffers of lines sorted by kind, a bit per byte and 64 bytes a group: what
 // the readers of plain "x y z" lines (plain_lines.h) judge and convert those lines from, so that
 // no line has its bytes classified on its own. The groups are classified by the widest vector
-// instructions the processor has, chosen once at run time.
+// instructions the processor has (AVX-512, AVX2 or the baseline), chosen once at run time.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +30,16 @@ void ClassifyGroups(const char* p, std::size_t groups, TByteKinds* kinds);
 // one has; and byte by byte, the rule that both must follow.
 void ClassifyGroupsBaseline(const char* p, std::size_t groups, TByteKinds* kinds);
 void ClassifyGroupsPlainly(const char* p, std::size_t groups, TByteKinds* kinds);
+
+// The ways of classifying, each run only where the processor has its instructions: the baseline
+// everywhere, AVX2's two halves of a group, AVX-512's whole group in one register.
+enum class TKindsClassifier : std::uint8_t { Baseline, Avx2, Avx512 };
+
+bool ClassifierRuns(TKindsClassifier classifier);
+
+// As ClassifyGroups, by the given way, which must run here.
+void ClassifyGroupsBy(TKindsClassifier classifier, const char* p, std::size_t groups,
+                      TByteKinds* kinds);
 
 // Leaves only the bytes of a group below `valid` bits.
 inline void KeepBytes(TByteKinds& kinds, std::uint64_t valid) {

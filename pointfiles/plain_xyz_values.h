@@ -1,10 +1,12 @@
 // x y z of a plain line converted from its field masks (plain_fields.h) with the widest vector
-// instructions the processor has, chosen once at run time: the three numbers side by side, each
-// number's digits gathered into one register in place and combined by multiply-adds, the three
-// then divided by their powers of ten at once. Exactly ShortPlainXyz, bit for bit.
+// instructions the processor has, chosen once at run time: each number's digits gathered into
+// one register in place and combined by multiply-adds, then scaled by the reciprocal of its power
+// of ten and corrected by the remainder, in place of a division. Exactly ShortPlainXyz, bit for
+// bit.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "pointfiles/plain_fields.h"
 
@@ -24,5 +26,15 @@ struct TPlainLine {
 // the line's x y z.
 void PlainXyzOfLines(const TPlainLine* lines, std::size_t count, double (*values)[3],
                      bool* converted);
+
+// The ways of converting, each run only where the processor has its instructions: ShortPlainXyz
+// line after line everywhere; AVX2 with FMA, BMI and BMI2.
+enum class TXyzConversion : std::uint8_t { Scalar, Avx2 };
+
+bool ConversionRuns(TXyzConversion conversion);
+
+// As PlainXyzOfLines, by the given way, which must run here.
+void PlainXyzOfLinesBy(TXyzConversion conversion, const TPlainLine* lines, std::size_t count,
+                       double (*values)[3], bool* converted);
 
 }  // namespace lumivex
