@@ -307,6 +307,40 @@ BENCHMARK(BM_DragStepStride)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The first step of a motion of BM_DragStepBig's table after a whole drawing at rest, at a fixed
+// stride on one core: the step that copies the points it draws for the steps after it (the whole
+// drawing before it, untimed, lets the copy go). Args: points, stride.
+void BM_DragFirstStep(benchmark::State& state) {
+  TBench b;
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  const auto stride = static_cast<std::uint32_t>(state.range(1));
+  b.scene->Points.resize(count);
+  b.scene->ScreenPoints.resize(count);
+  FillCloud(*b.scene, count);
+  TDrawOptions still{false, true, tmOnePoint, Angle45};
+  TDrawOptions moving = still;
+  moving.MotionBudget = (count + stride - 1) / stride;
+  tbb::task_arena arena(1);
+  arena.execute([&] {
+    for (auto _ : state) {
+      state.PauseTiming();
+      DrawScene(*b.scene, b.canvas, still);
+      state.ResumeTiming();
+      TDragMotion motion;
+      AddDragMove(motion, 3, -2, false);
+      TurnSetByDrag(*b.scene, DragTurn(motion), TMotion::Moving);
+      DrawScene(*b.scene, b.canvas, moving);
+      benchmark::DoNotOptimize(b.pixels.data());
+      benchmark::ClobberMemory();
+    }
+  });
+}
+BENCHMARK(BM_DragFirstStep)
+    ->ArgsProduct({{10000000}, {3, 4}})
+    ->ArgNames({"", "stride"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // A scan-sized table drawn on every core and, in a task arena of one thread, on one core: the
 // random cloud at 45 degrees, with one pixel or squares. Args: points, tracer, one core (0/1).
 void BM_DrawScene(benchmark::State& state) {

@@ -70,6 +70,7 @@ void TakeInWatchedRead(TScene& scene, TPointTables& tables, std::uint32_t count,
   std::swap(scene.Points, tables.Points);
   std::swap(scene.ScreenPoints, tables.ScreenPoints);
   std::swap(scene.Intensities, tables.Intensities);
+  TableChanged(scene);
   scene.PointCount = usable;
   scene.Fields = fields;
   // A renderer that read intensities past the table's end would read another table's memory.
@@ -94,6 +95,7 @@ void ShadeWatchedPoints(TScene& scene, TColourMode mode, const TRotation& shaded
   const TRotation frame =
       Compose(Compose(shadedAt, Inverse(scene.TotalRotation)), scene.PendingRotation);
   const std::size_t count = std::min<std::size_t>(scene.PointCount, scene.Points.size());
+  TableChanged(scene);
   ShadeByHeightIn(std::span<TPoint3D>(scene.Points.data(), count), frame);
 }
 

@@ -89,13 +89,15 @@ class TBandDrawing {
 
  public:
   TBandDrawing(TScene& scene, TCanvas& canvas, const Projection& project, const Colours& colours,
-               TMarkSpan span, TPointSubset subset, std::uint32_t bands, bool balance)
+               TMarkSpan span, TPointSubset subset, TSubsetSource source, std::uint32_t bands,
+               bool balance)
       : scene_(scene),
         canvas_(canvas),
         project_(project),
         colours_(colours),
         span_(span),
         subset_(subset),
+        source_(source),
         bands_(bands),
         balance_(balance),
         chunkSize_(ChunkSize(subset.Drawn())),
@@ -187,10 +189,12 @@ class TBandDrawing {
   }
 
   // Points of slice `s` into the screen table (a subset writes none, as the sequential drawing),
-  // keeping the marks that show, and how many go to each band. Kept in locals: the stores below
-  // could otherwise alias the members and force their reload at every point.
+  // keeping the marks that show, and how many go to each band; copied as they are read where the
+  // source copies. Kept in locals: the stores below could otherwise alias the members and force
+  // their reload at every point.
   std::uint32_t ProjectMarks(TChunk& chunk, std::uint32_t s) {
-    const TPoint3D* points = scene_.Points.data();
+    const TPoint3D* points = source_.Points;
+    TPoint3D* copy = source_.CopyTo;
     TScreenPoint* screen = scene_.ScreenPoints.data();
     auto* marks = &chunk.Marks[std::size_t{s} * SliceSize];
     std::uint32_t* counts = &chunk.Starts[s * chunk.CounterStride] + 1;
@@ -200,13 +204,15 @@ class TBandDrawing {
     const std::int32_t height = canvas_.Height();
     const auto columnsSeen = static_cast<std::uint64_t>(canvas_.Width() + 2 * Reach);
     const auto rowsSeen = static_cast<std::uint64_t>(height + 2 * Reach);
-    const std::uint64_t stride = subset_.Stride;
-    const bool whole = stride == 1;
+    const std::uint64_t stride = source_.Stride;
+    const bool whole = subset_.Stride == 1;
     const std::uint64_t begin = std::uint64_t{chunk.First} + std::uint64_t{s} * SliceSize;
     const std::uint64_t end = std::min<std::uint64_t>(begin + SliceSize, chunk.First + chunk.Count);
     std::uint32_t shown = 0;
-    for (std::uint64_t i = begin * stride; i < end * stride; i += stride) {
-      const TProjected projected = project_(points[i]);
+    for (std::uint64_t k = begin, i = begin * stride; k < end; ++k, i += stride) {
+      const TPoint3D& point = points[i];
+      if (copy != nullptr) copy[k] = point;
+      const TProjected projected = project_(point);
       if (whole) Store(screen[i], projected.Screen);
       if constexpr (Projection::MayMiss) {
         if (!IsDrawn(projected.Screen)) continue;
@@ -224,7 +230,7 @@ class TBandDrawing {
           ++counts[b];
         }
       }
-      marks[shown++] = {static_cast<std::int32_t>(p.X), y, colours_(points[i]),
+      marks[shown++] = {static_cast<std::int32_t>(p.X), y, colours_(point),
                         MarkDepth<Tracer>(projected.Depth)};
     }
     return shown;
@@ -287,6 +293,7 @@ class TBandDrawing {
   const Colours& colours_;
   TMarkSpan span_;
   TPointSubset subset_;
+  TSubsetSource source_;
   std::uint32_t bands_;
   bool balance_;
   std::uint32_t chunkSize_;
@@ -323,7 +330,7 @@ std::uint32_t BandsFor(const TCanvas& canvas, std::uint32_t wanted, std::uint32_
 
 void DrawPointsInBands(TScene& scene, TCanvas& canvas, const TDrawOptions& options,
                        const TMarkStyle& style, const TPalette& palette, TPointSubset subset,
-                       std::uint32_t bands) {
+                       TSubsetSource source, std::uint32_t bands) {
   const bool balance = options.Bands == 0;
   WithColours(options, palette, [&](const auto& colours) {
     WithProjection(scene, subset.Stride > 1, [&](const auto& project) {
@@ -331,8 +338,8 @@ void DrawPointsInBands(TScene& scene, TCanvas& canvas, const TDrawOptions& optio
       using TColoursType = std::decay_t<decltype(colours)>;
       WithTracerType(style, [&](auto type) {
         using TTracer = typename decltype(type)::type;
-        TBandDrawing<TProjectionType, TColoursType, TTracer>(scene, canvas, project, colours,
-                                                             style.Span, subset, bands, balance)
+        TBandDrawing<TProjectionType, TColoursType, TTracer>(
+            scene, canvas, project, colours, style.Span, subset, source, bands, balance)
             .Run();
       });
       LeavePenAsSequential(scene, canvas, project, colours, options.Tracer, subset);

@@ -10,6 +10,7 @@
 
 #include "render/canvas.h"
 #include "render/mark_choice.h"
+#include "render/motion_copy.h"
 #include "render/motion_subset.h"
 #include "render/point_colours.h"
 #include "render/renderer.h"
@@ -25,11 +26,11 @@ std::uint32_t BandsFor(const TCanvas& canvas, std::uint32_t wanted, std::uint32_
 // Draws the points of `subset` with the marks of `style` and options' colours in `bands` bands
 // (at least 2, at most the canvas's rows): with options.Bands = 0 bands that share out the points
 // of the table's chunks, otherwise bands of (nearly) equal height, band k being rows
-// [k H / bands, (k + 1) H / bands) of the canvas's H. Writes scene.ScreenPoints for each point
-// drawn. With style.HideHidden, scene.Depths is the canvas's size and cleared. The background
-// is the caller's.
+// [k H / bands, (k + 1) H / bands) of the canvas's H, reading the points from `source`
+// (motion_copy.h). A whole drawing writes scene.ScreenPoints for each point. With style.HideHidden,
+// scene.Depths is the canvas's size and cleared. The background is the caller's.
 void DrawPointsInBands(TScene& scene, TCanvas& canvas, const TDrawOptions& options,
                        const TMarkStyle& style, const TPalette& palette, TPointSubset subset,
-                       std::uint32_t bands);
+                       TSubsetSource source, std::uint32_t bands);
 
 }  // namespace lumivex

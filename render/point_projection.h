@@ -8,8 +8,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "scene/eye_projection.h"
 #include "scene/geometry.h"
@@ -89,7 +95,46 @@ class TFoldedOblique {
     return {{RoundToInt32(x), RoundToInt32(y)}, z};
   }
 
+  // Two points at once, each as operator() gives it, bit for bit: the same products and sums in
+  // the same order in each lane, and RoundToInt32's clamps and shift done lane by lane.
+  static constexpr std::size_t Lanes = 2;
+  void ProjectTwo(const TPoint3D* points, TScreenPoint* screen, double* depth) const {
+#if defined(__SSE2__)
+    const __m128d x = _mm_set_pd(points[1].X, points[0].X);
+    const __m128d y = _mm_set_pd(points[1].Y, points[0].Y);
+    const __m128d z = _mm_set_pd(points[1].Z, points[0].Z);
+    const __m128i columns = RoundLanes(Dot(column_, x, y, z));
+    const __m128i rows = RoundLanes(Dot(row_, x, y, z));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(screen), _mm_unpacklo_epi32(columns, rows));
+    _mm_storeu_pd(depth, Dot(depth_, x, y, z));
+#else
+    for (std::size_t k = 0; k < Lanes; ++k) {
+      const TProjected projected = (*this)(points[k]);
+      screen[k] = projected.Screen;
+      depth[k] = projected.Depth;
+    }
+#endif
+  }
+
  private:
+#if defined(__SSE2__)
+  [[gnu::always_inline]] static __m128d Dot(const std::array<double, 3>& m, __m128d x, __m128d y,
+                                            __m128d z) {
+    const __m128d sum =
+        _mm_add_pd(_mm_mul_pd(_mm_set1_pd(m[0]), x), _mm_mul_pd(_mm_set1_pd(m[1]), y));
+    return _mm_add_pd(sum, _mm_mul_pd(_mm_set1_pd(m[2]), z));
+  }
+
+  // RoundToInt32 in each lane: the larger of a NaN and the floor is the floor.
+  [[gnu::always_inline]] static __m128i RoundLanes(__m128d value) {
+    value = _mm_max_pd(value, _mm_set1_pd(std::numeric_limits<std::int32_t>::min()));
+    value = _mm_min_pd(value, _mm_set1_pd(std::numeric_limits<std::int32_t>::max()));
+    const __m128d sign = _mm_and_pd(value, _mm_set1_pd(-0.0));
+    const __m128d shift = _mm_or_pd(_mm_set1_pd(6755399441055744.0), sign);
+    return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(value, shift), shift));
+  }
+#endif
+
   std::array<double, 3> column_;
   std::array<double, 3> row_;
   std::array<double, 3> depth_;

@@ -74,6 +74,9 @@ inline constexpr std::int32_t SquareHalfSize = 3;
 // drawn by bands of rows, each band drawing in table order the points whose mark reaches it, so
 // every pixel is written in the sequential order: the picture is the sequential one, pixel for
 // pixel, and the pen ends as the sequential drawing leaves it.
+// A drawing in part copies the records it draws into scene.MotionCopy, and the next ones at the
+// same stride read them there while the table stays as it was (motion_copy.h); a whole drawing
+// lets the copy go.
 void DrawScene(TScene& scene, TCanvas& canvas, const TDrawOptions& options);
 
 }  // namespace lumivex

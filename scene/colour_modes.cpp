@@ -62,6 +62,7 @@ std::uint8_t ShadeIndex(double value, double low, double high) {
 }
 
 void ShadeForColourMode(TScene& scene, TColourMode mode) {
+  TableChanged(scene);
   const std::span<TPoint3D> points = PointsInUse(scene);
   if (mode == TColourMode::Height) {
     ShadeBy(points, [&](std::size_t i) { return points[i].Z; });

@@ -74,6 +74,7 @@ double CentreAndFit(TScene& scene, std::int32_t angleIndex) {
   const std::size_t count = std::min<std::size_t>(scene.PointCount, scene.Points.size());
   if (count == 0) return scene.Zoom;
   const std::span<TPoint3D> points(scene.Points.data(), count);
+  TableChanged(scene);
   const TCentreTaken centre = CentrePoints(points);
   scene.CentreTaken.X += centre.X;
   scene.CentreTaken.Y += centre.Y;

@@ -94,6 +94,7 @@ TXYZ RotateZ(double x, double y, double z, double angle) {
 void RotateTable(TScene& scene, TAxis axis, double angle) {
   // The turns a moving big table has not taken yet come before this one.
   SettlePendingRotation(scene);
+  TableChanged(scene);
   const double s = std::sin(angle);
   const double c = std::cos(angle);
   TurnTableAbout(axis, scene.Points.data(), scene.PointCount, s, c);

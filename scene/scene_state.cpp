@@ -51,6 +51,7 @@ void InitScene(TScene& scene, std::int32_t width, std::int32_t height) {
 }
 
 void ResetTableFacts(TScene& scene) {
+  TableChanged(scene);
   scene.CentreTaken = {};
   scene.Fields = {};
   scene.TotalRotation = {};

@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,28 @@ struct TSetShape {
   std::array<double, 3> Max{0.0, 0.0, 0.0};
 };
 
+// Some points of the table copied side by side: the renderer's copy of what a moving big table
+// shows (render/motion_copy.h), so that each step of the motion reads those points alone rather
+// than every memory line of the table. It holds the points of one table as they stood at one
+// TableVersion (TScene), and is gone at rest. Its memory is taken without being written, which
+// the copying does. A scene copied holds no copy: the next motion makes its own.
+struct TPointCopy {
+  TPointCopy() = default;
+  TPointCopy(const TPointCopy&) {}
+  TPointCopy(TPointCopy&&) = default;
+  TPointCopy& operator=(const TPointCopy&) { return *this = TPointCopy(); }
+  TPointCopy& operator=(TPointCopy&&) = default;
+  struct TFree {
+    void operator()(TPoint3D* points) const { std::free(points); }
+  };
+  std::unique_ptr<TPoint3D, TFree> Points;
+  const TPoint3D* From = nullptr;  // the table's first entry
+  std::uint32_t Count = 0;         // the table's entries in use
+  std::uint32_t Stride = 0;        // entry k is the table's entry k * Stride
+  std::uint64_t Version = 0;       // the TableVersion copied
+  bool Made = false;               // every entry written
+};
+
 struct TScene {
   TScene();
 
@@ -160,11 +184,19 @@ struct TScene {
   // The renderer's scratch space for the depth test, made at the canvas's size by the first
   // drawing that needs it and kept, so that no drawing allocates it anew.
   TDepthBuffer Depths;
+  // Counts the changes of the points' records: every filling, turn, settling, centring and
+  // shading of the table goes through TableChanged, so that what was copied from the table
+  // before is known to be out of date.
+  std::uint64_t TableVersion = 0;
+  TPointCopy MotionCopy;
 };
+
+// The points of the table are about to change, or just changed.
+inline void TableChanged(TScene& scene) { ++scene.TableVersion; }
 
 // What every filling of the table sets back, whatever fills it: no centre taken, no field
 // carried, no turn since (TotalRotation and PendingRotation the identity), and the set's shape
-// to be found again. A filling that
+// to be found again; it counts as a change of the table (TableChanged). A filling that
 // brings fields (an opened file) sets its own Fields after.
 void ResetTableFacts(TScene& scene);
 

@@ -26,6 +26,7 @@ void TurnSetByDrag(TScene& scene, const TDragTurn& turn, TMotion motion) {
 void SettlePendingRotation(TScene& scene) {
   if (scene.PendingRotation.IsIdentity()) return;
   const TRotation rotation = scene.PendingRotation;
+  TableChanged(scene);
   TPoint3D* points = scene.Points.data();
   // A count past the table (a caller that set it wrong) turns no point that is not there.
   const auto count =
