@@ -25,6 +25,9 @@ inline constexpr std::uint32_t HardPointCap = 50'000'000;
 // point for a coloured binary PLY of 10,000,000 points without intensities, drawn, in the real
 // program (bench/memory_per_point.py); the intensity's 4 bytes are counted whatever the file.
 // To be measured again whenever a table or a buffer per point is added or grows.
+// The copy a moving big table's drawings in part read (render/motion_copy.h) is not counted: it
+// lives only while the set moves, and holds at most half the table's records (a stride of 2 or
+// more), 16 bytes a point, within the half of the memory that the limit leaves free.
 inline constexpr std::uint64_t BytesPerPoint = 44;
 
 // A limit in bytes, or nothing when the source sets none or cannot be read.
