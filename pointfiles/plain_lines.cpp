@@ -9,7 +9,6 @@
 #include "pointfiles/plain_xyz_values.h"
 #include "pointfiles/text_fields.h"
 #include "pointfiles/text_formats.h"
-#include "scene/int128.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,8 +21,8 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // The bytes of a run of lines, 64 at a time
 
-// Calls visit(group, kinds, valid) for each group of 64 bytes of the run in order, with the kinds
-// of its bytes below the `valid` bits, those past the run none; stops when a visit returns false.
+// Calls visit(group, kinds) for each group of 64 bytes of the run in order, with the kinds of its
+// bytes, those past the run none; stops when a visit returns false.
 template <typename TVisit>
 bool ForEachGroup(const TLines& lines, TVisit visit) {
   TByteKinds kinds[KindsChunk];
@@ -36,7 +35,7 @@ bool ForEachGroup(const TLines& lines, TVisit visit) {
       const std::uint64_t valid =
           inGroup >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inGroup) - 1;
       KeepBytes(kinds[i], valid);
-      if (!visit(chunk + 64 * i, kinds[i], valid)) return false;
+      if (!visit(chunk + 64 * i, kinds[i])) return false;
     }
   }
   return true;
@@ -55,42 +54,28 @@ int FieldsOf(std::uint64_t starts) {
   return (starts != 0 ? 1 : 0) + (second != 0 ? 1 : 0) + (third != 0 ? 1 : 0);
 }
 
-// Judges the lines of a run by the bytes of 64 at a time: a line of at most MaxPlainLine bytes
-// that holds only numbers without exponents between blanks, tabs and commas, three of them at
-// least, is a point of the rule of XyzLinePoint (which reads its x y z from the first three, and
-// finds no ";"); any other line is judged by that rule itself. The rules of such numbers, as
-// ClassifyPlainFields (text_formats.cpp) checks them on one line, here over the whole run: a sign
+// What a group of 64 bytes says of the plain lines through it, found once for the whole group
+// rather than line by line: the bytes that make their line other than plain, the first byte of
+// each field, the byte after each field and the last byte of each.
+struct TGroupFields {
+  std::uint64_t Bad = 0;
+  std::uint64_t Starts = 0;
+  std::uint64_t Afters = 0;
+  std::uint64_t Lasts = 0;  // from the byte after each, once the next group's are known
+};
+
+// The fields of the groups of a run, one group after the other, by the rules of plain numbers as
+// ClassifyPlainFields (text_formats.cpp) checks them on one line, here over whole groups: a sign
 // only first in its field and never last, one point at most, a digit in every field.
-class TPlainJudge {
+class TGroupFieldsFinder {
  public:
-  // A field's number then has fewer digits than the largest double: it is finite.
-  static constexpr std::ptrdiff_t MaxPlainLine = 300;
-
-  TPlainJudge(TTextPiece& piece, std::uint64_t& index) : Piece(piece), Index(index) {}
-
-  void Run(const TLines& lines) {
-    // A run starts at a line start, after a line end: nothing crosses into it.
-    LineStart = lines.Begin;
-    LastField = LastPoints = LastSigns = LastStarts = RunCarry = 0;
-    ForEachGroup(lines, [this](const char* group, const TByteKinds& kinds, std::uint64_t valid) {
-      Group(group, kinds, valid);
-      return true;
-    });
-  }
-
-  std::uint64_t Points = 0;
-
- private:
-  // The bits of `mask` moved up by `by` bytes, the last bytes of the group before coming in.
-  static std::uint64_t Up(std::uint64_t mask, std::uint64_t before, int by) {
-    return (mask << by) | (before >> (64 - by));
-  }
-
-  void Group(const char* group, const TByteKinds& kinds, std::uint64_t valid) {
+  TGroupFields Next(const TByteKinds& kinds) {
     const std::uint64_t field = kinds.Digits | kinds.Points | kinds.Signs;
     const std::uint64_t fieldBefore = Up(field, LastField, 1);
     const std::uint64_t starts = field & ~fieldBefore;
-    const std::uint64_t after = ~field & fieldBefore & valid;  // the byte after each field
+    // Past the run's bytes nothing is a field: no byte after a field is wrongly seen there, and
+    // none is needed, the run ending at a line end.
+    const std::uint64_t after = ~field & fieldBefore;
     const std::uint64_t pointBefore = Up(kinds.Points, LastPoints, 1);
     std::uint64_t bad = kinds.Others;
     bad |= kinds.Signs & ~starts;
@@ -110,7 +95,51 @@ class TPlainJudge {
     LastPoints = kinds.Points;
     LastSigns = kinds.Signs;
     LastStarts = starts;
+    return {bad, starts, after};
+  }
 
+ private:
+  // The bits of `mask` moved up by `by` bytes, the last bytes of the group before coming in.
+  static std::uint64_t Up(std::uint64_t mask, std::uint64_t before, int by) {
+    return (mask << by) | (before >> (64 - by));
+  }
+
+  std::uint64_t LastField = 0;
+  std::uint64_t LastPoints = 0;
+  std::uint64_t LastSigns = 0;
+  std::uint64_t LastStarts = 0;
+  std::uint64_t RunCarry = 0;
+};
+
+// Judges the lines of a run by the bytes of 64 at a time: a line of at most MaxPlainLine bytes
+// that holds only numbers without exponents between blanks, tabs and commas, three of them at
+// least, is a point of the rule of XyzLinePoint (which reads its x y z from the first three, and
+// finds no ";"); any other line is judged by that rule itself. The numbers' rules are those of
+// TGroupFieldsFinder.
+class TPlainJudge {
+ public:
+  // A field's number then has fewer digits than the largest double: it is finite.
+  static constexpr std::ptrdiff_t MaxPlainLine = 300;
+
+  TPlainJudge(TTextPiece& piece, std::uint64_t& index) : Piece(piece), Index(index) {}
+
+  void Run(const TLines& lines) {
+    // A run starts at a line start, after a line end: nothing crosses into it.
+    LineStart = lines.Begin;
+    Finder = {};
+    ForEachGroup(lines, [this](const char* group, const TByteKinds& kinds) {
+      Group(group, kinds);
+      return true;
+    });
+  }
+
+  std::uint64_t Points = 0;
+
+ private:
+  void Group(const char* group, const TByteKinds& kinds) {
+    const TGroupFields fields = Finder.Next(kinds);
+    const std::uint64_t bad = fields.Bad;
+    const std::uint64_t starts = fields.Starts;
     int from = 0;
     for (std::uint64_t ends = kinds.Ends; ends != 0; ends &= ends - 1) {
       const int at = __builtin_ctzll(ends);
@@ -150,13 +179,8 @@ class TPlainJudge {
   std::uint64_t& Index;
   char* LineStart = nullptr;
   bool LineBad = false;
-  int Fields = 0;  // up to three, of the line so far
-  // The last group's kinds, for what crosses into this one. A run starts at a line start.
-  std::uint64_t LastField = 0;
-  std::uint64_t LastPoints = 0;
-  std::uint64_t LastSigns = 0;
-  std::uint64_t LastStarts = 0;
-  std::uint64_t RunCarry = 0;
+  int Fields = 0;             // up to three, of the line so far
+  TGroupFieldsFinder Finder;  // what crosses from group to group
 };
 
 // Converts a line the collector wants and hands it over; false when it is no point.
@@ -228,33 +252,46 @@ bool StoreRun(const TLines& lines, TOtherLines& others, TPointCollector& points,
   return true;
 }
 
-// The kinds of a line's bytes, from those of the group where it ends and the group before: the
-// line starts `from` bytes into the two, and has `length` bytes, 1 to 64.
-TPlainBytes LineBytes(const TByteKinds& before, const TByteKinds& kinds, unsigned from,
-                      unsigned length) {
-  const std::uint64_t inLine = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
-  const auto window = [from, inLine](std::uint64_t low, std::uint64_t high) {
-    const TUint128 both = (static_cast<TUint128>(high) << 64) | low;
-    return static_cast<std::uint64_t>(both >> from) & inLine;
-  };
-  TPlainBytes bytes;
-  bytes.Digits = window(before.Digits, kinds.Digits);
-  bytes.Points = window(before.Points, kinds.Points);
-  bytes.Signs = window(before.Signs, kinds.Signs);
-  bytes.Minus = window(before.Minus, kinds.Minus);
-  bytes.Others = window(before.Others, kinds.Others);
-  return bytes;
+// The 64 bits of the two groups' masks from `from` (below 64) on: one double shift. Written as
+// a shift of 128 bits, the masks went through the stack and the shift tested for 64 and more.
+[[gnu::always_inline]] inline std::uint64_t Window(std::uint64_t low, std::uint64_t high,
+                                                   unsigned from) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  __asm__("shrdq %%cl, %[high], %[low]" : [low] "+r"(low) : [high] "r"(high), "c"(from) : "cc");
+  return low;
+#else
+  return (low >> from) | ((high << 1) << (63 - from));
+#endif
 }
 
-// Whether a line that ends in the group of `kinds` and starts `from` bytes after the start of
-// the group before, that of `before`, is plain; with its fields.
-bool PlainLine(const TLine& line, const TByteKinds& before, const TByteKinds& kinds,
-               std::ptrdiff_t from, TPlainFields& plain) {
-  const std::ptrdiff_t length = line.End - line.Begin;
-  return length > 0 && length <= 64 &&
-         JudgePlainBytes(
-             LineBytes(before, kinds, static_cast<unsigned>(from), static_cast<unsigned>(length)),
-             plain);
+// Whether a line of `length` bytes (1 to 64) that starts `from` bytes (below 64) into the group
+// of `kinds` and `fields`, the next group's after them, and whose end is a byte with the
+// judgement `endBad`, is plain with three fields at least; with its fields. Its bytes' judgement
+// and fields come from the groups', a few bits each.
+[[gnu::always_inline]] inline bool PlainLine(const TByteKinds* kinds, const TGroupFields* fields,
+                                             unsigned from, unsigned length, std::uint64_t endBad,
+                                             TPlainFields& plain) {
+  const std::uint64_t inLine = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+  const std::uint64_t bad = Window(fields[0].Bad, fields[1].Bad, from) & inLine;
+  const std::uint64_t starts = Window(fields[0].Starts, fields[1].Starts, from) & inLine;
+  const std::uint64_t second = starts & (starts - 1);
+  const std::uint64_t third = second & (second - 1);
+  plain.Starts = starts;
+  plain.Ends = Window(fields[0].Lasts, fields[1].Lasts, from) & inLine;
+  plain.Points = Window(kinds[0].Points, kinds[1].Points, from) & inLine;
+  plain.Signs = Window(kinds[0].Signs, kinds[1].Signs, from) & inLine;
+  plain.Minus = Window(kinds[0].Minus, kinds[1].Minus, from) & inLine;
+  return (bad | endBad) == 0 && third != 0;
+}
+
+// The last byte of each field of the groups, from the byte after each: the first group's, the
+// last group of the chunk before, now that the next group is known; the chunk's last group's
+// last bit waits for the next chunk, none of the chunk's lines needing it.
+void FindLasts(TGroupFields* fields, std::size_t groups) {
+  for (std::size_t group = 0; group < groups; ++group) {
+    fields[group].Lasts = (fields[group].Afters >> 1) | (fields[group + 1].Afters << 63);
+  }
+  fields[groups].Lasts = fields[groups].Afters >> 1;
 }
 
 // The line ends among `groups` groups of kinds, as offsets from the first group's start, in
@@ -290,7 +327,11 @@ constexpr std::size_t LineBatch = 64;
 // again on their own. Stops when a visit returns false.
 template <typename TVisit>
 void ForEachLineOnKinds(const TLines& lines, TVisit visit) {
-  TByteKinds kinds[KindsChunk + 1];  // the last group of the chunk before, then the chunk's
+  // The last group of the chunk before, then the chunk's, then one that lines' windows read
+  // only past their ends.
+  TByteKinds kinds[KindsChunk + 2];
+  TGroupFields fields[KindsChunk + 2];
+  TGroupFieldsFinder finder;
   std::uint16_t ends[64 * KindsChunk + 4];
   TPlainLine plain[LineBatch];
   bool isPlain[LineBatch];
@@ -302,23 +343,29 @@ void ForEachLineOnKinds(const TLines& lines, TVisit visit) {
     const std::size_t groups = std::min(KindsChunk, (left + 63) / 64);
     ClassifyGroups(chunk, groups, kinds + 1);
     if (left < 64 * groups) KeepBytes(kinds[groups], (std::uint64_t{1} << (left % 64)) - 1);
+    for (std::size_t group = 1; group <= groups; ++group) fields[group] = finder.Next(kinds[group]);
+    FindLasts(fields, groups);
     const std::size_t count = LineEndsOf(kinds + 1, groups, ends);
     for (std::size_t first = 0; first < count; first += LineBatch) {
       const std::size_t batch = std::min(LineBatch, count - first);
       char* const batchBegin = lineBegin;
       std::size_t plainCount = 0;
       for (std::size_t k = 0; k < batch; ++k) {
-        TLine line;
-        line.Begin = lineBegin;
-        line.End = chunk + ends[first + k];
-        const std::size_t group = ends[first + k] / 64u;
-        const std::ptrdiff_t from =
-            (line.Begin - chunk) - 64 * (static_cast<std::ptrdiff_t>(group) - 1);
+        char* const lineEnd = chunk + ends[first + k];
+        const std::ptrdiff_t length = lineEnd - lineBegin;
+        // The group where the line starts, from 0 for the chunk before's last, and where it
+        // ends.
+        const std::ptrdiff_t begin = (lineBegin - chunk) + 64;
+        const auto group = static_cast<std::size_t>(begin / 64);
+        const std::size_t endGroup = ends[first + k] / 64u + 1;
+        const std::uint64_t endBad = (fields[endGroup].Bad >> (ends[first + k] % 64u)) & 1;
         TPlainLine& next = plain[plainCount];
-        isPlain[k] = PlainLine(line, kinds[group], kinds[group + 1], from, next.Fields);
-        next.Begin = line.Begin;
+        isPlain[k] = length > 0 && length <= 64 &&
+                     PlainLine(kinds + group, fields + group, static_cast<unsigned>(begin % 64),
+                               static_cast<unsigned>(length), endBad, next.Fields);
+        next.Begin = lineBegin;
         plainCount += isPlain[k] ? 1 : 0;
-        lineBegin = line.End + 1;
+        lineBegin = lineEnd + 1;
       }
       PlainXyzOfLines(plain, plainCount, xyz, converted);
       lineBegin = batchBegin;
@@ -335,6 +382,7 @@ void ForEachLineOnKinds(const TLines& lines, TVisit visit) {
       }
     }
     kinds[0] = kinds[groups];
+    fields[0] = fields[groups];
   }
 }
 
