@@ -23,6 +23,7 @@
 #include "pointfiles/plain_xyz_values.h"
 #include "pointfiles/text_columns.h"
 #include "pointfiles/text_formats.h"
+#include "tests/pointfiles/text_fixtures.h"
 
 namespace lumivex {
 namespace {
@@ -255,20 +256,7 @@ TEST(FastPaths, GroupsClassifiedAsByTheByteLoop) {
 
 // A short number of up to eight digits before and after its point (the conversion of either
 // kind gives up past seven), with or without its sign and point.
-std::string ShortNumber(std::mt19937& random) {
-  std::uniform_int_distribution<int> count(0, 8);
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::uniform_int_distribution<int> kind(0, 5);
-  std::string text = kind(random) == 0 ? "-" : kind(random) == 0 ? "+" : "";
-  const int whole = count(random);
-  const int decimals = count(random);
-  for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + digit(random));
-  if (decimals > 0 || whole == 0 || kind(random) == 0) text += '.';
-  for (int i = 0; i < decimals || (whole == 0 && i == 0); ++i) {
-    text += static_cast<char>('0' + digit(random));
-  }
-  return text;
-}
+std::string ShortNumber(std::mt19937& random) { return test_support::RandomNumber(random, 8); }
 
 TEST(FastPaths, XyzConvertedSideBySideAsOneByOne) {
   std::mt19937 random(20241226);

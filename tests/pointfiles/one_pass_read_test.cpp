@@ -20,6 +20,7 @@
 #include "pointfiles/point_files.h"
 #include "pointfiles/text_passes.h"
 #include "pointfiles/xyz_reader.h"
+#include "tests/pointfiles/text_fixtures.h"
 #include "tests/support/failing_reads.h"
 #include "tests/support/memory_file.h"
 
@@ -112,19 +113,8 @@ std::vector<TFileCase> FileCases() {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-TTextCuts OnePiece() {
-  TTextCuts cuts;
-  cuts.SplitFrom = ~std::uint64_t{0};
-  return cuts;
-}
-
-TTextCuts PiecesOf(std::uint64_t pieceSize) {
-  TTextCuts cuts;
-  cuts.SplitFrom = 0;
-  cuts.PieceSize = pieceSize;
-  cuts.MaxPieces = 1 << 20;
-  return cuts;
-}
+using test_support::OnePiece;
+using test_support::PiecesOf;
 
 enum class TTableKind : std::uint8_t {
   GivenExact,    // the caller's, of one entry per point

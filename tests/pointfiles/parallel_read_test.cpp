@@ -19,6 +19,7 @@
 #include "pointfiles/text_passes.h"
 #include "pointfiles/text_pieces.h"
 #include "tests/pointfiles/read_helpers.h"
+#include "tests/pointfiles/text_fixtures.h"
 #include "tests/support/failing_reads.h"
 #include "tests/support/memory_file.h"
 
@@ -30,19 +31,8 @@ using test_support::TMemoryFile;
 enum class TText : std::uint8_t { Xyz, Obj };
 
 // A file in one piece, as a small file is read, or cut every `pieceSize` bytes.
-TTextCuts OnePiece() {
-  TTextCuts cuts;
-  cuts.SplitFrom = ~std::uint64_t{0};
-  return cuts;
-}
-
-TTextCuts PiecesOf(std::uint64_t pieceSize) {
-  TTextCuts cuts;
-  cuts.SplitFrom = 0;
-  cuts.PieceSize = pieceSize;
-  cuts.MaxPieces = 1 << 20;
-  return cuts;
-}
+using test_support::OnePiece;
+using test_support::PiecesOf;
 
 // What both passes gave, and how the source ended.
 struct TPasses {

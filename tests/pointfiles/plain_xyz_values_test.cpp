@@ -17,6 +17,7 @@
 
 #include "pointfiles/byte_kinds.h"
 #include "pointfiles/plain_fields.h"
+#include "tests/pointfiles/text_fixtures.h"
 
 namespace lumivex {
 namespace {
@@ -168,22 +169,7 @@ TEST(PlainXyzConversion, EdgeLinesConvertAsStrtodByEveryWay) {
   ExpectAsStrtod(slots, 0);
 }
 
-// A number of up to `most` digits before and after its point, with or without its sign, "5."
-// and ".5".
-std::string RandomNumber(std::mt19937& random, int most) {
-  std::uniform_int_distribution<int> count(0, most);
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::uniform_int_distribution<int> kind(0, 5);
-  std::string text = kind(random) == 0 ? "-" : kind(random) == 0 ? "+" : "";
-  const int whole = count(random);
-  const int decimals = count(random);
-  for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + digit(random));
-  if (decimals > 0 || whole == 0 || kind(random) == 0) text += '.';
-  for (int i = 0; i < decimals || (whole == 0 && i == 0); ++i) {
-    text += static_cast<char>('0' + digit(random));
-  }
-  return text;
-}
+using test_support::RandomNumber;
 
 TEST(PlainXyzConversion, RandomLinesConvertAsStrtodByEveryWay) {
   std::mt19937 random(20261225);
