@@ -40,6 +40,14 @@ std::optional<TPointTable> MakeTables(TPointTables& tables, std::uint32_t points
   return tables.View();
 }
 
+void SwapTablesIn(TScene& scene, TPointTables& tables, std::uint32_t count) {
+  std::swap(scene.Points, tables.Points);
+  std::swap(scene.ScreenPoints, tables.ScreenPoints);
+  std::swap(scene.Intensities, tables.Intensities);
+  scene.PointCount = count;
+  TableChanged(scene);
+}
+
 void TrimTables(TPointTables& tables, std::uint32_t points) {
   const auto trim = [points](auto& entries) {
     if (entries.size() > points) entries.resize(points);

@@ -37,6 +37,11 @@ struct TTableSource {
 // held. Never throws.
 std::optional<TPointTable> MakeTables(TPointTables& tables, std::uint32_t points, bool intensities);
 
+// Gives the scene the tables' points, screen points and intensities, the first `count` points in
+// use, and `tables` what the scene held, for the caller to free: a change of the table
+// (TableChanged). What else the filling sets back is the caller's.
+void SwapTablesIn(TScene& scene, TPointTables& tables, std::uint32_t count);
+
 // Cuts tables that MakeTables made down to their first `points` entries, in place: a read that
 // asked for more than it found (files/read_control.h, TrimTable). No entry moves and no memory
 // is taken or given back.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "files/table_request.h"
 #include "scene/rotation_matrix.h"
 #include "scene/table_walk.h"
 
@@ -67,11 +68,7 @@ void TakeInWatchedRead(TScene& scene, TPointTables& tables, std::uint32_t count,
       {static_cast<std::size_t>(count), tables.Points.size(), tables.ScreenPoints.size()}));
   PrepareWatchedPoints(std::span<TPoint3D>(tables.Points.data(), usable), scene.CentreTaken,
                        scene.TotalRotation);
-  std::swap(scene.Points, tables.Points);
-  std::swap(scene.ScreenPoints, tables.ScreenPoints);
-  std::swap(scene.Intensities, tables.Intensities);
-  TableChanged(scene);
-  scene.PointCount = usable;
+  SwapTablesIn(scene, tables, usable);
   scene.Fields = fields;
   // A renderer that read intensities past the table's end would read another table's memory.
   if (scene.Intensities.size() < usable) scene.Fields.Intensity = false;

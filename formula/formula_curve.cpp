@@ -34,10 +34,7 @@ const std::string& FormulaOf(const TFormulaCurve& curve, std::size_t index) {
 }
 
 void SwapIn(TScene& scene, TPointTables& tables, std::uint32_t stored) {
-  std::swap(scene.Points, tables.Points);
-  std::swap(scene.ScreenPoints, tables.ScreenPoints);
-  std::swap(scene.Intensities, tables.Intensities);
-  scene.PointCount = stored;
+  SwapTablesIn(scene, tables, stored);
   ResetTableFacts(scene);
   scene.ShapeKind = skPoints;
 }

@@ -119,11 +119,12 @@ void DrawPoints(TScene& scene, TCanvas& canvas, const Projection& project, const
     const std::uint32_t drawn = subset.Drawn();
     if (subset.Stride == 1) {
       DrawPointsWith<1, true, TTracer>(scene, project, colours, target, drawn, source);
-    } else if (source.Stride == 1 && std::is_same_v<Projection, TFoldedOblique>) {
-      if constexpr (std::is_same_v<Projection, TFoldedOblique>)
-        DrawCopyFolded<TTracer>(scene, project, colours, target, drawn, source.Points);
     } else if (source.Stride == 1) {
-      DrawPointsWith<1, false, TTracer>(scene, project, colours, target, drawn, source);
+      if constexpr (std::is_same_v<Projection, TFoldedOblique>) {
+        DrawCopyFolded<TTracer>(scene, project, colours, target, drawn, source.Points);
+      } else {
+        DrawPointsWith<1, false, TTracer>(scene, project, colours, target, drawn, source);
+      }
     } else {
       DrawPointsWith<0, false, TTracer>(scene, project, colours, target, drawn, source);
     }

@@ -3,6 +3,7 @@
 #include <numbers>
 #include <utility>
 
+#include "files/table_request.h"
 #include "scene/fit.h"
 #include "scene/set_rotation.h"
 
@@ -38,10 +39,7 @@ TDrawOptions OpenedDrawOptions(const TPictureView& view, const TPointFields& fie
 
 double SwapInReadPoints(TScene& scene, const TOpenResult& result, TPointTables& tables,
                         std::int32_t angleIndex) {
-  std::swap(scene.Points, tables.Points);
-  std::swap(scene.ScreenPoints, tables.ScreenPoints);
-  std::swap(scene.Intensities, tables.Intensities);
-  scene.PointCount = result.PointsStored;
+  SwapTablesIn(scene, tables, result.PointsStored);
   ResetTableFacts(scene);
   scene.Fields = result.Fields;
   scene.ShapeKind = skPoints;
