@@ -6,28 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <cstdint>
-#include <limits>
 
 #include "facts_dialog.h"
 #include "lumivex3d_main.h"
 #include "render/pick.h"
-#include "render/point_projection.h"
-#include "scene/pan.h"
 #include "scene/pick_label.h"
-
-namespace {
-
-// Farther off the picture than this a mark would only be clipped away, and its pixel might not
-// fit a QPoint.
-constexpr std::int64_t FarthestMark = std::int64_t{1} << 20;
-
-bool NearEnoughToMark(lumivex::TPixel pixel) {
-  return pixel.Column >= -FarthestMark && pixel.Column <= FarthestMark &&
-         pixel.Row >= -FarthestMark && pixel.Row <= FarthestMark;
-}
-
-}  // namespace
 
 // ---- Construction -----------------------------------------------------------------------------
 
@@ -85,18 +68,11 @@ void TWdMain::ShowPick() {
 TPictureMarks TWdMain::PickMarks() {
   TPictureMarks marks;
   if (!firstPick_) return marks;
-  const lumivex::TPixel centre = lumivex::PictureCentre(scene_);
-  lumivex::WithProjection(scene_, false, [&](const auto& projection) {
-    for (const std::optional<std::uint32_t>& pick : {firstPick_, secondPick_}) {
-      if (!pick || *pick >= scene_.PointCount || *pick >= scene_.Points.size()) continue;
-      const lumivex::TScreenPoint screen = projection(scene_.Points[*pick]).Screen;
-      // A point the perspective does not draw has no place to be marked.
-      if (!lumivex::IsDrawn(screen)) continue;
-      const lumivex::TPixel pixel = lumivex::PannedPixel(screen, centre, scene_.Pan);
-      if (!NearEnoughToMark(pixel)) continue;
-      marks.Points << QPoint(static_cast<int>(pixel.Column), static_cast<int>(pixel.Row));
-    }
-  });
+  for (const std::optional<std::uint32_t>& pick : {firstPick_, secondPick_}) {
+    if (!pick) continue;
+    if (const std::optional<lumivex::TPixel> pixel = lumivex::PickMarkPixel(scene_, *pick))
+      marks.Points << QPoint(static_cast<int>(pixel->Column), static_cast<int>(pixel->Row));
+  }
   // Where no point shows, nothing says which one the label is of.
   if (!marks.Points.isEmpty()) marks.Label = pickText_;
   return marks;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "render/motion_subset.h"
+#include "render/point_projection.h"
 #include "scene/depth_buffer.h"
 #include "scene/point_mark.h"
 #include "scene/rotation_matrix.h"
@@ -140,6 +141,19 @@ std::optional<std::uint32_t> PickPoint(const TScene& scene, const TDrawOptions& 
   if (!area.Holds(pixel.Column, pixel.Row)) return std::nullopt;
   if (scene.ShapeKind == skCubes) return PickCorner(scene, pixel);
   return PickMarked(scene, options, pixel, area);
+}
+
+std::optional<TPixel> PickMarkPixel(TScene& scene, std::uint32_t index) {
+  if (index >= scene.PointCount || index >= scene.Points.size()) return std::nullopt;
+  std::optional<TPixel> marked;
+  WithProjection(scene, false, [&](const auto& projection) {
+    const TScreenPoint screen = projection(scene.Points[index]).Screen;
+    if (!IsDrawn(screen)) return;
+    const TPixel pixel = PannedPixel(screen, PictureCentre(scene), scene.Pan);
+    const auto near = [](std::int64_t v) { return v >= -FarthestMark && v <= FarthestMark; };
+    if (near(pixel.Column) && near(pixel.Row)) marked = pixel;
+  });
+  return marked;
 }
 
 }  // namespace lumivex

@@ -37,4 +37,13 @@ inline constexpr std::int64_t PickReach = 5;
 std::optional<std::uint32_t> PickPoint(const TScene& scene, const TDrawOptions& options,
                                        TPixel pixel);
 
+// Farther off the picture than this a picked point's mark would only be clipped away, and its
+// pixel might not fit a window's coordinates.
+inline constexpr std::int64_t FarthestMark = std::int64_t{1} << 20;
+
+// Where the picked point of table index `index` is marked in the picture as the scene shows it
+// at rest: its pixel, projected anew from the table. Nothing for an index past the points in use,
+// a point the perspective does not draw, or one farther than FarthestMark off the picture.
+std::optional<TPixel> PickMarkPixel(TScene& scene, std::uint32_t index);
+
 }  // namespace lumivex

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
@@ -361,6 +363,42 @@ TEST(PickPoint, AgreesWithTheRenderersMarks) {
         EXPECT_EQ(PickPoint(scene, options, {column, row}), (colour & 0xFFu) - 1);
       }
     }
+  }
+}
+
+// A picked point is marked where the drawing put it, in both views and with a pan; a point past
+// the points in use, one the perspective does not draw and one far off the picture have no mark.
+TEST(PickMarkPixel, MarksThePointWhereTheDrawingPutItAndNothingThatIsNotShown) {
+  for (const TViewKind kind : {TViewKind::Oblique, TViewKind::Perspective}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TScene scene;
+    InitScene(scene, 40, 30);
+    scene.Zoom = 2.0;
+    scene.Pan = {3, -2};
+    scene.View.Kind = kind;
+    const std::vector<TPoint3D> points = {{0, 0, 0}, {5, -3, 2}, {-7, 4, -1}, {1e12, 0, 0}};
+    scene.PointCount = static_cast<std::uint32_t>(points.size());
+    std::copy(points.begin(), points.end(), scene.Points.begin());
+    std::vector<std::uint32_t> pixels(40 * 30);
+    TCanvas canvas(pixels.data(), 40, 30, 40);
+    DrawScene(scene, canvas, TDrawOptions{});
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      const TScreenPoint screen = scene.ScreenPoints[i];
+      const TPixel drawn = PannedPixel(screen, PictureCentre(scene), scene.Pan);
+      const bool shown = IsDrawn(screen) && std::abs(drawn.Column) <= FarthestMark &&
+                         std::abs(drawn.Row) <= FarthestMark;
+      const std::optional<TPixel> marked = PickMarkPixel(scene, i);
+      ASSERT_EQ(marked.has_value(), shown);
+      if (!shown) continue;
+      EXPECT_EQ(marked->Column, drawn.Column);
+      EXPECT_EQ(marked->Row, drawn.Row);
+    }
+    // The oblique view puts the far point some 10^12 pixels off.
+    if (kind == TViewKind::Oblique) {
+      EXPECT_FALSE(PickMarkPixel(scene, 3).has_value());
+    }
+    EXPECT_FALSE(PickMarkPixel(scene, 4).has_value());  // past the points in use
   }
 }
 
