@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "files/safe_writer.h"
+#include "held_writes.h"
 #include "messages.h"
 #include "scene/colour_modes.h"
 #include "scene/fit.h"
@@ -41,19 +42,6 @@ class TStringSink : public lumivex::TByteSink {
     return true;
   }
   std::string Bytes;
-};
-
-// The system's file calls, each write held until the test lets it go (or, so that a fault fails
-// a test instead of hanging it, a few seconds have gone by).
-class THeldWrites : public lumivex::TFileOperations {
- public:
-  ssize_t Write(int fd, const void* data, std::size_t size) override {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!Release && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return TFileOperations::Write(fd, data, size);
-  }
-  std::atomic<bool> Release{false};
 };
 
 class BigTableTest : public WindowTest {

@@ -20,6 +20,7 @@
 
 #include "files/safe_writer.h"
 #include "files/watched_points.h"
+#include "held_writes.h"
 #include "scene/rotation_matrix.h"
 #include "window_fixture.h"
 
@@ -55,19 +56,6 @@ std::vector<TPoint3D> CloudPoints(int count, double shift = 0.0) {
   }
   return points;
 }
-
-// The system's file calls, each write held until the test lets it go (or a few seconds have
-// gone by, so that a fault fails the test instead of hanging it).
-class THeldWrites : public lumivex::TFileOperations {
- public:
-  ssize_t Write(int fd, const void* data, std::size_t size) override {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!Release && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return TFileOperations::Write(fd, data, size);
-  }
-  std::atomic<bool> Release{false};
-};
 
 class WatchedFileTest : public WindowTest {
  protected:
