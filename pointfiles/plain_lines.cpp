@@ -6,6 +6,7 @@
 
 #include "pointfiles/byte_kinds.h"
 #include "pointfiles/plain_fields.h"
+#include "pointfiles/plain_line_wide.h"
 #include "pointfiles/plain_xyz_values.h"
 #include "pointfiles/text_fields.h"
 #include "pointfiles/text_formats.h"
@@ -294,13 +295,14 @@ void FindLasts(TGroupFields* fields, std::size_t groups) {
   fields[groups].Lasts = fields[groups].Afters >> 1;
 }
 
-// The line ends among `groups` groups of kinds, as offsets from the first group's start, in
-// order; returns how many. Four are written for each group whatever it holds, the loop's length
-// the same from group to group: a group of 64 bytes mostly ends one to three lines.
-std::size_t LineEndsOf(const TByteKinds* kinds, std::size_t groups, std::uint16_t* ends) {
+// The line ends among `groups` groups of 64 bytes, from a mask of each group's ends, as offsets
+// from the first group's start, in order; returns how many. Four are written for each group
+// whatever it holds, the loop's length the same from group to group: a group of 64 bytes mostly
+// ends one to three lines.
+std::size_t LineEndsOf(const std::uint64_t* endMasks, std::size_t groups, std::uint16_t* ends) {
   std::size_t count = 0;
   for (std::size_t group = 0; group < groups; ++group) {
-    std::uint64_t mask = kinds[group].Ends;
+    std::uint64_t mask = endMasks[group];
     const auto base = static_cast<std::uint16_t>(64 * group);
     std::size_t found = 0;
     for (int i = 0; i < 4; ++i) {
@@ -345,7 +347,9 @@ void ForEachLineOnKinds(const TLines& lines, TVisit visit) {
     if (left < 64 * groups) KeepBytes(kinds[groups], (std::uint64_t{1} << (left % 64)) - 1);
     for (std::size_t group = 1; group <= groups; ++group) fields[group] = finder.Next(kinds[group]);
     FindLasts(fields, groups);
-    const std::size_t count = LineEndsOf(kinds + 1, groups, ends);
+    std::uint64_t endMasks[KindsChunk];
+    for (std::size_t group = 0; group < groups; ++group) endMasks[group] = kinds[group + 1].Ends;
+    const std::size_t count = LineEndsOf(endMasks, groups, ends);
     for (std::size_t first = 0; first < count; first += LineBatch) {
       const std::size_t batch = std::min(LineBatch, count - first);
       char* const batchBegin = lineBegin;
@@ -404,6 +408,24 @@ bool StoreRunOnKinds(const TLines& lines, TOtherLines& others, TPointCollector& 
   return same;
 }
 
+// One non-empty line of a run, not judged yet on its own: its point put into the room, or the
+// line noted among the piece's others.
+template <typename TRoom>
+void CountAndPutLine(char* begin, char* end, TTextPiece& piece, std::uint64_t& index,
+                     std::uint64_t& points, TRoom& room) {
+  TLine line;
+  line.Begin = begin;
+  line.End = end;
+  double xyz[3];
+  if (XyzLinePoint(line, xyz)) {
+    ++points;
+    room.Put(xyz);
+  } else {
+    piece.Others.Note(index);
+  }
+  ++index;
+}
+
 // Where a pass that counts and stores at once puts its points: into a table from one entry on,
 // with the hues of their entries, while it has room.
 class TTableRoom {
@@ -412,12 +434,18 @@ class TTableRoom {
       : Room(room), Hue(static_cast<std::int32_t>(firstEntry % HueCycle)) {}
   bool Full() const { return Stored == Room.size(); }
   void Put(const double* xyz) {
+    double* const to = Slot();
+    to[0] = xyz[0];
+    to[1] = xyz[1];
+    to[2] = xyz[2];
+    Commit();
+  }
+  // Where the next point's x, y and z go, three doubles, before Commit keeps them: once the room
+  // is full, a place aside.
+  double* Slot() { return Full() ? Aside : &Room[Stored].X; }
+  void Commit() {
     if (Full()) return;
-    TPoint3D& point = Room[Stored++];
-    point.X = xyz[0];
-    point.Y = xyz[1];
-    point.Z = xyz[2];
-    point.Hue = Hue;
+    Room[Stored++].Hue = Hue;
     Hue = NextHue(Hue);
   }
   std::size_t PointsStored() const { return Stored; }
@@ -426,25 +454,91 @@ class TTableRoom {
   std::span<TPoint3D> Room;
   std::size_t Stored = 0;
   std::int32_t Hue;
+  double Aside[3] = {};
 };
 
 // Or into a scratch buffer of coordinates that grows with the piece, for a piece whose place in
 // the table is not known yet.
 class TScratchRoom {
  public:
-  explicit TScratchRoom(std::vector<TXyzValues>& scratch) : Scratch(scratch) { Scratch.clear(); }
+  explicit TScratchRoom(std::vector<TXyzValues>& scratch) : Scratch(&scratch) { Scratch->clear(); }
   static bool Full() { return false; }
-  void Put(const double* xyz) { Scratch.push_back({xyz[0], xyz[1], xyz[2]}); }
+  void Put(const double* xyz) { Scratch->push_back({xyz[0], xyz[1], xyz[2]}); }
+  double* Slot() { return &Scratch->emplace_back().X; }
+  static void Commit() {}
 
  private:
-  std::vector<TXyzValues>& Scratch;
+  std::vector<TXyzValues>* Scratch;
 };
+
+#if defined(LUMIVEX_WIDE_LINES)
+// The line ends of `groups` groups of a run from `chunk`, `left` bytes of the run from there on;
+// the loads stop at the run's end.
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] void WideLineEnds(const char* chunk, std::size_t left,
+                                                       std::size_t groups,
+                                                       std::uint64_t* endMasks) {
+  for (std::size_t group = 0; group < groups; ++group) {
+    const std::size_t inGroup = left - 64 * group;
+    const std::uint64_t valid = inGroup >= 64
+                                    ? ~std::uint64_t{0}
+                                    : _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(inGroup));
+    const __m512i bytes = _mm512_maskz_loadu_epi8(valid, chunk + 64 * group);
+    endMasks[group] = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')) |
+                      _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r'));
+  }
+}
+
+// CountAndPutRun where each line of at most 64 bytes is judged and converted whole in one
+// register, and only the line ends are found by groups.
+template <typename TRoom>
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] void CountAndPutRunWide(const TLines& lines, TTextPiece& piece,
+                                                             std::uint64_t& index,
+                                                             std::uint64_t& points, TRoom& room) {
+  // Kept in registers from line to line: the room's stores could reach the caller's.
+  TRoom own = room;
+  std::uint64_t lineIndex = index;
+  std::uint64_t found = points;
+  std::uint64_t endMasks[KindsChunk];
+  std::uint16_t ends[64 * KindsChunk + 4];
+  char* lineBegin = lines.Begin;
+  for (char* chunk = lines.Begin; chunk < lines.End; chunk += 64 * KindsChunk) {
+    const std::size_t left = static_cast<std::size_t>(lines.End - chunk);
+    const std::size_t groups = std::min(KindsChunk, (left + 63) / 64);
+    WideLineEnds(chunk, left, groups, endMasks);
+    const std::size_t count = LineEndsOf(endMasks, groups, ends);
+    for (std::size_t k = 0; k < count; ++k) {
+      char* const lineEnd = chunk + ends[k];
+      const auto length = static_cast<std::size_t>(lineEnd - lineBegin);
+      if (length != 0) {
+        __m512d xyz;
+        if (length <= 64 && WidePlainXyz(lineBegin, static_cast<unsigned>(length), xyz)) {
+          _mm512_mask_storeu_pd(own.Slot(), 0x07, xyz);
+          own.Commit();
+          ++found;
+          ++lineIndex;
+        } else {
+          CountAndPutLine(lineBegin, lineEnd, piece, lineIndex, found, own);
+        }
+      }
+      lineBegin = lineEnd + 1;
+    }
+  }
+  room = own;
+  index = lineIndex;
+  points = found;
+}
+
+const bool WideLines = WideLinesRun();
+#endif
 
 // Every line of a run judged and its points put into the room; `index` numbers the piece's
 // non-empty lines.
 template <typename TRoom>
 void CountAndPutRun(const TLines& lines, TTextPiece& piece, std::uint64_t& index,
                     std::uint64_t& points, TRoom& room) {
+#if defined(LUMIVEX_WIDE_LINES)
+  if (WideLines) return CountAndPutRunWide(lines, piece, index, points, room);
+#endif
   ForEachLineOnKinds(lines, [&](TLine& line, const double* xyz) {
     double own[3];
     if (xyz == nullptr && XyzLinePoint(line, own)) xyz = own;
