@@ -109,38 +109,6 @@ void ClassifyGroupSse2(const char* p, TByteKinds& kinds) {
   }
 }
 
-// Each byte's kinds as the bits of one byte, looked up in a table of the 128 ASCII bytes; the
-// bytes above are of no kind.
-enum : std::uint8_t {
-  EndBit = 1,
-  DigitBit = 2,
-  PointBit = 4,
-  SignBit = 8,
-  MinusBit = 16,
-  KnownBit = 32,
-};
-
-struct TKindTable {
-  alignas(64) std::uint8_t Bits[128] = {};
-};
-
-constexpr TKindTable MakeKindTable() {
-  TKindTable table;
-  for (int c = 0; c < 128; ++c) {
-    std::uint8_t bits = 0;
-    if (c == '\n' || c == '\r') bits = EndBit;
-    if (c >= '0' && c <= '9') bits = DigitBit;
-    if (c == '.') bits = PointBit;
-    if (c == '+') bits = SignBit;
-    if (c == '-') bits = SignBit | MinusBit;
-    if (bits != 0 || c == ' ' || c == '\t' || c == ',') bits |= KnownBit;
-    table.Bits[c] = bits;
-  }
-  return table;
-}
-
-constexpr TKindTable KindTable = MakeKindTable();
-
 // A group in one register: its bytes' kinds by one look-up, each kind's mask by one test.
 [[gnu::target("avx512f,avx512bw,avx512vbmi")]] void ClassifyGroupsAvx512(const char* p,
                                                                          std::size_t groups,

@@ -19,6 +19,38 @@ struct TByteKinds {
   std::uint64_t Others = 0;  // none of those, nor a blank, tab or comma
 };
 
+// Each byte's kinds as the bits of one byte, looked up in a table of the 128 ASCII bytes by the
+// vector classifiers (here and plain_line_wide.h); the bytes above are of no kind.
+enum : std::uint8_t {
+  EndBit = 1,
+  DigitBit = 2,
+  PointBit = 4,
+  SignBit = 8,
+  MinusBit = 16,
+  KnownBit = 32,
+};
+
+struct TKindTable {
+  alignas(64) std::uint8_t Bits[128] = {};
+};
+
+constexpr TKindTable MakeKindTable() {
+  TKindTable table;
+  for (int c = 0; c < 128; ++c) {
+    std::uint8_t bits = 0;
+    if (c == '\n' || c == '\r') bits = EndBit;
+    if (c >= '0' && c <= '9') bits = DigitBit;
+    if (c == '.') bits = PointBit;
+    if (c == '+') bits = SignBit;
+    if (c == '-') bits = SignBit | MinusBit;
+    if (bits != 0 || c == ' ' || c == '\t' || c == ',') bits |= KnownBit;
+    table.Bits[c] = bits;
+  }
+  return table;
+}
+
+inline constexpr TKindTable KindTable = MakeKindTable();
+
 // Groups classified by one call: few enough that their kinds stay in the first-level cache
 // beside their bytes.
 inline constexpr std::size_t KindsChunk = 16;

@@ -32,7 +32,7 @@ namespace {
 bool WidePlainXyzHere(const char* line, unsigned length, double* values) {
 #if defined(LUMIVEX_WIDE_LINES)
   static const bool runs = WideLinesRun();
-  if (runs) return WideLine(line, length, values);
+  if (runs && length < 64) return WideLine(line, length, values);
 #endif
   (void)line, (void)length, (void)values;
   return false;

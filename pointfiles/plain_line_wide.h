@@ -1,4 +1,4 @@
-// A plain "x y z" line of at most 64 bytes judged and converted whole in one AVX-512 register,
+// A plain "x y z" line of fewer than 64 bytes judged and converted whole in one AVX-512 register,
 // from its bytes alone: loaded once, sorted by kind by compares, judged on those masks by the
 // rules of JudgePlainBytes (plain_fields.h), its digits packed together, each of its first three
 // fields' digits moved to the end of a quarter of the register by one permute, and the three
@@ -10,8 +10,10 @@
 // of the same target; WideLinesRun says whether this processor has its instructions.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
+#include "pointfiles/byte_kinds.h"
 #include "pointfiles/plain_fields.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -26,7 +28,7 @@ namespace lumivex {
 // Whether this processor has the instructions of WidePlainXyz.
 bool WideLinesRun();
 
-// As WidePlainXyz where it runs, x y z into values[0..2]; else false.
+// As WidePlainXyz where it runs, x y z into values[0..2], for a line of any length; else false.
 bool WidePlainXyzHere(const char* line, unsigned length, double* values);
 
 #if defined(LUMIVEX_WIDE_LINES)
@@ -56,32 +58,29 @@ constexpr TBytes64 ByQuarter(TOfQuarter ofQuarter) {
 }
 
 struct TWideConstants {
-  TBytes64 Zero = Repeated('0', 1);
-  TBytes64 Ten = Repeated(10, 1);
-  TBytes64 Point = Repeated('.', 1);
-  TBytes64 Minus = Repeated('-', 1);
-  TBytes64 Plus = Repeated('+', 1);
-  TBytes64 Blank = Repeated(' ', 1);
-  TBytes64 Tab = Repeated('\t', 1);
-  TBytes64 Comma = Repeated(',', 1);
   TBytes64 LowHalves = Repeated(0x0F, 1);
-  // A digit's weight in the sums of a field's digits: 1 after the point, 32 before it.
-  TBytes64 Decimal = Repeated(1, 1);
-  TBytes64 Whole = Repeated(32, 1);
-  TBytes64 Ranks = ByQuarter([](int q, int j) { return 16 * q + j; });
-  // The rank of field q's last digit, then 15 less and up to it across the quarter.
-  TBytes64 LastOfQuarter = ByQuarter([](int q, int) { return q; });
-  TBytes64 UpToLast = ByQuarter([](int, int j) { return j - 15; });
-  // The rank after the field before's last digit, 0 for the first (byte 63 is zero).
-  TBytes64 LastBefore = ByQuarter([](int q, int) { return q == 0 ? 63 : q - 1; });
-  TBytes64 AfterLast = ByQuarter([](int q, int) { return q == 0 ? 0 : 1; });
+  TBytes64 Places = ByQuarter([](int q, int j) { return 16 * q + j; });
+  // Byte q of a register in each byte of quarter q; bytes 2q and 2q + 1.
+  TBytes64 OfQuarter = ByQuarter([](int q, int) { return q; });
+  TBytes64 EvenOfQuarter = ByQuarter([](int q, int) { return 2 * q; });
+  TBytes64 OddOfQuarter = ByQuarter([](int q, int) { return 2 * q + 1; });
+  // Quarter q holds field q's eight places before its point and the eight after it, the point
+  // left out: its bytes from 8 before the point to 8 after it.
+  TBytes64 AroundPoint = ByQuarter([](int, int j) { return j < 8 ? j - 8 : j - 7; });
   TBytes64 Pairs = Repeated(0x010A, 2);
   TBytes64 Fours = Repeated(0x00010064, 4);
   TBytes64 Eights = Repeated(0x00012710, 4);
   TBytes64 EightDigits = Repeated(100000000, 8);
-  // More than seven decimals (bit 3 or 4 of the sum) or whole digits (bit 8 or 9).
-  TBytes64 TooLong = Repeated(0x318, 8);
-  TBytes64 Negative = Repeated(8, 8);
+  TBytes64 Seven = Repeated(7, 1);
+  TBytes64 Eight = Repeated(8, 1);
+  TBytes64 DigitBits = Repeated(DigitBit, 1);
+  TBytes64 PointBits = Repeated(PointBit, 1);
+  TBytes64 SignBits = Repeated(SignBit, 1);
+  TBytes64 MinusBits = Repeated(MinusBit, 1);
+  TBytes64 KnownBits = Repeated(KnownBit, 1);
+  TBytes64 Reciprocal = Repeated(std::bit_cast<std::uint64_t>(1e-8), 8);
+  TBytes64 Power = Repeated(std::bit_cast<std::uint64_t>(1e8), 8);
+  TBytes64 SignBit64 = Repeated(std::uint64_t{1} << 63, 8);
   // The first double of each quarter, as the first three doubles.
   TBytes64 Firsts = ByQuarter([](int q, int j) { return j % 8 == 0 ? 4 * q + j / 4 : 0; });
 };
@@ -93,38 +92,48 @@ inline constexpr TWideConstants Wide{};
 inline constexpr __mmask64 All = ~__mmask64{0};
 inline constexpr __mmask8 AllQuads = 0xFF;
 
+// A constant, hidden from the compiler once loaded: seeing its value, it made each constant anew
+// from an immediate for every line, two instructions, where the loop can keep it in a register
+// or the instruction that uses it load it.
 [[gnu::target(LUMIVEX_WIDE_TARGET)]] inline __m512i Load(const TBytes64& bytes) {
-  return _mm512_load_si512(bytes.Bytes);
+  __m512i value = _mm512_load_si512(bytes.Bytes);
+  __asm__("" : "+v"(value));
+  return value;
 }
 
-[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline std::uint64_t Is(__m512i bytes, const TBytes64& c) {
-  return _mm512_cmpeq_epi8_mask(bytes, Load(c));
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline __m512d LoadDoubles(const TBytes64& bytes) {
+  return _mm512_castsi512_pd(Load(bytes));
 }
 
-// The line's bytes by kind; none past its end, the bytes there loaded as zeros.
+// The places of the bytes of `mask`, in order.
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline __m512i PlacesOf(std::uint64_t mask) {
+  return _mm512_maskz_compress_epi8(mask, Load(Wide.Places));
+}
+
+// Byte `byField(q)` of `places` in each byte of quarter q.
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline __m512i ByQuarter(__m512i places,
+                                                              const TBytes64& byField) {
+  return _mm512_maskz_permutexvar_epi8(All, Load(byField), places);
+}
+
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline std::uint64_t Has(__m512i kinds, const TBytes64& bit) {
+  return _mm512_test_epi8_mask(kinds, Load(bit));
+}
+
+// The line's bytes by kind, by one look-up in the table of kinds; none past its end, the bytes
+// there loaded as zeros.
 [[gnu::target(LUMIVEX_WIDE_TARGET)]] inline TPlainBytes KindsOf(__m512i bytes,
                                                                 std::uint64_t inLine) {
-  const std::uint64_t digits =
-      _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, Load(Wide.Zero)), Load(Wide.Ten));
-  const std::uint64_t points = Is(bytes, Wide.Point);
-  const std::uint64_t minus = Is(bytes, Wide.Minus);
-  const std::uint64_t signs = minus | Is(bytes, Wide.Plus);
-  const std::uint64_t separators =
-      Is(bytes, Wide.Blank) | Is(bytes, Wide.Tab) | Is(bytes, Wide.Comma);
-  return {digits, points, signs, minus, inLine & ~(digits | points | signs | separators)};
-}
-
-// The digits of each of the line's first three fields, `ofDigit` the bytes of its digits in
-// order, at the end of its quarter: those of field q's digits that the quarter holds, zeros
-// before them.
-[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline __m512i ByField(__m512i ofDigit, __mmask64 inField,
-                                                            __m512i upToLast) {
-  return _mm512_maskz_permutexvar_epi8(inField, upToLast, ofDigit);
+  const __m512i kinds =
+      _mm512_maskz_permutex2var_epi8(~_mm512_movepi8_mask(bytes), _mm512_load_si512(KindTable.Bits),
+                                     bytes, _mm512_load_si512(KindTable.Bits + 64));
+  return {Has(kinds, Wide.DigitBits), Has(kinds, Wide.PointBits), Has(kinds, Wide.SignBits),
+          Has(kinds, Wide.MinusBits), inLine & _mm512_testn_epi8_mask(kinds, Load(Wide.KnownBits))};
 }
 
 }  // namespace wide_lines
 
-// x y z of a line of `length` bytes (1 to 64), the first three doubles of `xyz`, when it is a
+// x y z of a line of `length` bytes (1 to 63), the first three doubles of `xyz`, when it is a
 // plain line of three fields at least whose first three have at most seven digits either side of
 // their point: exactly ShortPlainXyz on it, bit for bit. False says nothing: the full rule
 // decides. Reads only the line's bytes.
@@ -136,56 +145,50 @@ inline constexpr __mmask8 AllQuads = 0xFF;
   const TPlainBytes kinds = KindsOf(bytes, inLine);
   TPlainFields plain;
   if (!JudgePlainBytes(kinds, plain) || _blsr_u64(_blsr_u64(plain.Starts)) == 0) return false;
-  // Each field's digits after its point: a bit added after each point carries through the rest
-  // of its field. And each field's last digit, before its point when the point ends it.
+  // Each field's point, or the place after its last byte when it has none: a bit added at a
+  // point carries through the rest of its field to the place after it.
   const std::uint64_t field = kinds.Digits | kinds.Points | kinds.Signs;
-  const std::uint64_t decimals = (field ^ (field + ((kinds.Points << 1) & field))) & kinds.Digits;
-  const std::uint64_t lastDigits = (plain.Ends & kinds.Digits) | ((plain.Ends & kinds.Points) >> 1);
-  // The rank of each digit among the line's digits, and of each field's last digit: quarter q
-  // takes the digits ranked up to field q's last, those of the fields before it cut off.
-  const __m512i ranks = _mm512_maskz_expand_epi8(kinds.Digits, Load(Wide.Ranks));
-  const __m512i lastRanks = _mm512_maskz_compress_epi8(lastDigits, ranks);
-  const __m512i upToLast = _mm512_add_epi8(
-      _mm512_maskz_permutexvar_epi8(All, Load(Wide.LastOfQuarter), lastRanks), Load(Wide.UpToLast));
-  const __m512i firstRank = _mm512_add_epi8(
-      _mm512_maskz_permutexvar_epi8(All, Load(Wide.LastBefore), lastRanks), Load(Wide.AfterLast));
-  const __mmask64 inField = _mm512_cmpge_epi8_mask(upToLast, firstRank);
-  // The count of each field's decimals and whole digits, as decimals + 32 x whole digits: a
-  // field of more than seven on either side leaves the line to the full rule, and so does one of
-  // more than the sixteen digits its quarter holds.
-  const __m512i weights = _mm512_mask_mov_epi8(
-      _mm512_maskz_mov_epi8(kinds.Digits, Load(Wide.Whole)), decimals, Load(Wide.Decimal));
-  const __m512i halves =
-      _mm512_sad_epu8(ByField(_mm512_maskz_compress_epi8(kinds.Digits, weights), inField, upToLast),
-                      _mm512_setzero_si512());
-  const __m512i counts =
-      _mm512_add_epi64(halves, _mm512_maskz_shuffle_epi32(0xFFFF, halves, _MM_PERM_BADC));
-  if ((_mm512_test_epi64_mask(counts, Load(Wide.TooLong)) & 0x15) != 0) return false;
-  // A sign is first in its field: the starts pick out the fields' signs. A field's scale is its
-  // count of decimals, 8 more when it is negative.
-  const __mmask8 negatives =
-      static_cast<__mmask8>(_pdep_u64(_pext_u64(kinds.Minus, plain.Starts), 0x15));
-  const __m512i scale = _mm512_mask_or_epi64(counts, negatives, counts, Load(Wide.Negative));
+  const std::uint64_t points = kinds.Points | ((plain.Ends << 1) & ~(field + kinds.Points));
+  // Each field's first byte after its sign, and the place after its last: two places a field,
+  // in order, for one look-up.
+  const std::uint64_t firsts = (plain.Starts & ~kinds.Signs) | ((plain.Starts & kinds.Signs) << 1);
+  const __m512i bounds = PlacesOf(firsts | (plain.Ends << 1));
+  const __m512i point = ByQuarter(PlacesOf(points), Wide.OfQuarter);
+  const __m512i first = ByQuarter(bounds, Wide.EvenOfQuarter);
+  const __m512i end = ByQuarter(bounds, Wide.OddOfQuarter);
+  // At most seven digits before the point and seven after it, in each of the first three.
+  const __mmask64 tooLong =
+      _mm512_cmpgt_epi8_mask(_mm512_sub_epi8(point, first), Load(Wide.Seven)) |
+      _mm512_cmpgt_epi8_mask(_mm512_sub_epi8(end, point), Load(Wide.Eight));
+  if ((tooLong & 0x0000000100010001) != 0) return false;
+  // Quarter q: field q's digits before its point, up to eight, then those after it, up to eight,
+  // zeros where the field has none, the point left out. As a whole number of sixteen digits,
+  // its value times 10^8, exactly, below 10^15.
+  const __m512i place = _mm512_add_epi8(point, Load(Wide.AroundPoint));
+  const __mmask64 inField =
+      _mm512_cmpge_epi8_mask(place, first) & _mm512_cmplt_epi8_mask(place, end);
   const __m512i digits =
-      _mm512_and_si512(ByField(_mm512_maskz_compress_epi8(kinds.Digits, bytes), inField, upToLast),
-                       Load(Wide.LowHalves));
-  // Pairs, fours and eights of digits, then the two eights as one whole number, below 10^14.
+      _mm512_and_si512(_mm512_maskz_permutexvar_epi8(inField, place, bytes), Load(Wide.LowHalves));
   const __m512i pairs = _mm512_maddubs_epi16(digits, Load(Wide.Pairs));
   const __m512i fours = _mm512_madd_epi16(pairs, Load(Wide.Fours));
   const __m512i eights = _mm512_madd_epi16(_mm512_packus_epi32(fours, fours), Load(Wide.Eights));
-  const __m512d whole = _mm512_cvtepu64_pd(
+  const __m512d times = _mm512_cvtepu64_pd(
       _mm512_add_epi64(_mm512_maskz_mul_epu32(AllQuads, eights, Load(Wide.EightDigits)),
                        _mm512_maskz_srli_epi64(AllQuads, eights, 32)));
-  // Over the signed power of ten, by its reciprocal corrected once by the exact remainder, as
-  // one field's conversion does it: the same double, to the bit.
-  const __m512d reciprocal = _mm512_permutex2var_pd(_mm512_load_pd(SignedScales.Reciprocals), scale,
-                                                    _mm512_load_pd(SignedScales.Reciprocals + 8));
-  const __m512d power = _mm512_permutex2var_pd(_mm512_load_pd(SignedScales.Powers), scale,
-                                               _mm512_load_pd(SignedScales.Powers + 8));
-  const __m512d quotient = _mm512_mul_pd(whole, reciprocal);
-  const __m512d remainder = _mm512_fnmadd_pd(quotient, power, whole);
+  // Over 10^8 by its reciprocal, corrected once by the exact remainder: the remainder needs
+  // fewer than 29 bits, and the quotient, a whole number over 2^8 5^8, lies at least 2^-20 of an
+  // ulp from any halfway point, where the corrected value lands within 2^-52 of an ulp of it.
+  const __m512d reciprocal = LoadDoubles(Wide.Reciprocal);
+  const __m512d power = LoadDoubles(Wide.Power);
+  const __m512d quotient = _mm512_mul_pd(times, reciprocal);
+  const __m512d remainder = _mm512_fnmadd_pd(quotient, power, times);
   const __m512d value = _mm512_fmadd_pd(remainder, reciprocal, quotient);
-  xyz = _mm512_maskz_permutexvar_pd(AllQuads, Load(Wide.Firsts), value);
+  // A sign is first in its field: the starts pick out the fields' signs.
+  const auto negatives =
+      static_cast<__mmask8>(_pdep_u64(_pext_u64(kinds.Minus, plain.Starts), 0x15));
+  const __m512d withSigns =
+      _mm512_mask_xor_pd(value, negatives, value, LoadDoubles(Wide.SignBit64));
+  xyz = _mm512_maskz_permutexvar_pd(AllQuads, Load(Wide.Firsts), withSigns);
   return true;
 }
 

@@ -408,24 +408,6 @@ bool StoreRunOnKinds(const TLines& lines, TOtherLines& others, TPointCollector& 
   return same;
 }
 
-// One non-empty line of a run, not judged yet on its own: its point put into the room, or the
-// line noted among the piece's others.
-template <typename TRoom>
-void CountAndPutLine(char* begin, char* end, TTextPiece& piece, std::uint64_t& index,
-                     std::uint64_t& points, TRoom& room) {
-  TLine line;
-  line.Begin = begin;
-  line.End = end;
-  double xyz[3];
-  if (XyzLinePoint(line, xyz)) {
-    ++points;
-    room.Put(xyz);
-  } else {
-    piece.Others.Note(index);
-  }
-  ++index;
-}
-
 // Where a pass that counts and stores at once puts its points: into a table from one entry on,
 // with the hues of their entries, while it has room.
 class TTableRoom {
@@ -434,15 +416,17 @@ class TTableRoom {
       : Room(room), Hue(static_cast<std::int32_t>(firstEntry % HueCycle)) {}
   bool Full() const { return Stored == Room.size(); }
   void Put(const double* xyz) {
-    double* const to = Slot();
-    to[0] = xyz[0];
-    to[1] = xyz[1];
-    to[2] = xyz[2];
-    Commit();
+    if (Full()) return;
+    TPoint3D& point = Room[Stored++];
+    point.X = xyz[0];
+    point.Y = xyz[1];
+    point.Z = xyz[2];
+    point.Hue = Hue;
+    Hue = NextHue(Hue);
   }
   // Where the next point's x, y and z go, three doubles, before Commit keeps them: once the room
-  // is full, a place aside.
-  double* Slot() { return Full() ? Aside : &Room[Stored].X; }
+  // is full, `aside`.
+  double* Slot(double* aside) { return Full() ? aside : &Room[Stored].X; }
   void Commit() {
     if (Full()) return;
     Room[Stored++].Hue = Hue;
@@ -454,7 +438,6 @@ class TTableRoom {
   std::span<TPoint3D> Room;
   std::size_t Stored = 0;
   std::int32_t Hue;
-  double Aside[3] = {};
 };
 
 // Or into a scratch buffer of coordinates that grows with the piece, for a piece whose place in
@@ -464,12 +447,24 @@ class TScratchRoom {
   explicit TScratchRoom(std::vector<TXyzValues>& scratch) : Scratch(&scratch) { Scratch->clear(); }
   static bool Full() { return false; }
   void Put(const double* xyz) { Scratch->push_back({xyz[0], xyz[1], xyz[2]}); }
-  double* Slot() { return &Scratch->emplace_back().X; }
+  double* Slot(double*) { return &Scratch->emplace_back().X; }
   static void Commit() {}
 
  private:
   std::vector<TXyzValues>* Scratch;
 };
+
+// A line by the full rule, out of the loops' way: its x y z when it is a point, else the line
+// noted among the piece's others.
+[[gnu::noinline]] bool PointOrNote(char* begin, char* end, std::uint64_t index, TTextPiece& piece,
+                                   double* xyz) {
+  TLine line;
+  line.Begin = begin;
+  line.End = end;
+  if (XyzLinePoint(line, xyz)) return true;
+  piece.Others.Note(index);
+  return false;
+}
 
 #if defined(LUMIVEX_WIDE_LINES)
 // The line ends of `groups` groups of a run from `chunk`, `left` bytes of the run from there on;
@@ -494,10 +489,12 @@ template <typename TRoom>
 [[gnu::target(LUMIVEX_WIDE_TARGET)]] void CountAndPutRunWide(const TLines& lines, TTextPiece& piece,
                                                              std::uint64_t& index,
                                                              std::uint64_t& points, TRoom& room) {
-  // Kept in registers from line to line: the room's stores could reach the caller's.
+  // Kept in registers from line to line: the room's stores could reach the caller's. The points
+  // are the lines less the others, counted where they are met.
   TRoom own = room;
   std::uint64_t lineIndex = index;
-  std::uint64_t found = points;
+  std::uint64_t others = 0;
+  double aside[3];
   std::uint64_t endMasks[KindsChunk];
   std::uint16_t ends[64 * KindsChunk + 4];
   char* lineBegin = lines.Begin;
@@ -511,21 +508,25 @@ template <typename TRoom>
       const auto length = static_cast<std::size_t>(lineEnd - lineBegin);
       if (length != 0) {
         __m512d xyz;
-        if (length <= 64 && WidePlainXyz(lineBegin, static_cast<unsigned>(length), xyz)) {
-          _mm512_mask_storeu_pd(own.Slot(), 0x07, xyz);
+        if (length < 64 && WidePlainXyz(lineBegin, static_cast<unsigned>(length), xyz)) {
+          _mm512_mask_storeu_pd(own.Slot(aside), 0x07, xyz);
           own.Commit();
-          ++found;
-          ++lineIndex;
         } else {
-          CountAndPutLine(lineBegin, lineEnd, piece, lineIndex, found, own);
+          double byRule[3];
+          if (PointOrNote(lineBegin, lineEnd, lineIndex, piece, byRule)) {
+            own.Put(byRule);
+          } else {
+            ++others;
+          }
         }
+        ++lineIndex;
       }
       lineBegin = lineEnd + 1;
     }
   }
   room = own;
+  points += lineIndex - index - others;
   index = lineIndex;
-  points = found;
 }
 
 const bool WideLines = WideLinesRun();

@@ -61,13 +61,13 @@ class TSlot {
   std::size_t Length;
 };
 
-// The wide way takes exactly the lines the field masks take, and gives their x y z and the full
-// rule's, bit for bit.
+// The wide way takes exactly the lines of fewer than 64 bytes the field masks take, and gives
+// their x y z and the full rule's, bit for bit.
 void ExpectAsTheRule(const std::string& text) {
   TSlot slot(text);
   double byMasks[3] = {};
   double wide[3] = {};
-  const bool taken = slot.ByFieldMasks(byMasks);
+  const bool taken = text.size() < 64 && slot.ByFieldMasks(byMasks);
   ASSERT_EQ(slot.Wide(wide), taken) << "[" << text << "]";
   if (!taken) return;
   double byRule[3] = {};
