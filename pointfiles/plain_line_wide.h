@@ -1,10 +1,11 @@
 // A plain "x y z" line of fewer than 64 bytes judged and converted whole in one AVX-512 register,
-// from its bytes alone: loaded once, sorted by kind by compares, judged on those masks by the
-// rules of JudgePlainBytes (plain_fields.h), its digits packed together, each of its first three
-// fields' digits moved to the end of a quarter of the register by one permute, and the three
-// numbers combined and scaled side by side, each as the conversion of one field does it
-// (plain_xyz_values.cpp). What would take a judgement of the line's groups, a window of their
-// masks and a conversion from those masks takes about a third of the instructions.
+// from its bytes alone: loaded once, sorted by kind by one look-up, judged on those masks by the
+// rules of JudgePlainBytes (plain_fields.h), and each of its first three fields' digits moved by
+// one permute into a quarter of the register, eight places before the field's point and eight
+// after it. Each quarter is then the field's value times 10^8 as a whole number, and the three
+// are combined, converted and divided by that one constant side by side. Where the readers found
+// each line's fields from a window of their groups' masks and converted each field on its own,
+// with a look-up of its power of ten, this takes under half the instructions.
 //
 // The function is inline for the readers' loops, which run whole buffers of lines in functions
 // of the same target; WideLinesRun says whether this processor has its instructions.

@@ -467,20 +467,35 @@ class TScratchRoom {
 }
 
 #if defined(LUMIVEX_WIDE_LINES)
-// The line ends of `groups` groups of a run from `chunk`, `left` bytes of the run from there on;
-// the loads stop at the run's end.
-[[gnu::target(LUMIVEX_WIDE_TARGET)]] void WideLineEnds(const char* chunk, std::size_t left,
-                                                       std::size_t groups,
-                                                       std::uint64_t* endMasks) {
+// The line ends of `groups` groups of a run from `chunk`, `left` bytes of the run from there on,
+// as offsets from `chunk`, in order; returns how many. The loads stop at the run's end; each half
+// group's ends are packed by one compress and stored whole, the next half's written over the
+// rest: `ends` has room for 32 past the last.
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] std::size_t WideLineEnds(const char* chunk, std::size_t left,
+                                                              std::size_t groups,
+                                                              std::uint16_t* ends) {
+  __m512i places = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16,
+                                    15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m512i half = _mm512_set1_epi16(32);
+  std::size_t count = 0;
   for (std::size_t group = 0; group < groups; ++group) {
     const std::size_t inGroup = left - 64 * group;
     const std::uint64_t valid = inGroup >= 64
                                     ? ~std::uint64_t{0}
                                     : _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(inGroup));
     const __m512i bytes = _mm512_maskz_loadu_epi8(valid, chunk + 64 * group);
-    endMasks[group] = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')) |
-                      _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r'));
+    const std::uint64_t mask = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')) |
+                               _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r'));
+    const auto low = static_cast<__mmask32>(mask);
+    const auto high = static_cast<__mmask32>(mask >> 32);
+    _mm512_storeu_si512(ends + count, _mm512_maskz_compress_epi16(low, places));
+    count += static_cast<std::size_t>(_mm_popcnt_u32(low));
+    places = _mm512_add_epi16(places, half);
+    _mm512_storeu_si512(ends + count, _mm512_maskz_compress_epi16(high, places));
+    count += static_cast<std::size_t>(_mm_popcnt_u32(high));
+    places = _mm512_add_epi16(places, half);
   }
+  return count;
 }
 
 // CountAndPutRun where each line of at most 64 bytes is judged and converted whole in one
@@ -495,14 +510,12 @@ template <typename TRoom>
   std::uint64_t lineIndex = index;
   std::uint64_t others = 0;
   double aside[3];
-  std::uint64_t endMasks[KindsChunk];
-  std::uint16_t ends[64 * KindsChunk + 4];
+  std::uint16_t ends[64 * KindsChunk + 32];
   char* lineBegin = lines.Begin;
   for (char* chunk = lines.Begin; chunk < lines.End; chunk += 64 * KindsChunk) {
     const std::size_t left = static_cast<std::size_t>(lines.End - chunk);
     const std::size_t groups = std::min(KindsChunk, (left + 63) / 64);
-    WideLineEnds(chunk, left, groups, endMasks);
-    const std::size_t count = LineEndsOf(endMasks, groups, ends);
+    const std::size_t count = WideLineEnds(chunk, left, groups, ends);
     for (std::size_t k = 0; k < count; ++k) {
       char* const lineEnd = chunk + ends[k];
       const auto length = static_cast<std::size_t>(lineEnd - lineBegin);

@@ -147,6 +147,35 @@ TEST(WidePlainLine, EdgeLinesAreJudgedAndConvertedAsTheRule) {
   EXPECT_EQ(xyz[2], 3.141593);
 }
 
+// Each field is its value times 10^8 over 10^8: every count of digits either side of the point,
+// the whole numbers up to fifteen digits, gives the division's double.
+TEST(WidePlainLine, EveryCountOfDigitsConvertsAsTheDivision) {
+  if (!WideLinesRun()) GTEST_SKIP() << "this processor has no AVX-512 with VBMI2";
+  std::mt19937_64 random(20261229);
+  std::string text;
+  for (int whole = 0; whole < 8; ++whole) {
+    for (int decimals = 0; decimals < 8; ++decimals) {
+      for (int round = 0; round < 4000; ++round) {
+        text.clear();
+        for (int f = 0; f < 3; ++f) {
+          if (f > 0) text += ' ';
+          if ((random() & 3) == 0) text += '-';
+          // The field's own counts, and the line's others around them.
+          const int w = f == 1 ? whole : static_cast<int>(random() % 8);
+          const int d = f == 1 ? decimals : static_cast<int>(random() % 8);
+          for (int i = 0; i < w; ++i) text += static_cast<char>('0' + random() % 10);
+          if (d > 0 || w == 0) text += '.';
+          for (int i = 0; i < d || (w == 0 && i == 0); ++i) {
+            text += static_cast<char>('0' + random() % 10);
+          }
+        }
+        ExpectAsTheRule(text);
+        if (testing::Test::HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
 TEST(WidePlainLine, RandomLinesAreJudgedAndConvertedAsTheRule) {
   if (!WideLinesRun()) GTEST_SKIP() << "this processor has no AVX-512 with VBMI2";
   std::mt19937 random(20261228);
