@@ -72,12 +72,12 @@ struct TWideConstants {
   TBytes64 Fours = Repeated(0x00010064, 4);
   TBytes64 Eights = Repeated(0x00012710, 4);
   TBytes64 EightDigits = Repeated(100000000, 8);
-  TBytes64 Seven = Repeated(7, 1);
   TBytes64 Eight = Repeated(8, 1);
+  TBytes64 Ones = Repeated(1, 1);
+  TBytes64 MinusSign = Repeated('-', 8);
   TBytes64 DigitBits = Repeated(DigitBit, 1);
   TBytes64 PointBits = Repeated(PointBit, 1);
   TBytes64 SignBits = Repeated(SignBit, 1);
-  TBytes64 MinusBits = Repeated(MinusBit, 1);
   TBytes64 KnownBits = Repeated(KnownBit, 1);
   TBytes64 Reciprocal = Repeated(std::bit_cast<std::uint64_t>(1e-8), 8);
   TBytes64 Power = Repeated(std::bit_cast<std::uint64_t>(1e8), 8);
@@ -128,8 +128,9 @@ inline constexpr __mmask8 AllQuads = 0xFF;
   const __m512i kinds =
       _mm512_maskz_permutex2var_epi8(~_mm512_movepi8_mask(bytes), _mm512_load_si512(KindTable.Bits),
                                      bytes, _mm512_load_si512(KindTable.Bits + 64));
-  return {Has(kinds, Wide.DigitBits), Has(kinds, Wide.PointBits), Has(kinds, Wide.SignBits),
-          Has(kinds, Wide.MinusBits), inLine & _mm512_testn_epi8_mask(kinds, Load(Wide.KnownBits))};
+  // The minus signs are read from the bytes, field by field, once the fields are known.
+  return {Has(kinds, Wide.DigitBits), Has(kinds, Wide.PointBits), Has(kinds, Wide.SignBits), 0,
+          inLine & _mm512_testn_epi8_mask(kinds, Load(Wide.KnownBits))};
 }
 
 }  // namespace wide_lines
@@ -157,17 +158,18 @@ inline constexpr __mmask8 AllQuads = 0xFF;
   const __m512i point = ByQuarter(PlacesOf(points), Wide.OfQuarter);
   const __m512i first = ByQuarter(bounds, Wide.EvenOfQuarter);
   const __m512i end = ByQuarter(bounds, Wide.OddOfQuarter);
-  // At most seven digits before the point and seven after it, in each of the first three.
-  const __mmask64 tooLong =
-      _mm512_cmpgt_epi8_mask(_mm512_sub_epi8(point, first), Load(Wide.Seven)) |
-      _mm512_cmpgt_epi8_mask(_mm512_sub_epi8(end, point), Load(Wide.Eight));
-  if ((tooLong & 0x0000000100010001) != 0) return false;
+  // At most seven digits before the point and seven after it, in each of the first three: the
+  // place before the first digit is the sign's, or the field's start.
+  const __m512i beforeFirst = _mm512_sub_epi8(first, Load(Wide.Ones));
+  const __m512i longest =
+      _mm512_max_epi8(_mm512_sub_epi8(point, beforeFirst), _mm512_sub_epi8(end, point));
+  if (_mm512_mask_cmpgt_epi8_mask(0x0000000100010001, longest, Load(Wide.Eight)) != 0) return false;
   // Quarter q: field q's digits before its point, up to eight, then those after it, up to eight,
   // zeros where the field has none, the point left out. As a whole number of sixteen digits,
   // its value times 10^8, exactly, below 10^15.
   const __m512i place = _mm512_add_epi8(point, Load(Wide.AroundPoint));
   const __mmask64 inField =
-      _mm512_cmpge_epi8_mask(place, first) & _mm512_cmplt_epi8_mask(place, end);
+      _mm512_cmplt_epu8_mask(_mm512_sub_epi8(place, first), _mm512_sub_epi8(end, first));
   const __m512i digits =
       _mm512_and_si512(_mm512_maskz_permutexvar_epi8(inField, place, bytes), Load(Wide.LowHalves));
   const __m512i pairs = _mm512_maddubs_epi16(digits, Load(Wide.Pairs));
@@ -184,9 +186,10 @@ inline constexpr __mmask8 AllQuads = 0xFF;
   const __m512d quotient = _mm512_mul_pd(times, reciprocal);
   const __m512d remainder = _mm512_fnmadd_pd(quotient, power, times);
   const __m512d value = _mm512_fmadd_pd(remainder, reciprocal, quotient);
-  // A sign is first in its field: the starts pick out the fields' signs.
-  const auto negatives =
-      static_cast<__mmask8>(_pdep_u64(_pext_u64(kinds.Minus, plain.Starts), 0x15));
+  // A field is negative when the byte before its first digit is a minus: a sign is first in
+  // its field, and the byte there is no minus otherwise.
+  const __mmask8 negatives = _mm512_cmpeq_epi64_mask(
+      _mm512_maskz_permutexvar_epi8(0x0001000100010001, beforeFirst, bytes), Load(Wide.MinusSign));
   const __m512d withSigns =
       _mm512_mask_xor_pd(value, negatives, value, LoadDoubles(Wide.SignBit64));
   xyz = _mm512_maskz_permutexvar_pd(AllQuads, Load(Wide.Firsts), withSigns);
