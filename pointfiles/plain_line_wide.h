@@ -135,12 +135,18 @@ inline constexpr __mmask8 AllQuads = 0xFF;
 
 }  // namespace wide_lines
 
-// x y z of a line of `length` bytes (1 to 63), the first three doubles of `xyz`, when it is a
-// plain line of three fields at least whose first three have at most seven digits either side of
-// their point: exactly ShortPlainXyz on it, bit for bit. False says nothing: the full rule
-// decides. Reads only the line's bytes.
-[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline bool WidePlainXyz(const char* line, unsigned length,
-                                                              __m512d& xyz) {
+// A line's first three numbers as WideLineValues takes them: each field's digits in a quarter,
+// and which fields are negative.
+struct TWideDigits {
+  __m512i Digits;
+  __mmask8 Negatives;
+};
+
+// The digits of a line of `length` bytes (1 to 63), when it is a plain line of three fields at
+// least whose first three have at most seven digits either side of their point. False says
+// nothing: the full rule decides. Reads only the line's bytes.
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline bool WideLineDigits(const char* line, unsigned length,
+                                                                TWideDigits& out) {
   using namespace wide_lines;
   const std::uint64_t inLine = _bzhi_u64(~std::uint64_t{0}, length);
   const __m512i bytes = _mm512_maskz_loadu_epi8(inLine, line);
@@ -172,6 +178,20 @@ inline constexpr __mmask8 AllQuads = 0xFF;
       _mm512_cmplt_epu8_mask(_mm512_sub_epi8(place, first), _mm512_sub_epi8(end, first));
   const __m512i digits =
       _mm512_and_si512(_mm512_maskz_permutexvar_epi8(inField, place, bytes), Load(Wide.LowHalves));
+  // A field is negative when the byte before its first digit is a minus: a sign is first in
+  // its field, and the byte there is no minus otherwise.
+  out.Negatives = _mm512_cmpeq_epi64_mask(
+      _mm512_maskz_permutexvar_epi8(0x0001000100010001, beforeFirst, bytes), Load(Wide.MinusSign));
+  out.Digits = digits;
+  return true;
+}
+
+// x y z of the line, the first three doubles: exactly ShortPlainXyz on it, bit for bit. Apart
+// from WideLineDigits, so that a reader can take the digits of many lines and then convert them:
+// each line's work in one chain was too long for the processor to overlap enough lines.
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline __m512d WideLineValues(const TWideDigits& in) {
+  using namespace wide_lines;
+  const __m512i digits = in.Digits;
   const __m512i pairs = _mm512_maddubs_epi16(digits, Load(Wide.Pairs));
   const __m512i fours = _mm512_madd_epi16(pairs, Load(Wide.Fours));
   const __m512i eights = _mm512_madd_epi16(_mm512_packus_epi32(fours, fours), Load(Wide.Eights));
@@ -186,13 +206,17 @@ inline constexpr __mmask8 AllQuads = 0xFF;
   const __m512d quotient = _mm512_mul_pd(times, reciprocal);
   const __m512d remainder = _mm512_fnmadd_pd(quotient, power, times);
   const __m512d value = _mm512_fmadd_pd(remainder, reciprocal, quotient);
-  // A field is negative when the byte before its first digit is a minus: a sign is first in
-  // its field, and the byte there is no minus otherwise.
-  const __mmask8 negatives = _mm512_cmpeq_epi64_mask(
-      _mm512_maskz_permutexvar_epi8(0x0001000100010001, beforeFirst, bytes), Load(Wide.MinusSign));
   const __m512d withSigns =
-      _mm512_mask_xor_pd(value, negatives, value, LoadDoubles(Wide.SignBit64));
-  xyz = _mm512_maskz_permutexvar_pd(AllQuads, Load(Wide.Firsts), withSigns);
+      _mm512_mask_xor_pd(value, in.Negatives, value, LoadDoubles(Wide.SignBit64));
+  return _mm512_maskz_permutexvar_pd(AllQuads, Load(Wide.Firsts), withSigns);
+}
+
+// Both at once: x y z of the line, the first three doubles of `xyz`, when WideLineDigits takes it.
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline bool WidePlainXyz(const char* line, unsigned length,
+                                                              __m512d& xyz) {
+  TWideDigits digits;
+  if (!WideLineDigits(line, length, digits)) return false;
+  xyz = WideLineValues(digits);
   return true;
 }
 

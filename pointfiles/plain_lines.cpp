@@ -424,9 +424,12 @@ class TTableRoom {
     point.Hue = Hue;
     Hue = NextHue(Hue);
   }
-  // Where the next point's x, y and z go, three doubles, before Commit keeps them: once the room
-  // is full, `aside`.
-  double* Slot(double* aside) { return Full() ? aside : &Room[Stored].X; }
+  // The next point's place, before Commit keeps it, and where its x, y and z go, three doubles:
+  // once the room is full, `aside`.
+  std::size_t Ticket() const { return Full() ? NoTicket : Stored; }
+  double* Place(std::size_t ticket, double* aside) {
+    return ticket == NoTicket ? aside : &Room[ticket].X;
+  }
   void Commit() {
     if (Full()) return;
     Room[Stored++].Hue = Hue;
@@ -435,6 +438,8 @@ class TTableRoom {
   std::size_t PointsStored() const { return Stored; }
 
  private:
+  static constexpr std::size_t NoTicket = ~std::size_t{0};
+
   std::span<TPoint3D> Room;
   std::size_t Stored = 0;
   std::int32_t Hue;
@@ -447,7 +452,11 @@ class TScratchRoom {
   explicit TScratchRoom(std::vector<TXyzValues>& scratch) : Scratch(&scratch) { Scratch->clear(); }
   static bool Full() { return false; }
   void Put(const double* xyz) { Scratch->push_back({xyz[0], xyz[1], xyz[2]}); }
-  double* Slot(double*) { return &Scratch->emplace_back().X; }
+  std::size_t Ticket() {
+    Scratch->emplace_back();
+    return Scratch->size() - 1;
+  }
+  double* Place(std::size_t ticket, double*) { return &(*Scratch)[ticket].X; }
   static void Commit() {}
 
  private:
@@ -498,6 +507,21 @@ class TScratchRoom {
   return count;
 }
 
+// A line whose digits wait for their conversion, and its place in the room.
+struct TWideLine {
+  TWideDigits In;
+  std::size_t Ticket;
+};
+
+template <typename TRoom>
+[[gnu::target(LUMIVEX_WIDE_TARGET)]] void ConvertWideLines(const TWideLine* lines,
+                                                           std::size_t count, TRoom& room,
+                                                           double* aside) {
+  for (std::size_t i = 0; i < count; ++i) {
+    _mm512_mask_storeu_pd(room.Place(lines[i].Ticket, aside), 0x07, WideLineValues(lines[i].In));
+  }
+}
+
 // CountAndPutRun where each line of at most 64 bytes is judged and converted whole in one
 // register, and only the line ends are found by groups.
 template <typename TRoom>
@@ -511,6 +535,10 @@ template <typename TRoom>
   std::uint64_t others = 0;
   double aside[3];
   std::uint16_t ends[64 * KindsChunk + 32];
+  // The lines of a chunk whose digits wait for their conversion: a line taken holds three fields
+  // and two separators, and ends.
+  TWideLine pending[64 * KindsChunk / 6 + 1];
+  std::size_t waiting = 0;
   char* lineBegin = lines.Begin;
   for (char* chunk = lines.Begin; chunk < lines.End; chunk += 64 * KindsChunk) {
     const std::size_t left = static_cast<std::size_t>(lines.End - chunk);
@@ -520,10 +548,11 @@ template <typename TRoom>
       char* const lineEnd = chunk + ends[k];
       const auto length = static_cast<std::size_t>(lineEnd - lineBegin);
       if (length != 0) {
-        __m512d xyz;
-        if (length < 64 && WidePlainXyz(lineBegin, static_cast<unsigned>(length), xyz)) {
-          _mm512_mask_storeu_pd(own.Slot(aside), 0x07, xyz);
+        TWideLine& next = pending[waiting];
+        if (length < 64 && WideLineDigits(lineBegin, static_cast<unsigned>(length), next.In)) {
+          next.Ticket = own.Ticket();
           own.Commit();
+          ++waiting;
         } else {
           double byRule[3];
           if (PointOrNote(lineBegin, lineEnd, lineIndex, piece, byRule)) {
@@ -536,6 +565,8 @@ template <typename TRoom>
       }
       lineBegin = lineEnd + 1;
     }
+    ConvertWideLines(pending, waiting, own, aside);
+    waiting = 0;
   }
   room = own;
   points += lineIndex - index - others;
