@@ -7,7 +7,7 @@
 // each line's fields from a window of their groups' masks and converted each field on its own,
 // with a look-up of its power of ten, this takes under half the instructions.
 //
-// The function is inline for the readers' loops, which run whole buffers of lines in functions
+// The functions are inline for the readers' loops, which run whole buffers of lines in functions
 // of the same target; WideLinesRun says whether this processor has its instructions.
 #pragma once
 

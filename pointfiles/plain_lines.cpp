@@ -522,8 +522,9 @@ template <typename TRoom>
   }
 }
 
-// CountAndPutRun where each line of at most 64 bytes is judged and converted whole in one
-// register, and only the line ends are found by groups.
+// CountAndPutRun where each line of fewer than 64 bytes is judged and its digits placed whole in
+// one register, the chunk's lines then converted together, and only the line ends are found by
+// groups.
 template <typename TRoom>
 [[gnu::target(LUMIVEX_WIDE_TARGET)]] void CountAndPutRunWide(const TLines& lines, TTextPiece& piece,
                                                              std::uint64_t& index,
