@@ -446,21 +446,38 @@ class TTableRoom {
 };
 
 // Or into a scratch buffer of coordinates that grows with the piece, for a piece whose place in
-// the table is not known yet.
+// the table is not known yet. Its entries are reused from piece to piece and only what it grows by
+// is made anew; its count stays in a register from line to line, where the vector's own end went
+// through memory at every point. Finish leaves it holding exactly the points put.
 class TScratchRoom {
  public:
-  explicit TScratchRoom(std::vector<TXyzValues>& scratch) : Scratch(&scratch) { Scratch->clear(); }
+  explicit TScratchRoom(std::vector<TXyzValues>& scratch)
+      : Scratch(&scratch), Data(scratch.data()), Room(scratch.size()) {}
   static bool Full() { return false; }
-  void Put(const double* xyz) { Scratch->push_back({xyz[0], xyz[1], xyz[2]}); }
+  void Put(const double* xyz) { Next() = {xyz[0], xyz[1], xyz[2]}; }
   std::size_t Ticket() {
-    Scratch->emplace_back();
-    return Scratch->size() - 1;
+    Next();
+    return Count - 1;
   }
-  double* Place(std::size_t ticket, double*) { return &(*Scratch)[ticket].X; }
+  double* Place(std::size_t ticket, double*) { return &Data[ticket].X; }
   static void Commit() {}
+  void Finish() { Scratch->resize(Count); }
 
  private:
+  TXyzValues& Next() {
+    if (Count == Room) Grow();
+    return Data[Count++];
+  }
+  void Grow() {
+    Scratch->resize(std::max<std::size_t>(2 * Room, 4096));
+    Data = Scratch->data();
+    Room = Scratch->size();
+  }
+
   std::vector<TXyzValues>* Scratch;
+  TXyzValues* Data;
+  std::size_t Room;
+  std::size_t Count = 0;
 };
 
 // A line by the full rule, out of the loops' way: its x y z when it is a point, else the line
@@ -688,6 +705,7 @@ void CountAndKeepPlainXyzLines(TLineScanner& lines, TTextPiece& piece,
                                std::vector<TXyzValues>& scratch) {
   TScratchRoom room(scratch);
   CountAndPutLines(lines, piece, room);
+  room.Finish();
 }
 
 }  // namespace lumivex
