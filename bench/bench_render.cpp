@@ -238,6 +238,26 @@ BENCHMARK(BM_DragStep)
     ->ArgName("tracer")
     ->Unit(benchmark::kMillisecond);
 
+// A scan-sized table of `count` points, its screen table as big, in a bench of any picture.
+template <typename TAnyBench>
+void FillBigCloud(TAnyBench& b, std::uint32_t count) {
+  b.scene->Points.resize(count);
+  b.scene->ScreenPoints.resize(count);
+  FillCloud(*b.scene, count);
+}
+
+// One step of a drag of a big table as the window makes it: the turn kept in the pending
+// rotation, then the picture drawn.
+template <typename TAnyBench>
+void BigDragStep(TAnyBench& b, const TDrawOptions& options) {
+  TDragMotion motion;
+  AddDragMove(motion, 3, -2, false);
+  TurnSetByDrag(*b.scene, DragTurn(motion), TMotion::Moving);
+  DrawScene(*b.scene, b.canvas, options);
+  benchmark::DoNotOptimize(b.pixels.data());
+  benchmark::ClobberMemory();
+}
+
 // The seconds of a whole drawing, the median of five: on a busy machine a single drawing may
 // take twice its time, and the budget with it would halve the points of every step.
 double MedianWholeDrawing(TBench& b, const TDrawOptions& options) {
@@ -257,20 +277,13 @@ double MedianWholeDrawing(TBench& b, const TDrawOptions& options) {
 void BM_DragStepBig(benchmark::State& state) {
   TBench b;
   const auto count = static_cast<std::uint32_t>(state.range(0));
-  b.scene->Points.resize(count);
-  b.scene->ScreenPoints.resize(count);
-  FillCloud(*b.scene, count);
+  FillBigCloud(b, count);
   TDrawOptions options{false, true, tmOnePoint, Angle45};
   tbb::task_arena arena(1);
   arena.execute([&] {
     options.MotionBudget = MotionBudget(count, MedianWholeDrawing(b, options), 1.0 / 60.0);
     for (auto _ : state) {
-      TDragMotion motion;
-      AddDragMove(motion, 3, -2, false);
-      TurnSetByDrag(*b.scene, DragTurn(motion), TMotion::Moving);
-      DrawScene(*b.scene, b.canvas, options);
-      benchmark::DoNotOptimize(b.pixels.data());
-      benchmark::ClobberMemory();
+      BigDragStep(b, options);
     }
   });
   state.counters["budget"] = options.MotionBudget;
@@ -283,20 +296,13 @@ void BM_DragStepStride(benchmark::State& state) {
   TBench b;
   const auto count = static_cast<std::uint32_t>(state.range(0));
   const auto stride = static_cast<std::uint32_t>(state.range(1));
-  b.scene->Points.resize(count);
-  b.scene->ScreenPoints.resize(count);
-  FillCloud(*b.scene, count);
+  FillBigCloud(b, count);
   TDrawOptions options{false, true, tmOnePoint, Angle45};
   options.MotionBudget = (count + stride - 1) / stride;
   tbb::task_arena arena(1);
   arena.execute([&] {
     for (auto _ : state) {
-      TDragMotion motion;
-      AddDragMove(motion, 3, -2, false);
-      TurnSetByDrag(*b.scene, DragTurn(motion), TMotion::Moving);
-      DrawScene(*b.scene, b.canvas, options);
-      benchmark::DoNotOptimize(b.pixels.data());
-      benchmark::ClobberMemory();
+      BigDragStep(b, options);
     }
   });
   state.SetItemsProcessed(state.iterations() * (count / stride));
@@ -314,9 +320,7 @@ void BM_DragFirstStep(benchmark::State& state) {
   TBench b;
   const auto count = static_cast<std::uint32_t>(state.range(0));
   const auto stride = static_cast<std::uint32_t>(state.range(1));
-  b.scene->Points.resize(count);
-  b.scene->ScreenPoints.resize(count);
-  FillCloud(*b.scene, count);
+  FillBigCloud(b, count);
   TDrawOptions still{false, true, tmOnePoint, Angle45};
   TDrawOptions moving = still;
   moving.MotionBudget = (count + stride - 1) / stride;
@@ -326,12 +330,7 @@ void BM_DragFirstStep(benchmark::State& state) {
       state.PauseTiming();
       DrawScene(*b.scene, b.canvas, still);
       state.ResumeTiming();
-      TDragMotion motion;
-      AddDragMove(motion, 3, -2, false);
-      TurnSetByDrag(*b.scene, DragTurn(motion), TMotion::Moving);
-      DrawScene(*b.scene, b.canvas, moving);
-      benchmark::DoNotOptimize(b.pixels.data());
-      benchmark::ClobberMemory();
+      BigDragStep(b, moving);
     }
   });
 }
@@ -346,9 +345,7 @@ BENCHMARK(BM_DragFirstStep)
 void BM_DrawScene(benchmark::State& state) {
   TBench b;
   const auto count = static_cast<std::uint32_t>(state.range(0));
-  b.scene->Points.resize(count);
-  b.scene->ScreenPoints.resize(count);
-  FillCloud(*b.scene, count);
+  FillBigCloud(b, count);
   TDrawOptions options{false, true, static_cast<TTracerMode>(state.range(1)), Angle45};
   tbb::task_arena arena(state.range(2) == 1 ? 1 : tbb::task_arena::automatic);
   arena.execute([&] {
@@ -371,9 +368,7 @@ BENCHMARK(BM_DrawScene)
 void BM_DrawSceneTurned(benchmark::State& state) {
   TBench b;
   const auto count = static_cast<std::uint32_t>(state.range(0));
-  b.scene->Points.resize(count);
-  b.scene->ScreenPoints.resize(count);
-  FillCloud(*b.scene, count);
+  FillBigCloud(b, count);
   b.scene->PendingRotation.M = {{{0.36, 0.48, -0.8}, {-0.8, 0.6, 0.0}, {0.48, 0.64, 0.6}}};
   TDrawOptions options{false, true, tmOnePoint, Angle45};
   options.MotionBudget = static_cast<std::uint32_t>(state.range(1));
@@ -467,12 +462,7 @@ void BM_DragStepWide(benchmark::State& state) {
     if (whole.count() > 1.0 / 60.0)
       options.MotionBudget = MotionBudget(count, whole.count(), 1.0 / 60.0);
     for (auto _ : state) {
-      TDragMotion motion;
-      AddDragMove(motion, 3, -2, false);
-      TurnSetByDrag(*b.scene, DragTurn(motion), TMotion::Moving);
-      DrawScene(*b.scene, b.canvas, options);
-      benchmark::DoNotOptimize(b.pixels.data());
-      benchmark::ClobberMemory();
+      BigDragStep(b, options);
     }
   });
   state.counters["budget"] = options.MotionBudget;

@@ -83,27 +83,6 @@ inline constexpr std::uint64_t WholePowersOfTen[8] = {1,     10,     100,     10
                                                       10000, 100000, 1000000, 10000000};
 inline constexpr double PowersOfTen[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
 
-// The reciprocals of the powers of ten, correctly rounded, and the powers themselves, by count of
-// decimals, then the same negated: a field's sign comes with its scale, no bit put back after.
-// The vector conversions scale by them (plain_xyz_values.cpp, plain_line_wide.h).
-struct TSignedScales {
-  alignas(64) double Reciprocals[16] = {};
-  alignas(64) double Powers[16] = {};
-};
-
-constexpr TSignedScales MakeSignedScales() {
-  TSignedScales scales;
-  for (int d = 0; d < 8; ++d) {
-    scales.Reciprocals[d] = 1.0 / PowersOfTen[d];
-    scales.Reciprocals[d + 8] = -scales.Reciprocals[d];
-    scales.Powers[d] = PowersOfTen[d];
-    scales.Powers[d + 8] = -PowersOfTen[d];
-  }
-  return scales;
-}
-
-inline constexpr TSignedScales SignedScales = MakeSignedScales();
-
 // The number of a plain field whose first byte is `first` and last `last` of the line, when it
 // has at most seven digits before its point and seven after: exactly the value ConvertNumber
 // (numbers.h) gives, the digits as one whole number (exact below 2^53) divided once by an exact

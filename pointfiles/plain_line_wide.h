@@ -51,7 +51,7 @@ constexpr TBytes64 Repeated(std::uint64_t value, int size) {
 // Quarter q of a register holds field q of the line: the byte of each quarter's place taken from
 // the place of each field.
 template <typename TOfQuarter>
-constexpr TBytes64 ByQuarter(TOfQuarter ofQuarter) {
+constexpr TBytes64 EachQuarter(TOfQuarter ofQuarter) {
   TBytes64 bytes;
   for (int i = 0; i < 64; ++i)
     bytes.Bytes[i] = static_cast<std::uint8_t>(ofQuarter(i / 16, i % 16));
@@ -60,14 +60,14 @@ constexpr TBytes64 ByQuarter(TOfQuarter ofQuarter) {
 
 struct TWideConstants {
   TBytes64 LowHalves = Repeated(0x0F, 1);
-  TBytes64 Places = ByQuarter([](int q, int j) { return 16 * q + j; });
+  TBytes64 Places = EachQuarter([](int q, int j) { return 16 * q + j; });
   // Byte q of a register in each byte of quarter q; bytes 2q and 2q + 1.
-  TBytes64 OfQuarter = ByQuarter([](int q, int) { return q; });
-  TBytes64 EvenOfQuarter = ByQuarter([](int q, int) { return 2 * q; });
-  TBytes64 OddOfQuarter = ByQuarter([](int q, int) { return 2 * q + 1; });
+  TBytes64 OfQuarter = EachQuarter([](int q, int) { return q; });
+  TBytes64 EvenOfQuarter = EachQuarter([](int q, int) { return 2 * q; });
+  TBytes64 OddOfQuarter = EachQuarter([](int q, int) { return 2 * q + 1; });
   // Quarter q holds field q's eight places before its point and the eight after it, the point
   // left out: its bytes from 8 before the point to 8 after it.
-  TBytes64 AroundPoint = ByQuarter([](int, int j) { return j < 8 ? j - 8 : j - 7; });
+  TBytes64 AroundPoint = EachQuarter([](int, int j) { return j < 8 ? j - 8 : j - 7; });
   TBytes64 Pairs = Repeated(0x010A, 2);
   TBytes64 Fours = Repeated(0x00010064, 4);
   TBytes64 Eights = Repeated(0x00012710, 4);
@@ -83,7 +83,7 @@ struct TWideConstants {
   TBytes64 Power = Repeated(std::bit_cast<std::uint64_t>(1e8), 8);
   TBytes64 SignBit64 = Repeated(std::uint64_t{1} << 63, 8);
   // The first double of each quarter, as the first three doubles.
-  TBytes64 Firsts = ByQuarter([](int q, int j) { return j % 8 == 0 ? 4 * q + j / 4 : 0; });
+  TBytes64 Firsts = EachQuarter([](int q, int j) { return j % 8 == 0 ? 4 * q + j / 4 : 0; });
 };
 
 inline constexpr TWideConstants Wide{};

@@ -295,14 +295,13 @@ void FindLasts(TGroupFields* fields, std::size_t groups) {
   fields[groups].Lasts = fields[groups].Afters >> 1;
 }
 
-// The line ends among `groups` groups of 64 bytes, from a mask of each group's ends, as offsets
-// from the first group's start, in order; returns how many. Four are written for each group
-// whatever it holds, the loop's length the same from group to group: a group of 64 bytes mostly
-// ends one to three lines.
-std::size_t LineEndsOf(const std::uint64_t* endMasks, std::size_t groups, std::uint16_t* ends) {
+// The line ends among `groups` groups of kinds, as offsets from the first group's start, in
+// order; returns how many. Four are written for each group whatever it holds, the loop's length
+// the same from group to group: a group of 64 bytes mostly ends one to three lines.
+std::size_t LineEndsOf(const TByteKinds* kinds, std::size_t groups, std::uint16_t* ends) {
   std::size_t count = 0;
   for (std::size_t group = 0; group < groups; ++group) {
-    std::uint64_t mask = endMasks[group];
+    std::uint64_t mask = kinds[group].Ends;
     const auto base = static_cast<std::uint16_t>(64 * group);
     std::size_t found = 0;
     for (int i = 0; i < 4; ++i) {
@@ -347,9 +346,7 @@ void ForEachLineOnKinds(const TLines& lines, TVisit visit) {
     if (left < 64 * groups) KeepBytes(kinds[groups], (std::uint64_t{1} << (left % 64)) - 1);
     for (std::size_t group = 1; group <= groups; ++group) fields[group] = finder.Next(kinds[group]);
     FindLasts(fields, groups);
-    std::uint64_t endMasks[KindsChunk];
-    for (std::size_t group = 0; group < groups; ++group) endMasks[group] = kinds[group + 1].Ends;
-    const std::size_t count = LineEndsOf(endMasks, groups, ends);
+    const std::size_t count = LineEndsOf(kinds + 1, groups, ends);
     for (std::size_t first = 0; first < count; first += LineBatch) {
       const std::size_t batch = std::min(LineBatch, count - first);
       char* const batchBegin = lineBegin;
@@ -417,12 +414,11 @@ class TTableRoom {
   bool Full() const { return Stored == Room.size(); }
   void Put(const double* xyz) {
     if (Full()) return;
-    TPoint3D& point = Room[Stored++];
+    TPoint3D& point = Room[Stored];
     point.X = xyz[0];
     point.Y = xyz[1];
     point.Z = xyz[2];
-    point.Hue = Hue;
-    Hue = NextHue(Hue);
+    Commit();
   }
   // The next point's place, before Commit keeps it, and where its x, y and z go, three doubles:
   // once the room is full, `aside`.

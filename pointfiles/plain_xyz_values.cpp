@@ -37,6 +37,26 @@ constexpr TDigitShuffles MakeDigitShuffles() {
 
 constexpr TDigitShuffles DigitShuffles = MakeDigitShuffles();
 
+// The reciprocals of the powers of ten, correctly rounded, and the powers themselves, by count of
+// decimals, then the same negated: a field's sign comes with its scale, no bit put back after.
+struct TSignedScales {
+  alignas(64) double Reciprocals[16] = {};
+  alignas(64) double Powers[16] = {};
+};
+
+constexpr TSignedScales MakeSignedScales() {
+  TSignedScales scales;
+  for (int d = 0; d < 8; ++d) {
+    scales.Reciprocals[d] = 1.0 / PowersOfTen[d];
+    scales.Reciprocals[d + 8] = -scales.Reciprocals[d];
+    scales.Powers[d] = PowersOfTen[d];
+    scales.Powers[d + 8] = -PowersOfTen[d];
+  }
+  return scales;
+}
+
+constexpr TSignedScales SignedScales = MakeSignedScales();
+
 [[gnu::target("avx2")]] inline __m128i Bytes16(const void* p) {
   return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }

@@ -271,12 +271,7 @@ TEST(FastPaths, XyzConvertedSideBySideAsOneByOne) {
     if (text.size() > 64) continue;
     std::vector<char> bytes(64 + 80, '\n');
     std::copy(text.begin(), text.end(), bytes.begin());
-    TByteKinds kinds;
-    ClassifyGroupsPlainly(bytes.data(), 1, &kinds);
-    const std::uint64_t inLine =
-        text.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << text.size()) - 1;
-    const TPlainBytes lineBytes{kinds.Digits & inLine, kinds.Points & inLine, kinds.Signs & inLine,
-                                kinds.Minus & inLine, kinds.Others & inLine};
+    const TPlainBytes lineBytes = test_support::PlainBytesOf(bytes.data(), text.size());
     TPlainFields fields;
     ASSERT_TRUE(JudgePlainBytes(lineBytes, fields)) << "[" << text << "]";
     double one[3] = {};

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "files/line_scanner.h"
-#include "pointfiles/byte_kinds.h"
 #include "pointfiles/plain_fields.h"
 #include "pointfiles/text_formats.h"
 #include "tests/pointfiles/text_fixtures.h"
@@ -35,14 +34,9 @@ class TSlot {
   // The rule the wide way follows: the bytes classified one by one, judged, and each of the first
   // three fields converted with a division.
   bool ByFieldMasks(double* xyz) {
-    TByteKinds kinds;
-    ClassifyGroupsPlainly(Bytes.data(), 1, &kinds);
-    const std::uint64_t inLine =
-        Length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Length) - 1;
-    const TPlainBytes bytes{kinds.Digits & inLine, kinds.Points & inLine, kinds.Signs & inLine,
-                            kinds.Minus & inLine, kinds.Others & inLine};
     TPlainFields fields;
-    return JudgePlainBytes(bytes, fields) && ShortPlainXyz(Bytes.data(), fields, xyz);
+    return JudgePlainBytes(test_support::PlainBytesOf(Bytes.data(), Length), fields) &&
+           ShortPlainXyz(Bytes.data(), fields, xyz);
   }
 
   bool ByFullRule(double* xyz) {

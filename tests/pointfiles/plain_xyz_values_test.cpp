@@ -45,14 +45,10 @@ class TLineSlots {
     if (text.empty() || text.size() > 64) return false;
     std::vector<char> slot(Slot, '\n');
     std::copy(text.begin(), text.end(), slot.begin());
-    TByteKinds kinds;
-    ClassifyGroupsPlainly(slot.data(), 1, &kinds);
-    const std::uint64_t inLine =
-        text.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << text.size()) - 1;
-    const TPlainBytes bytes{kinds.Digits & inLine, kinds.Points & inLine, kinds.Signs & inLine,
-                            kinds.Minus & inLine, kinds.Others & inLine};
     TPlainLine line;
-    if (!JudgePlainBytes(bytes, line.Fields)) return false;
+    if (!JudgePlainBytes(test_support::PlainBytesOf(slot.data(), text.size()), line.Fields)) {
+      return false;
+    }
     Bytes.insert(Bytes.end(), slot.begin(), slot.end());
     Lines.push_back(line);
     Texts.push_back(text);

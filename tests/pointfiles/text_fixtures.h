@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "pointfiles/byte_kinds.h"
+#include "pointfiles/plain_fields.h"
 #include "pointfiles/text_pieces.h"
 
 namespace lumivex::test_support {
@@ -25,6 +27,16 @@ inline std::string RandomNumber(std::mt19937& random, int most) {
     text += static_cast<char>('0' + digit(random));
   }
   return text;
+}
+
+// The kinds of the bytes of a line of at most 64 bytes at the start of `group` (64 bytes
+// readable), as the byte loop classifies them: none past the line's end.
+inline TPlainBytes PlainBytesOf(const char* group, std::size_t length) {
+  TByteKinds kinds;
+  ClassifyGroupsPlainly(group, 1, &kinds);
+  const std::uint64_t inLine = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+  return {kinds.Digits & inLine, kinds.Points & inLine, kinds.Signs & inLine, kinds.Minus & inLine,
+          kinds.Others & inLine};
 }
 
 // A file in one piece, as a small file is read.
