@@ -71,8 +71,10 @@ class Run(Checks):
         x, y, width, height = IMAGE
         s.drag(x + width // 2, y + height // 2, 60, 0)
         # A quarter of a second after the last step the set takes its turn and is drawn whole.
+        # Two pictures half a second apart must agree, so that a slow machine's last partial
+        # picture is not taken for the one at rest.
         time.sleep(0.8)
-        stood = s.settle(self.grab)
+        stood = s.settle(self.grab, interval=0.5)
         self.expect("a drag turns the scan", stood != before)
         time.sleep(0.6)
         self.expect("once the set stands, its picture stands", self.grab() == stood)
@@ -81,7 +83,7 @@ class Run(Checks):
         target = os.path.join(s.scratch, "terrain.xyz")
         s.keys("ctrl+shift+s")
         s.type_into_dialog("Enregistrer les points sous", target)
-        s.keys("Return", window=s.wait_for_dialog("Lumivex 3D", timeout=60))
+        s.keys("Return", window=s.wait_for_report_of_save(target, "Lumivex 3D"))
         s.wait_for_no_message_box()
         lines = s.wait_for_file(target, "Ctrl+Shift+S").count(b"\n")
         self.expect_equal("Ctrl+Shift+S writes every point", lines, COUNT)

@@ -531,6 +531,28 @@ class Session:
         with open(path, "rb") as f:
             return f.read()
 
+    def wait_for_report_of_save(self, path, wanted_title, timeout=120.0):
+        """The report of a save that writes `path`. A long save first shows a progress dialog of
+        the same title; the report can only come once the file is in place, so every window seen
+        before `path` exists is passed over."""
+        deadline = time.monotonic() + timeout
+        before = set()
+        while not os.path.exists(path):
+            if time.monotonic() > deadline:
+                raise Failure(f"nothing was written to {path} within {timeout:.0f} s")
+            windows = self.visible_windows()
+            if not os.path.exists(path):
+                before.update(windows)
+            time.sleep(0.05)
+        while time.monotonic() < deadline:
+            for window in self.visible_windows():
+                if window in before or window == self.window:
+                    continue
+                if self.xdotool("getwindowname", window, check=False).strip() == wanted_title:
+                    return window
+            time.sleep(0.05)
+        raise Failure(f"no report titled {wanted_title!r} came after {path} was written")
+
     def wait_for_message_box(self, timeout=10.0):
         """The id of the first visible window of the program besides the main one."""
         deadline = time.monotonic() + timeout
