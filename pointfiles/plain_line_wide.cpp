@@ -1,5 +1,7 @@
 #include "pointfiles/plain_line_wide.h"
 
+#include <atomic>
+
 namespace lumivex {
 
 bool WideLinesRun() {
@@ -17,12 +19,24 @@ bool WideLinesRun() {
 
 namespace {
 
+// Asked once: the readers ask at every run of lines.
+const bool WideLinesRunHere = WideLinesRun();
+std::atomic<bool> WideLinesTaken{true};
+
+}  // namespace
+
+bool WideLinesInUse() { return WideLinesRunHere && WideLinesTaken.load(std::memory_order_relaxed); }
+
+void TakeWideLines(bool take) { WideLinesTaken.store(take, std::memory_order_relaxed); }
+
+namespace {
+
 #if defined(LUMIVEX_WIDE_LINES)
 [[gnu::target(LUMIVEX_WIDE_TARGET)]] bool WideLine(const char* line, unsigned length,
                                                    double* values) {
-  __m512d xyz;
-  if (!WidePlainXyz(line, length, xyz)) return false;
-  _mm512_mask_storeu_pd(values, 0x07, xyz);
+  TWideDigits digits;
+  if (!WideLineDigits(line, length, digits)) return false;
+  _mm512_mask_storeu_pd(values, 0x07, WideLineValues(digits));
   return true;
 }
 #endif
@@ -31,8 +45,7 @@ namespace {
 
 bool WidePlainXyzHere(const char* line, unsigned length, double* values) {
 #if defined(LUMIVEX_WIDE_LINES)
-  static const bool runs = WideLinesRun();
-  if (runs && length < 64) return WideLine(line, length, values);
+  if (WideLinesRunHere && length < 64) return WideLine(line, length, values);
 #endif
   (void)line, (void)length, (void)values;
   return false;

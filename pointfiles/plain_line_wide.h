@@ -26,10 +26,18 @@
 
 namespace lumivex {
 
-// Whether this processor has the instructions of WidePlainXyz.
+// Whether this processor has the instructions of WideLineDigits and WideLineValues.
 bool WideLinesRun();
 
-// As WidePlainXyz where it runs, x y z into values[0..2], for a line of any length; else false.
+// Whether the readers take the wide way: where it runs, unless TakeWideLines(false) said not to.
+bool WideLinesInUse();
+
+// The readers take the wide way where it runs (as at start), or the way of processors without
+// it, so that this processor can check that one too.
+void TakeWideLines(bool take);
+
+// x y z of the line into values[0..2] by WideLineDigits and WideLineValues, where they run and
+// take the line, of any length; else false.
 bool WidePlainXyzHere(const char* line, unsigned length, double* values);
 
 #if defined(LUMIVEX_WIDE_LINES)
@@ -209,15 +217,6 @@ struct TWideDigits {
   const __m512d withSigns =
       _mm512_mask_xor_pd(value, in.Negatives, value, LoadDoubles(Wide.SignBit64));
   return _mm512_maskz_permutexvar_pd(AllQuads, Load(Wide.Firsts), withSigns);
-}
-
-// Both at once: x y z of the line, the first three doubles of `xyz`, when WideLineDigits takes it.
-[[gnu::target(LUMIVEX_WIDE_TARGET)]] inline bool WidePlainXyz(const char* line, unsigned length,
-                                                              __m512d& xyz) {
-  TWideDigits digits;
-  if (!WideLineDigits(line, length, digits)) return false;
-  xyz = WideLineValues(digits);
-  return true;
 }
 
 #endif

@@ -476,13 +476,10 @@ class TScratchRoom {
   std::size_t Count = 0;
 };
 
-// A line by the full rule, out of the loops' way: its x y z when it is a point, else the line
-// noted among the piece's others.
-[[gnu::noinline]] bool PointOrNote(char* begin, char* end, std::uint64_t index, TTextPiece& piece,
+// A line by the full rule, out of the loops' way: its x y z when it is a point (into `xyz`, unless
+// it is null), else the line noted among the piece's others.
+[[gnu::noinline]] bool PointOrNote(TLine& line, std::uint64_t index, TTextPiece& piece,
                                    double* xyz) {
-  TLine line;
-  line.Begin = begin;
-  line.End = end;
   if (XyzLinePoint(line, xyz)) return true;
   piece.Others.Note(index);
   return false;
@@ -569,7 +566,10 @@ template <typename TRoom>
           ++waiting;
         } else {
           double byRule[3];
-          if (PointOrNote(lineBegin, lineEnd, lineIndex, piece, byRule)) {
+          TLine line;
+          line.Begin = lineBegin;
+          line.End = lineEnd;
+          if (PointOrNote(line, lineIndex, piece, byRule)) {
             own.Put(byRule);
           } else {
             ++others;
@@ -587,7 +587,6 @@ template <typename TRoom>
   index = lineIndex;
 }
 
-const bool WideLines = WideLinesRun();
 #endif
 
 // Every line of a run judged and its points put into the room; `index` numbers the piece's
@@ -596,16 +595,13 @@ template <typename TRoom>
 void CountAndPutRun(const TLines& lines, TTextPiece& piece, std::uint64_t& index,
                     std::uint64_t& points, TRoom& room) {
 #if defined(LUMIVEX_WIDE_LINES)
-  if (WideLines) return CountAndPutRunWide(lines, piece, index, points, room);
+  if (WideLinesInUse()) return CountAndPutRunWide(lines, piece, index, points, room);
 #endif
   ForEachLineOnKinds(lines, [&](TLine& line, const double* xyz) {
     double own[3];
-    if (xyz == nullptr && XyzLinePoint(line, own)) xyz = own;
-    if (xyz != nullptr) {
+    if (xyz != nullptr || PointOrNote(line, index, piece, own)) {
       ++points;
-      room.Put(xyz);
-    } else {
-      piece.Others.Note(index);
+      room.Put(xyz != nullptr ? xyz : own);
     }
     ++index;
     return true;
@@ -629,11 +625,9 @@ void CountAndPutLines(TLineScanner& lines, TTextPiece& piece, TRoom& room) {
     if (!lines.Next(line)) break;
     if (line.Begin == line.End) continue;
     double xyz[3];
-    if (XyzLinePoint(line, xyz)) {
+    if (PointOrNote(line, index, piece, xyz)) {
       ++points;
       room.Put(xyz);
-    } else {
-      piece.Others.Note(index);
     }
     ++index;
   }
@@ -671,11 +665,7 @@ void CountPlainXyzLines(TLineScanner& lines, TTextPiece& piece, std::uint64_t in
     // A line longer than the buffer, or the last one without an end.
     if (!lines.Next(line)) break;
     if (line.Begin == line.End) continue;
-    if (XyzLinePoint(line, nullptr)) {
-      ++points;
-    } else {
-      piece.Others.Note(index);
-    }
+    if (PointOrNote(line, index, piece, nullptr)) ++points;
     ++index;
   }
   piece.Points += points + judge.Points;

@@ -1,6 +1,7 @@
 // A plain x y z file read in one pass against the same file counted then stored: the same outcome,
 // counts, fields and points with their hues, bit for bit, whatever the lines hold, however the
-// file is cut, on one thread or several, into the caller's table or one made for it, whether that
+// file is cut, on one thread or several, by the wide way of reading lines and by the way of
+// processors without it, into the caller's table or one made for it, whether that
 // table holds every point or not; the same outcome when the read is cancelled or a read call
 // fails part-way; and a table made for it that ends with exactly the points stored.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include "files/file_source.h"
 #include "files/table_request.h"
+#include "pointfiles/plain_line_wide.h"
 #include "pointfiles/point_files.h"
 #include "pointfiles/text_passes.h"
 #include "pointfiles/xyz_reader.h"
@@ -228,9 +230,24 @@ const char* KindName(TTableKind kind) {
   return "a table made by a request that cannot trim";
 }
 
+// The ways this processor can read plain lines in one pass: the wide one where it runs, and
+// always that of processors without it. The way taken goes back to the wide one at the end.
+class TLineWays {
+ public:
+  TLineWays() {
+    if (WideLinesRun()) Ways.push_back(true);
+    Ways.push_back(false);
+  }
+  TLineWays(const TLineWays&) = delete;
+  TLineWays& operator=(const TLineWays&) = delete;
+  ~TLineWays() { TakeWideLines(true); }
+  std::vector<bool> Ways;
+};
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(OnePassRead, EveryFileCutAndTableGivesTheReadingOfTwoPasses) {
+  const TLineWays lineWays;
   const TTableKind kinds[] = {TTableKind::GivenExact,   TTableKind::GivenBigger,
                               TTableKind::GivenSmaller, TTableKind::Made,
                               TTableKind::MadeLimited,  TTableKind::Untrimmable};
@@ -245,44 +262,48 @@ TEST(OnePassRead, EveryFileCutAndTableGivesTheReadingOfTwoPasses) {
       points = CountXyzPoints(whole, OnePiece()).Points;
     }
     ASSERT_GT(points, 100u) << file.Name;
-    for (const TTextCuts& cut : cuts) {
-      for (const TTableKind kind : kinds) {
-        for (const int threads : {1, 4}) {
-          const std::string what = std::string(file.Name) + ", pieces of " +
-                                   std::to_string(cut.PieceSize) + ", " + KindName(kind) + ", " +
-                                   std::to_string(threads) + " threads";
-          TReading once;
-          TReading twice;
-          OnThreads(threads, [&] {
-            once = Read({file.Bytes, cut, kind, points, true});
-            twice = Read({file.Bytes, cut, kind, points, false});
-          });
-          ExpectSameReading(once, twice, what);
-          EXPECT_EQ(once.Result.Outcome, TOpenOutcome::Loaded) << what;
-          EXPECT_EQ(once.Result.PointsInFile, points) << what;
-          // The bar goes once from the start to its end.
-          EXPECT_EQ(once.LastDone, once.LastTotal) << what;
-          if (kind == TTableKind::Made || kind == TTableKind::MadeLimited ||
-              kind == TTableKind::Untrimmable) {
-            // The table made holds exactly the points stored.
-            EXPECT_EQ(once.Entries, once.Result.PointsStored) << what;
-            EXPECT_EQ(once.ScreenEntries, once.Result.PointsStored) << what;
-            EXPECT_EQ(twice.Requests, 1) << what;
-            EXPECT_LE(once.Requests, 2) << what;
+    for (const bool wide : lineWays.Ways) {
+      TakeWideLines(wide);
+      for (const TTextCuts& cut : cuts) {
+        for (const TTableKind kind : kinds) {
+          for (const int threads : {1, 4}) {
+            const std::string what = std::string(file.Name) + ", pieces of " +
+                                     std::to_string(cut.PieceSize) + ", " + KindName(kind) + ", " +
+                                     std::to_string(threads) + " threads" +
+                                     (wide ? ", the wide way" : "");
+            TReading once;
+            TReading twice;
+            OnThreads(threads, [&] {
+              once = Read({file.Bytes, cut, kind, points, true});
+              twice = Read({file.Bytes, cut, kind, points, false});
+            });
+            ExpectSameReading(once, twice, what);
+            EXPECT_EQ(once.Result.Outcome, TOpenOutcome::Loaded) << what;
+            EXPECT_EQ(once.Result.PointsInFile, points) << what;
+            // The bar goes once from the start to its end.
+            EXPECT_EQ(once.LastDone, once.LastTotal) << what;
+            if (kind == TTableKind::Made || kind == TTableKind::MadeLimited ||
+                kind == TTableKind::Untrimmable) {
+              // The table made holds exactly the points stored.
+              EXPECT_EQ(once.Entries, once.Result.PointsStored) << what;
+              EXPECT_EQ(once.ScreenEntries, once.Result.PointsStored) << what;
+              EXPECT_EQ(twice.Requests, 1) << what;
+              EXPECT_LE(once.Requests, 2) << what;
+            }
+            if (kind == TTableKind::Untrimmable) {
+              EXPECT_EQ(once.Requests, 1) << what;
+            }
+            // Read once: every byte, and those of the first pieces again. (A table made for the
+            // points the first pieces promise may be too small, and the file then read again.)
+            const bool fits = kind == TTableKind::GivenExact || kind == TTableKind::GivenBigger ||
+                              kind == TTableKind::Made;
+            const bool oneReading = file.Even && cut.PieceSize == 4096 && fits;
+            if (oneReading) {
+              EXPECT_LT(once.LastDone, file.Bytes.size() * 3 / 2) << what;
+              EXPECT_FALSE(once.ProgressFell) << what;
+            }
+            if (::testing::Test::HasFailure()) return;
           }
-          if (kind == TTableKind::Untrimmable) {
-            EXPECT_EQ(once.Requests, 1) << what;
-          }
-          // Read once: every byte, and those of the first pieces again. (A table made for the
-          // points the first pieces promise may be too small, and the file then read again.)
-          const bool fits = kind == TTableKind::GivenExact || kind == TTableKind::GivenBigger ||
-                            kind == TTableKind::Made;
-          const bool oneReading = file.Even && cut.PieceSize == 4096 && fits;
-          if (oneReading) {
-            EXPECT_LT(once.LastDone, file.Bytes.size() * 3 / 2) << what;
-            EXPECT_FALSE(once.ProgressFell) << what;
-          }
-          if (::testing::Test::HasFailure()) return;
         }
       }
     }
